@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+
+#include "base/bytes.h"
+#include "base/result.h"
+#include "platform/graphics/colour.h"
+#include "platform/graphics/geometry.h"
+
+namespace platform {
+
+// A picture in memory: packed rows of premultiplied 32-bit ARGB pixels, top row first.
+class Bitmap {
+ public:
+  // Sizes come from picture files, so they are bounded. The area admits an 8K screen.
+  static constexpr int kMaxSide = 16384;
+  static constexpr size_t kMaxPixels = size_t{32} << 20;
+
+  // A transparent bitmap. A side of 0 gives the empty bitmap, a negative one
+  // EFI_INVALID_PARAMETER, and too large a size EFI_OUT_OF_RESOURCES.
+  static Result<Bitmap> Create(int width, int height);
+
+  // The empty bitmap: it can be drawn, and drawn on, to no effect.
+  Bitmap() = default;
+  Bitmap(Bitmap&& other) noexcept;
+  Bitmap& operator=(Bitmap&& other) noexcept;
+  ~Bitmap() = default;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  Rect Bounds() const { return {0, 0, width_, height_}; }
+  bool IsEmpty() const { return pixels_ == nullptr; }
+
+  std::span<Pixel> Pixels() { return {pixels_.get(), Offset(height_)}; }
+  std::span<const Pixel> Pixels() const { return {pixels_.get(), Offset(height_)}; }
+  Pixel* Row(int y) { return pixels_.get() + Offset(y); }
+  const Pixel* Row(int y) const { return pixels_.get() + Offset(y); }
+  Pixel At(int x, int y) const { return Row(y)[x]; }
+
+  // The owner's promise that every pixel has full alpha. Such a bitmap is copied, not blended.
+  bool IsOpaque() const { return opaque_; }
+  void SetOpaque(bool opaque) { opaque_ = opaque; }
+
+  // Replaces pixels, without blending.
+  void Erase(Colour colour = kTransparent) { Erase(Bounds(), colour); }
+  void Erase(const Rect& area, Colour colour);
+
+  // Takes as many whole pixels from `bytes` as both sides have.
+  void CopyPixelsFrom(ByteSpan bytes);
+
+ private:
+  struct Free {
+    void operator()(Pixel* pixels) const;
+  };
+
+  size_t Offset(int y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_); }
+
+  std::unique_ptr<Pixel, Free> pixels_;
+  int width_ = 0;
+  int height_ = 0;
+  bool opaque_ = false;
+};
+
+}  // namespace platform
