@@ -7,15 +7,21 @@ import pytest
 
 sys.path.insert(0, str(Path(__file__).parents[2] / "tools"))
 
+GETTEXT_HEADER = 'msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n'
+
 
 @pytest.fixture
 def source_tree(tmp_path):
-    """Writes {relative path: text} under a fresh folder and returns that folder."""
+    """Writes {relative path: text} under a fresh folder and returns that folder.
+
+    Gettext catalogs get a header, which takes their first two lines.
+    """
 
     def write(files):
         for name, text in files.items():
             (tmp_path / name).parent.mkdir(parents=True, exist_ok=True)
-            (tmp_path / name).write_text(text)
+            header = GETTEXT_HEADER if name.endswith((".po", ".pot")) else ""
+            (tmp_path / name).write_text(header + text)
         return tmp_path
 
     return write

@@ -48,15 +48,15 @@ def test_string_package_has_the_uefi_layout():
 @pytest.mark.parametrize(
     "path, text, error",
     [
-        ("b/messages.pot", verbatim("Other", 71), r"b/messages.pot:2: .*id 71 .*a/messages.pot:1"),
-        ("b/messages.pot", verbatim("Count", 72), r"b/messages.pot:2: .*name Count"),
-        ("b/messages.pot", verbatim("Other", "ten"), r"messages.pot:2: .*not a string id"),
-        ("a/de-DE.po", translation(""), r"messages.pot:1: .*not translated into de-DE$"),
-        ("a/de-DE.po", translation("%s von %d"), r"de-DE.po:1: .*format fields"),
-        ("a/de-DE.po", translation("%d %s", english="old"), r"de-DE.po:1: .*has changed"),
-        ("a/de-DE.po", translation("x", name="Gone"), r"de-DE.po:1: .*Gone"),
-        ("a/de-DE.po", translation("%d \U0001F600 %s"), r"de-DE.po:1: .*U\+1F600"),
-        ("a/de-DE.po", "\n\nnonsense\n", r"de-DE.po:3: .*syntax"),
+        ("b/messages.pot", verbatim("Other", 71), r"b/messages.pot:4: .*id 71 .*a/messages.pot:3"),
+        ("b/messages.pot", verbatim("Count", 72), r"b/messages.pot:4: .*name Count"),
+        ("b/messages.pot", verbatim("Other", "ten"), r"messages.pot:4: .*not a string id"),
+        ("a/de-DE.po", translation(""), r"messages.pot:3: .*not translated into de-DE$"),
+        ("a/de-DE.po", translation("%s von %d"), r"de-DE.po:3: .*format fields"),
+        ("a/de-DE.po", translation("%d %s", english="old"), r"de-DE.po:3: .*has changed"),
+        ("a/de-DE.po", translation("x", name="Gone"), r"de-DE.po:3: .*Gone"),
+        ("a/de-DE.po", translation("%d \U0001F600 %s"), r"de-DE.po:3: .*U\+1F600"),
+        ("a/de-DE.po", "\n\nnonsense\n", r"de-DE.po:5: .*syntax"),
     ],
 )
 def test_a_wrong_catalog_is_reported_at_its_line(source_tree, path, text, error):

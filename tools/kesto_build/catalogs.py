@@ -34,9 +34,11 @@ def read_catalog(path):
         raise SourceError(Place(path, int(line[1]) if line else 1), "not gettext syntax") from None
     except UnicodeDecodeError:
         raise SourceError(Place(path), "not UTF-8") from None
+    if "Content-Type" not in catalog.metadata:
+        raise SourceError(Place(path), "the catalog must begin with a gettext header")
     for entry in catalog:
         if not entry.obsolete:
-            yield Place(path, max(entry.linenum, 1)), entry
+            yield Place(path, entry.linenum), entry
 
 
 def check_ucs2(place, text):
