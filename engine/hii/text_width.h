@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace engine {
+
+// What MeasureText counts for one column of the text screen.
+inline constexpr size_t kTextUnitsPerColumn = 19;
+
+// The width of a text in the firmware's font: 19 for every whole 8 pixels. A character without a
+// glyph is as wide as a blank.
+size_t MeasureText(std::u16string_view text);
+
+inline size_t TextColumns(std::u16string_view text) {
+  return MeasureText(text) / kTextUnitsPerColumn;
+}
+
+// Frees the table in which MeasureText remembers glyph widths.
+void ForgetGlyphWidths();
+
+}  // namespace engine
