@@ -17,6 +17,13 @@ class RefCounted {
   RefCounted() = default;
   virtual ~RefCounted() { Forget(); }
 
+  // For an object that is finished before it can be destroyed: every WeakRef to it, present or
+  // future, reads as null.
+  void RevokeWeakRefs() const {
+    if (watch_ == nullptr) watch_ = new Watch();
+    watch_->alive = false;
+  }
+
  private:
   template <typename T>
   friend class Ref;

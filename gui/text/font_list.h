@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "base/bytes.h"
+#include "base/guid.h"
+#include "base/result.h"
+#include "platform/graphics/typeface.h"
+
+namespace gui {
+
+// The loaded fonts. Each takes the characters that it lacks from the others, in the list's order.
+class FontList {
+ public:
+  // Fails, and adds nothing, when the data is not a TrueType font.
+  Result<void> Add(const Guid& file, Bytes data);
+  void Clear();
+
+  // The font of that file, or else the first, or else the built-in one.
+  platform::Typeface* Find(const std::optional<Guid>& file = {});
+
+  // Changes whenever the list does: text measured before is then out of date.
+  uint32_t GetRevision() const { return revision_; }
+
+ private:
+  struct GuiFontEntry {
+    Guid file;
+    Bytes data;
+    std::unique_ptr<platform::Typeface> typeface;
+  };
+
+  platform::Typeface* BuiltIn();
+
+  std::vector<GuiFontEntry> fonts_;
+  GuiFontEntry built_in_{};
+  uint32_t revision_ = 0;
+};
+
+FontList& GetFontList();
+
+}  // namespace gui
