@@ -8,9 +8,13 @@ set(KESTO_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 
 # Runs the module kesto_build.<tool>. MODULES names the other modules that it is made of.
 function(kesto_resource tool)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "OUTPUT;ARGS;DEPENDS;MODULES")
-  set(code ${tool} sources hii ${ARG_MODULES})
-  list(TRANSFORM code REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/tools/kesto_build/\\1.py")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "DEPFILE" "OUTPUT;ARGS;DEPENDS;MODULES")
+  set(modules ${tool} ${tool}/* sources hii ${ARG_MODULES})
+  list(TRANSFORM modules REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/tools/kesto_build/\\1.py")
+  file(GLOB code ${modules})
+  if(ARG_DEPFILE)
+    set(depfile DEPFILE ${ARG_DEPFILE})
+  endif()
   list(GET ARG_OUTPUT 0 product)
   cmake_path(GET product FILENAME product)
   add_custom_command(
@@ -18,6 +22,7 @@ function(kesto_resource tool)
     COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${PROJECT_SOURCE_DIR}/tools
             /usr/bin/python3 -m kesto_build.${tool} ${ARG_ARGS}
     DEPENDS ${ARG_DEPENDS} ${code}
+    ${depfile}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     COMMENT "Making ${product}"
     VERBATIM)
@@ -34,6 +39,25 @@ kesto_resource(strings
   DEPENDS ${string_catalogs}
   MODULES catalogs)
 
-add_custom_target(generated_headers DEPENDS ${KESTO_GENERATED_DIR}/string_ids.h)
+# The form sets of the board and of the tests (docs/forms.md).
+file(GLOB_RECURSE form_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+  ${PROJECT_SOURCE_DIR}/board/*.form ${PROJECT_SOURCE_DIR}/tests/*.form)
+foreach(source IN LISTS form_sources)
+  cmake_path(GET source STEM name)
+  set(package ${KESTO_RESOURCE_DIR}/forms/${name})
+  set(header ${KESTO_GENERATED_DIR}/forms/${name})
+  kesto_resource(forms
+    OUTPUT ${package}.hii ${header}.h ${header}_package.h
+    ARGS ${source} --packages ${KESTO_RESOURCE_DIR}/forms --headers ${KESTO_GENERATED_DIR}/forms
+    DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+    DEPFILE ${package}.d
+    MODULES catalogs)
+  list(APPEND form_headers ${header}.h)
+  if(source MATCHES "^board/")
+    list(APPEND KESTO_BOARD_FORMS ${package}.hii)
+  endif()
+endforeach()
+
+add_custom_target(generated_headers DEPENDS ${KESTO_GENERATED_DIR}/string_ids.h ${form_headers})
 add_custom_target(resources)
 add_dependencies(resources generated_headers)
