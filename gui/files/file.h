@@ -6,15 +6,13 @@
 #include <span>
 #include <string_view>
 
-#include "base/bytes.h"
+#include "base/owners.h"
 #include "base/result.h"
+#include "uefi/simple_file_system.h"
 
 namespace gui {
 
 enum class SeekOrigin : uint8_t { Start, Current, End };
-
-inline constexpr uint64_t kFileModeRead = 1;
-inline constexpr uint64_t kFileModeWrite = 2;
 
 // An open file of any kind; destroying it closes it.
 class File {
@@ -28,10 +26,10 @@ class File {
   // nothing and fails with EFI_END_OF_FILE.
   Result<size_t> FileRead(std::span<uint8_t> buffer);
   // The rest of the file; EFI_OUT_OF_RESOURCES when that is more than the limit.
-  Result<Bytes> ReadToEnd(size_t limit);
+  Result<PoolBuffer> ReadToEnd(size_t limit);
 
   // A target outside the file is EFI_NOT_FOUND; from the end only offset 0 is supported.
-  virtual Result<void> FileSeek(int64_t offset, SeekOrigin origin);
+  virtual EFI_STATUS FileSeek(int64_t offset, SeekOrigin origin);
 
  protected:
   explicit File(uint64_t size) : size_(size) {}
@@ -53,6 +51,8 @@ inline constexpr std::string_view kBuiltInFontName = "DroidSans.ttf";
 // driver came from, then as a name of the form "fs2:\dir\file", then on the other volumes of the
 // first ten. Null when it is nowhere.
 FileHandle FileOpen(std::string_view path, uint64_t mode);
-inline FileHandle FileOpenForRead(std::string_view path) { return FileOpen(path, kFileModeRead); }
+inline FileHandle FileOpenForRead(std::string_view path) {
+  return FileOpen(path, EFI_FILE_MODE_READ);
+}
 
 }  // namespace gui

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "base/result.h"
+#include "uefi/status.h"
 
 // The host of the platform's on-screen keyboard, an optional driver of its own. The keyboard draws
 // into a window of the scene (CKeyboardWindow), and sees the pointer only while it lies over it.
@@ -12,15 +12,15 @@ namespace gui {
 enum class KeyboardKind : uint8_t { Unchanged = 0, Decimal = 1, Hexadecimal = 2, Text = 3 };
 
 // Showing and toggling connect by themselves.
-Result<void> ConnectOnScreenKeyboard();
+EFI_STATUS ConnectOnScreenKeyboard();
 // Hides the keyboard and takes the substitute devices back.
 void DisconnectOnScreenKeyboard();
 
 // At the user's wish. A keyboard that is toggled on stays when a field loses the focus.
-Result<void> ToggleOnScreenKeyboard();
+EFI_STATUS ToggleOnScreenKeyboard();
 
 // For the field that is being edited.
-Result<void> ShowOnScreenKeyboard(KeyboardKind kind);
+EFI_STATUS ShowOnScreenKeyboard(KeyboardKind kind);
 void HideOnScreenKeyboard();
 
 bool IsOnScreenKeyboardShown();

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "base/result.h"
 #include "gui/scene/view.h"
+#include "uefi/status.h"
 
 struct EFI_GRAPHICS_OUTPUT_PROTOCOL;
 
@@ -33,7 +33,7 @@ class CRootView final : public CView {
 
 // Starts a session on the display's current mode: an empty scene with the tooltip and the cursor,
 // the keyboard, and fresh timers. Load the GUI image package and set the front end first.
-Result<void> OpenScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& output);
+EFI_STATUS OpenScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& output);
 
 // Destroys the scene and lets go of the on-screen keyboard, the pointer device and the fonts. Not
 // to be called from within a loop.

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "base/ref.h"
-#include "base/result.h"
 #include "gui/scene/dirty_region.h"
 #include "gui/scene/layer.h"
 #include "platform/graphics/bitmap.h"
+#include "uefi/status.h"
 
 namespace gui {
 
@@ -31,7 +31,7 @@ class CScreenManager {
 
   // ---- For the toolkit's own use ----
 
-  Result<void> Open(int width, int height);
+  EFI_STATUS Open(int width, int height);
   void Close();
 
   // The repaint signal: turns the changes since the last pass into dirty rectangles.

@@ -4,9 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "base/bytes.h"
 #include "base/guid.h"
-#include "base/result.h"
+#include "base/owners.h"
 #include "platform/graphics/typeface.h"
 
 namespace gui {
@@ -15,7 +14,7 @@ namespace gui {
 class FontList {
  public:
   // Fails, and adds nothing, when the data is not a TrueType font.
-  Result<void> Add(const Guid& file, Bytes data);
+  EFI_STATUS Add(const Guid& file, PoolBuffer data);
   void Clear();
 
   // The font of that file, or else the first, or else the built-in one.
@@ -27,7 +26,7 @@ class FontList {
  private:
   struct GuiFontEntry {
     Guid file;
-    Bytes data;
+    PoolBuffer data;
     std::unique_ptr<platform::Typeface> typeface;
   };
 
