@@ -30,21 +30,21 @@ struct TPM_POLICY_PROTOCOL {
   static constexpr Guid kGuid{"BB6CBEFF-E072-40D2-A6EB-BAB75BDE87E7"};
 
   uint8_t reserved0[3];
-  uint8_t support;
+  uint8_t tpm20_device;
   uint8_t enable;
   uint8_t reserved1[3];
-  uint8_t operation;
+  uint8_t support;
+  uint8_t pending_operation;
+  uint8_t enabled_state;
+  uint8_t active_state;
+  uint8_t owned_state;
   uint8_t hardware;
-  uint8_t enabled_status;
-  uint8_t active_status;
-  uint8_t owner_status;
-  uint8_t device_found;
   uint8_t error;
   uint8_t reserved2[4];
   uint8_t device_type;
   uint8_t reserved3[3];
   uint8_t interface_type;
-  uint32_t active_banks;  // One bit for each of five hash algorithms.
+  uint32_t supported_banks;  // One bit for each of five hash algorithms.
 };
 static_assert(offsetof(TPM_POLICY_PROTOCOL, device_type) == 19 &&
-              offsetof(TPM_POLICY_PROTOCOL, active_banks) == 24);
+              offsetof(TPM_POLICY_PROTOCOL, supported_banks) == 24);

@@ -7,14 +7,33 @@
 #include "protocols/post_manager.h"
 #include "uefi/types.h"
 
-struct CacheEntry;
-struct VariableRecord;
+struct SharedCacheEntry {
+  uint8_t* buffer;  // Null when the variable is not loaded.
+  uint64_t size;
+};
 
-// The working copy and the description of every engine variable, by index. Both move when a form
-// set is added, so ask again for each use.
+struct SharedVariableRecord {
+  static constexpr uint32_t kNoWrite = 0x0002;
+  static constexpr uint32_t kCacheOnly = 0x0004;
+  static constexpr uint32_t kEfi = 0x1000;
+  static constexpr uint32_t kNameValue = 0x2000;
+
+  Guid guid;
+  char16_t name[40];
+  uint32_t attributes;
+  uint32_t varstore_id;
+  uint32_t flags;
+  uint16_t name_id;
+  EFI_HII_HANDLE handle;
+  uint16_t size;
+};
+static_assert(sizeof(SharedVariableRecord) == 128 && offsetof(SharedVariableRecord, handle) == 112);
+
+// The working copy and the description of every engine variable, by index, each array ended by a
+// zeroed element. Buffers move when a variable is saved or reloaded, so ask again for each use.
 struct SetupVariableView {
-  CacheEntry* cache;
-  VariableRecord* records;
+  SharedCacheEntry* cache;
+  SharedVariableRecord* records;
 };
 
 enum class OcProfileMode : uint64_t {

@@ -47,6 +47,7 @@ enum class DeviceNodeKind : uint16_t {
   UsbWwid = 0x0310,
   LogicalUnit = 0x0311,
   Sata = 0x0312,
+  Iscsi = 0x0313,
   NvmeNamespace = 0x0317,
   Uri = 0x0318,
   HardDrive = 0x0401,
@@ -57,6 +58,7 @@ enum class DeviceNodeKind : uint16_t {
   FirmwareFile = 0x0406,
   FirmwareVolume = 0x0407,
   Bbs = 0x0501,
+  LegacyDrive = 0x0509,  // A disk that only a legacy option ROM can reach.
   EndOfInstance = 0x7F01,
   End = 0x7FFF,
 };

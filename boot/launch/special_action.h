@@ -1,0 +1,20 @@
+#pragma once
+
+namespace engine {
+struct ControlRecord;
+}
+
+namespace boot {
+
+// What a special control's action means for the text page browser.
+struct SpecialActionOutcome {
+  bool acted = false;  // It was a launch, a save or an exit action.
+  bool exit = false;
+  bool exit_with_reset = false;
+};
+
+// Carries out the special role that a control of a text page has by its condition: booting an
+// entry or a file, an exit action, or choosing the group, drive or driver of the next page.
+SpecialActionOutcome HandleSpecialControlAction(engine::ControlRecord& control);
+
+}  // namespace boot
