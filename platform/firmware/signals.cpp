@@ -1,9 +1,13 @@
 #include "platform/firmware/signals.h"
 
+#include "base/byte_writer.h"
 #include "base/owners.h"
+#include "platform/text/strings.h"
 
 namespace platform {
 namespace {
+
+constexpr size_t kMaxDebugText = 256;
 
 void EFIAPI IgnoreNotify(EFI_EVENT /*event*/, void* /*context*/) {}
 
@@ -22,6 +26,17 @@ EFI_STATUS SignalEventGroup(const Guid& group) {
 EFI_STATUS ReportStatusCode(uint32_t type, uint32_t value) {
   const auto* reporter = TRY(Require<EFI_STATUS_CODE_PROTOCOL>());
   return reporter->ReportStatusCode(type, value, 0, nullptr, nullptr);
+}
+
+void ReportDebugText(DebugLevel level, std::u16string_view text) {
+  const auto* reporter = Locate<EFI_STATUS_CODE_PROTOCOL>();
+  if (reporter == nullptr) return;
+  const std::string ascii = ToAscii(text.substr(0, kMaxDebugText));
+  const auto size = static_cast<uint16_t>(sizeof(level) + ascii.size() + 1);
+  ByteWriter data;
+  data.Write(EFI_STATUS_CODE_DATA{sizeof(EFI_STATUS_CODE_DATA), size, kDebugTextGuid});
+  data.Write(level).AsciiString(ascii);
+  reporter->ReportStatusCode(EFI_DEBUG_CODE, 0, 0, nullptr, reinterpret_cast<const EFI_STATUS_CODE_DATA*>(data.bytes().data()));
 }
 
 }  // namespace platform

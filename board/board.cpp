@@ -1,0 +1,45 @@
+#include "board/board.h"
+
+#include "base/resident.h"
+#include "board/boot_manager/boot_manager.h"
+#include "board/console/key_codes.h"
+#include "board/console/pointer.h"
+#include "board/diagnostics/progress_log.h"
+#include "board/hardware/hardware_bus.h"
+#include "board/service.h"
+
+namespace board {
+namespace {
+
+// In starting order. Services that need connected devices are in boot_manager.cpp.
+// clang-format off
+constexpr Service kServices[] = {
+    {"hardware bus", StartHardwareBus},
+    {"progress log", StartProgressLog},
+    {"key codes", StartKeyCodes},
+    {"pointer", StartPointer},
+    {"boot manager", StartBootManager},
+};
+// clang-format on
+
+struct Board {
+  EFI_HANDLE image = nullptr;
+  std::vector<InstalledProtocol> protocols;
+};
+
+}  // namespace
+
+EFI_STATUS Entry(EFI_HANDLE image) {
+  Resident<Board>().image = image;
+  StartServices(kServices);
+  return EFI_SUCCESS;
+}
+
+EFI_HANDLE ImageHandle() { return Resident<Board>().image; }
+
+Result<EFI_HANDLE> Publish(const Guid& guid, void* interface, EFI_HANDLE handle) {
+  InstalledProtocol installed = TRY(InstalledProtocol::Install(handle, guid, interface));
+  return Resident<Board>().protocols.emplace_back(std::move(installed)).handle();
+}
+
+}  // namespace board

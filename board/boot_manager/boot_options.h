@@ -1,0 +1,12 @@
+#pragma once
+
+#include "uefi/status.h"
+
+namespace board {
+
+// Removes the emulator firmware's own menu from the boot options and hot keys, and adds an option
+// for each bootable volume that is seen for the first time. An option that the user has deleted
+// therefore stays deleted.
+EFI_STATUS RefreshBootOptions();
+
+}  // namespace board

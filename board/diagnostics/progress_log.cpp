@@ -1,0 +1,71 @@
+#include "board/diagnostics/progress_log.h"
+
+#include "base/resident.h"
+#include "board/board.h"
+#include "board/diagnostics/debug_log.h"
+#include "platform/firmware/signals.h"
+#include "platform/hardware/hardware.h"
+#include "platform/text/strings.h"
+#include "uefi/status_code_router.h"
+
+namespace board {
+namespace {
+
+struct Stage {
+  const char* name;
+  Guid guid;
+};
+
+constexpr Stage kStages[] = {
+    {"post-notices", Guid("FEF8E123-4A35-404C-9495-DCCE763711EF")},
+    {"wait-begins", Guid("1CBFC9B6-7F1E-4E9E-801F-FBCE4D92A76D")},
+    {"wait-ends", Guid("CAD40D6E-C871-4398-910D-2D74EE94711A")},
+    {"setup-left", Guid("03CCB061-CDA8-4C45-9609-ECDBCFD9E239")},
+    {"first-launch-returned", Guid("C48D651C-9D0E-4CE7-AD39-EDD1AB836B30")},
+    {"default-media-failed", Guid("06449BC5-4494-4F8C-8773-1D2464C0E7EC")},
+};
+
+void EFIAPI OnStage(EFI_EVENT /*event*/, void* stage) {
+  Log(u"stage %a", static_cast<const Stage*>(stage)->name);
+}
+
+EFI_STATUS EFIAPI OnStatusCode(uint32_t type, uint32_t value, uint32_t /*instance*/, const Guid* caller, const EFI_STATUS_CODE_DATA* data) {
+  // The platform's own drivers name themselves; the setup driver does not.
+  if (caller != nullptr) return EFI_SUCCESS;
+  if (data != nullptr && data->Type == platform::kDebugTextGuid && data->Size > sizeof(uint32_t)) {
+    const ByteSpan payload(reinterpret_cast<const uint8_t*>(data) + data->HeaderSize, data->Size);
+    std::string text = platform::AsciiField(payload.subspan(sizeof(uint32_t)));
+    if (text.ends_with('\n')) text.pop_back();
+    Log(u"debug %a", text);
+  } else {
+    Log(u"status %08X %08X", type, value);
+  }
+  return EFI_SUCCESS;
+}
+
+// The router outlives boot services; the listener does not.
+void EFIAPI StopListening(EFI_EVENT /*event*/, void* router) {
+  static_cast<EFI_RSC_HANDLER_PROTOCOL*>(router)->Unregister(OnStatusCode);
+  for (const char c : std::string_view("exit boot services\n")) platform::WritePort8(kDebugPort, c);
+}
+
+struct ProgressLog {
+  EFI_STATUS_CODE_PROTOCOL reporter{OnStatusCode};
+  std::vector<Event> events;
+};
+
+}  // namespace
+
+EFI_STATUS StartProgressLog() {
+  ProgressLog& log = Resident<ProgressLog>();
+  for (const Stage& stage : kStages) {
+    log.events.push_back(TRY(Event::OnProtocol(stage.guid, OnStage, const_cast<Stage*>(&stage))));
+  }
+
+  auto* router = Locate<EFI_RSC_HANDLER_PROTOCOL>();
+  if (router == nullptr) return Publish(&log.reporter).status();
+  log.events.push_back(TRY(Event::Create(EVT_SIGNAL_EXIT_BOOT_SERVICES, TPL_NOTIFY, StopListening, router)));
+  return router->Register(OnStatusCode, TPL_HIGH_LEVEL);
+}
+
+}  // namespace board

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "uefi/types.h"
+
+inline constexpr uint32_t EFI_USB_NOERROR = 0;
+inline constexpr uint8_t USB_CLASS_HID = 3;
+inline constexpr uint8_t USB_ENDPOINT_DIR_IN = 0x80;
+
+struct [[gnu::packed]] EFI_USB_INTERFACE_DESCRIPTOR {
+  uint8_t Length;
+  uint8_t DescriptorType;
+  uint8_t InterfaceNumber;
+  uint8_t AlternateSetting;
+  uint8_t NumEndpoints;
+  uint8_t InterfaceClass;
+  uint8_t InterfaceSubClass;
+  uint8_t InterfaceProtocol;
+  uint8_t Interface;
+};
+
+struct [[gnu::packed]] EFI_USB_ENDPOINT_DESCRIPTOR {
+  uint8_t Length;
+  uint8_t DescriptorType;
+  uint8_t EndpointAddress;
+  uint8_t Attributes;
+  uint16_t MaxPacketSize;
+  uint8_t Interval;
+};
+
+using EFI_ASYNC_USB_TRANSFER_CALLBACK = EFI_STATUS(EFIAPI*)(void* data, size_t size, void* context, uint32_t result);
+
+struct EFI_USB_IO_PROTOCOL {
+  static constexpr Guid kGuid{"2B2F68D6-0CD2-44CF-8E8B-BBA20B1B5B75"};
+  using Self = EFI_USB_IO_PROTOCOL;
+
+  void* UsbControlTransfer;
+  void* UsbBulkTransfer;
+  EFI_STATUS(EFIAPI* UsbAsyncInterruptTransfer)(Self* self, uint8_t endpoint, bool is_new, size_t interval_ms, size_t size, EFI_ASYNC_USB_TRANSFER_CALLBACK callback, void* context);
+  void* UsbSyncInterruptTransfer;
+  void* UsbIsochronousTransfer;
+  void* UsbAsyncIsochronousTransfer;
+  void* UsbGetDeviceDescriptor;
+  void* UsbGetConfigDescriptor;
+  EFI_STATUS(EFIAPI* UsbGetInterfaceDescriptor)(Self* self, EFI_USB_INTERFACE_DESCRIPTOR* descriptor);
+  EFI_STATUS(EFIAPI* UsbGetEndpointDescriptor)(Self* self, uint8_t index, EFI_USB_ENDPOINT_DESCRIPTOR* descriptor);
+  void* UsbGetStringDescriptor;
+  void* UsbGetSupportedLanguages;
+  void* UsbPortReset;
+};
