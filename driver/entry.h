@@ -1,0 +1,9 @@
+#pragma once
+
+#include "uefi/types.h"
+
+namespace driver {
+
+EFI_STATUS EngineEntryPoint(EFI_HANDLE image);
+
+}  // namespace driver
