@@ -22,7 +22,8 @@ constexpr Service kDeviceServices[] = {
 // clang-format on
 
 void ConnectAllDevices() {
-  for (EFI_HANDLE handle : LocateHandles(nullptr)) Boot().ConnectController(handle, nullptr, nullptr, true);
+  for (EFI_HANDLE handle : LocateHandles(nullptr))
+    Boot().ConnectController(handle, nullptr, nullptr, true);
 }
 
 EFI_STATUS EFIAPI Run() { return RunBootManager(); }
@@ -47,7 +48,8 @@ EFI_STATUS RunBootManager() {
     Log(u"board: no setup driver");
     return EFI_NOT_FOUND;
   }
-  // The flow returns only when it is asked to hand the boot back. This board has nothing else to try.
+  // The flow returns only when it is asked to hand the boot back. This board has nothing else to
+  // try.
   for (;;) {
     Log(u"board: boot flow");
     Log(u"board: boot flow returned %r", post_manager->RunBootFlow());

@@ -40,9 +40,11 @@ EFI_STATUS WriteList(const VariableName& variable, const std::vector<T>& list) {
 std::u16string OptionName(uint16_t number) { return platform::WideSPrint(u"Boot%04X", number); }
 
 // The number in a name such as "Boot0001".
-std::optional<uint16_t> NumberOf(const platform::ListedVariable& variable, std::u16string_view prefix) {
+std::optional<uint16_t> NumberOf(const platform::ListedVariable& variable,
+                                 std::u16string_view prefix) {
   const std::u16string_view name = variable.name;
-  if (variable.vendor != kGlobalVariableGuid || !name.starts_with(prefix) || name.size() != prefix.size() + 4) {
+  if (variable.vendor != kGlobalVariableGuid || !name.starts_with(prefix) ||
+      name.size() != prefix.size() + 4) {
     return std::nullopt;
   }
   return platform::ParseHex(name.substr(prefix.size()));
@@ -103,7 +105,8 @@ Result<uint16_t> AddOption(const DevicePath& volume) {
   while (platform::VariableExists({OptionName(number).c_str(), kGlobalVariableGuid})) ++number;
   ByteWriter option;
   option.U32(kOptionActive).U16(volume.size()).Ucs2String(Describe(volume)).Append(volume.bytes());
-  TRY(platform::WriteVariable({OptionName(number).c_str(), kGlobalVariableGuid}, platform::kStoredRuntimeVariable, option.bytes()));
+  TRY(platform::WriteVariable({OptionName(number).c_str(), kGlobalVariableGuid},
+                              platform::kStoredRuntimeVariable, option.bytes()));
   return number;
 }
 

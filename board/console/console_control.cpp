@@ -38,7 +38,8 @@ ConsoleControl& State() { return Resident<ConsoleControl>(); }
 
 bool HasGraphics() { return Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>() != nullptr; }
 
-EFI_STATUS EFIAPI GetMode(CONSOLE_CONTROL_PROTOCOL* /*self*/, ConsoleMode* mode, bool* graphics_exists, bool* std_in_locked) {
+EFI_STATUS EFIAPI GetMode(CONSOLE_CONTROL_PROTOCOL* /*self*/, ConsoleMode* mode,
+                          bool* graphics_exists, bool* std_in_locked) {
   if (mode != nullptr) *mode = State().silenced ? ConsoleMode::Graphics : ConsoleMode::Text;
   if (graphics_exists != nullptr) *graphics_exists = HasGraphics();
   if (std_in_locked != nullptr) *std_in_locked = KeysLocked();

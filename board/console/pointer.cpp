@@ -60,7 +60,8 @@ EFI_STATUS EFIAPI Update(Self* /*self*/) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI SetClip(Self* /*self*/, int32_t left, int32_t top, int32_t width, int32_t height) {
+EFI_STATUS EFIAPI SetClip(Self* /*self*/, int32_t left, int32_t top, int32_t width,
+                          int32_t height) {
   if (width <= 0 || height <= 0) return EFI_INVALID_PARAMETER;
   Pointer& pointer = State();
   pointer.left = left;
@@ -69,7 +70,8 @@ EFI_STATUS EFIAPI SetClip(Self* /*self*/, int32_t left, int32_t top, int32_t wid
   pointer.height = height;
   // Whatever was clicked before there was a screen to click on is not meant for this one.
   const ScopedTpl no_reports(TPL_NOTIFY);
-  if (!pointer.waiting.empty()) pointer.current = {pointer.waiting.back().x, pointer.waiting.back().y};
+  if (!pointer.waiting.empty())
+    pointer.current = {pointer.waiting.back().x, pointer.waiting.back().y};
   pointer.waiting.clear();
   pointer.stopped = false;
   return EFI_SUCCESS;
@@ -119,7 +121,17 @@ EFI_STATUS EFIAPI Service(Self* /*self*/) { return EFI_SUCCESS; }
 }  // namespace
 
 EFI_STATUS StartPointer() {
-  State().protocol = {.Update = Update, .SetClip = SetClip, .Start = Start, .Stop = Stop, .GetPosition = GetPosition, .SetMode = AcceptSetting, .GetButtonState = GetButtonState, .Release = Release, .SetSpeed = AcceptSetting, .IsBusy = IsBusy, .Service = Service};
+  State().protocol = {.Update = Update,
+                      .SetClip = SetClip,
+                      .Start = Start,
+                      .Stop = Stop,
+                      .GetPosition = GetPosition,
+                      .SetMode = AcceptSetting,
+                      .GetButtonState = GetButtonState,
+                      .Release = Release,
+                      .SetSpeed = AcceptSetting,
+                      .IsBusy = IsBusy,
+                      .Service = Service};
   return Publish(&State().protocol).status();
 }
 
@@ -129,7 +141,8 @@ void ReportPointer(const PointerReport& report) {
   const PointerButtonState held = HeldButton(report.buttons);
   Enqueue(report.x, report.y, held);
   for (int notch = 0; notch < std::abs(report.wheel); ++notch) {
-    Enqueue(report.x, report.y, report.wheel > 0 ? PointerButtonState::WheelUp : PointerButtonState::WheelDown);
+    Enqueue(report.x, report.y,
+            report.wheel > 0 ? PointerButtonState::WheelUp : PointerButtonState::WheelDown);
     Enqueue(report.x, report.y, held);
   }
 }

@@ -38,7 +38,8 @@ EFI_STATUS StartUsbTablet() {
     if (!IsTablet(*usb)) continue;
     EFI_USB_ENDPOINT_DESCRIPTOR endpoint{};
     TRY(usb->UsbGetEndpointDescriptor(usb, 0, &endpoint));
-    return usb->UsbAsyncInterruptTransfer(usb, endpoint.EndpointAddress, true, kPollingIntervalMs, endpoint.MaxPacketSize, OnReport, nullptr);
+    return usb->UsbAsyncInterruptTransfer(usb, endpoint.EndpointAddress, true, kPollingIntervalMs,
+                                          endpoint.MaxPacketSize, OnReport, nullptr);
   }
   return EFI_NOT_FOUND;
 }

@@ -29,7 +29,8 @@ void EFIAPI OnStage(EFI_EVENT /*event*/, void* stage) {
   Log(u"stage %a", static_cast<const Stage*>(stage)->name);
 }
 
-EFI_STATUS EFIAPI OnStatusCode(uint32_t type, uint32_t value, uint32_t /*instance*/, const Guid* caller, const EFI_STATUS_CODE_DATA* data) {
+EFI_STATUS EFIAPI OnStatusCode(uint32_t type, uint32_t value, uint32_t /*instance*/,
+                               const Guid* caller, const EFI_STATUS_CODE_DATA* data) {
   // The platform's own drivers name themselves; the setup driver does not.
   if (caller != nullptr) return EFI_SUCCESS;
   if (data != nullptr && data->Type == platform::kDebugTextGuid && data->Size > sizeof(uint32_t)) {
@@ -64,7 +65,8 @@ EFI_STATUS StartProgressLog() {
 
   auto* router = Locate<EFI_RSC_HANDLER_PROTOCOL>();
   if (router == nullptr) return Publish(&log.reporter).status();
-  log.events.push_back(TRY(Event::Create(EVT_SIGNAL_EXIT_BOOT_SERVICES, TPL_NOTIFY, StopListening, router)));
+  log.events.push_back(
+      TRY(Event::Create(EVT_SIGNAL_EXIT_BOOT_SERVICES, TPL_NOTIFY, StopListening, router)));
   return router->Register(OnStatusCode, TPL_HIGH_LEVEL);
 }
 

@@ -39,7 +39,8 @@ void EFIAPI WritePort(Self* /*self*/, uint16_t port, uint8_t width, uint32_t val
 }
 
 uint32_t EFIAPI ReadMemory(Self* /*self*/, uint64_t address, uint8_t width) {
-  return Offer<&SimulatedDevice::ReadMemory>(address, width).value_or(UINT32_MAX >> (32 - 8 * width));
+  return Offer<&SimulatedDevice::ReadMemory>(address, width)
+      .value_or(UINT32_MAX >> (32 - 8 * width));
 }
 
 void EFIAPI WriteMemory(Self* /*self*/, uint64_t address, uint8_t width, uint32_t value) {
@@ -67,7 +68,8 @@ uint64_t EFIAPI ReadTimeStampCounter(Self* /*self*/) {
 
 EFI_STATUS StartHardwareBus() {
   HardwareBus& bus = Bus();
-  bus.protocol = {ReadPort, WritePort, ReadMemory, WriteMemory, ReadMsr, WriteMsr, Cpuid, ReadTimeStampCounter};
+  bus.protocol = {ReadPort, WritePort, ReadMemory, WriteMemory,
+                  ReadMsr,  WriteMsr,  Cpuid,      ReadTimeStampCounter};
 
   const std::vector<EFI_HANDLE> earlier = HandlesWith<Self>();
   if (earlier.empty()) {
@@ -76,7 +78,8 @@ EFI_STATUS StartHardwareBus() {
   }
   // The machine itself is simulated; the board goes in front of it.
   bus.machine = ProtocolOn<Self>(earlier.front());
-  return Boot().ReinstallProtocolInterface(earlier.front(), &Self::kGuid, bus.machine, &bus.protocol);
+  return Boot().ReinstallProtocolInterface(earlier.front(), &Self::kGuid, bus.machine,
+                                           &bus.protocol);
 }
 
 void AttachDevice(SimulatedDevice& device) { Bus().devices.push_back(&device); }

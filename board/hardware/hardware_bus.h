@@ -15,7 +15,9 @@ class SimulatedDevice {
   virtual std::optional<uint32_t> ReadPort(uint16_t /*port*/, uint8_t /*width*/) { return {}; }
   virtual bool WritePort(uint16_t /*port*/, uint8_t /*width*/, uint32_t /*value*/) { return false; }
   virtual std::optional<uint32_t> ReadMemory(uint64_t /*address*/, uint8_t /*width*/) { return {}; }
-  virtual bool WriteMemory(uint64_t /*address*/, uint8_t /*width*/, uint32_t /*value*/) { return false; }
+  virtual bool WriteMemory(uint64_t /*address*/, uint8_t /*width*/, uint32_t /*value*/) {
+    return false;
+  }
   virtual std::optional<uint64_t> ReadMsr(uint32_t /*index*/) { return {}; }
   virtual bool WriteMsr(uint32_t /*index*/, uint64_t /*value*/) { return false; }
   // May change the real processor's answer.

@@ -22,7 +22,8 @@ struct DmaRequest {
 
 Result<PoolBuffer> ReadItem(uint16_t item, uint32_t size) {
   PoolBuffer data = TRY(PoolBuffer::Allocate(size));
-  volatile DmaRequest request{__builtin_bswap32(item << 16 | kDmaSelect | kDmaRead), __builtin_bswap32(size),
+  volatile DmaRequest request{__builtin_bswap32(item << 16 | kDmaSelect | kDmaRead),
+                              __builtin_bswap32(size),
                               __builtin_bswap64(reinterpret_cast<uint64_t>(data.data()))};
   const auto address = reinterpret_cast<uint64_t>(&request);
   HARDWARE_ACCESS_PROTOCOL& hardware = platform::NativeHardware();

@@ -14,7 +14,8 @@ namespace {
 constexpr std::string_view kVolumeFile = "opt/kesto/volume";
 
 EFI_STATUS DispatchVolume() {
-  const auto* dxe = static_cast<EFI_DXE_SERVICES*>(GetSystemConfigurationTable(EFI_DXE_SERVICES::kGuid));
+  const auto* dxe =
+      static_cast<EFI_DXE_SERVICES*>(GetSystemConfigurationTable(EFI_DXE_SERVICES::kGuid));
   if (dxe == nullptr) return EFI_UNSUPPORTED;
 
   PoolBuffer volume = TRY(ReadEmulatorFile(kVolumeFile));

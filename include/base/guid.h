@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // A GUID in its firmware layout. Literals are parsed, and their syntax checked, at compile time.
-struct Guid {
+// It needs no alignment, so that it can be a field of a packed record.
+struct [[gnu::packed]] Guid {
   uint32_t data1 = 0;
   uint16_t data2 = 0;
   uint16_t data3 = 0;

@@ -27,7 +27,8 @@ struct [[gnu::packed]] EFI_USB_ENDPOINT_DESCRIPTOR {
   uint8_t Interval;
 };
 
-using EFI_ASYNC_USB_TRANSFER_CALLBACK = EFI_STATUS(EFIAPI*)(void* data, size_t size, void* context, uint32_t result);
+using EFI_ASYNC_USB_TRANSFER_CALLBACK = EFI_STATUS(EFIAPI*)(void* data, size_t size, void* context,
+                                                            uint32_t result);
 
 struct EFI_USB_IO_PROTOCOL {
   static constexpr Guid kGuid{"2B2F68D6-0CD2-44CF-8E8B-BBA20B1B5B75"};
@@ -35,14 +36,18 @@ struct EFI_USB_IO_PROTOCOL {
 
   void* UsbControlTransfer;
   void* UsbBulkTransfer;
-  EFI_STATUS(EFIAPI* UsbAsyncInterruptTransfer)(Self* self, uint8_t endpoint, bool is_new, size_t interval_ms, size_t size, EFI_ASYNC_USB_TRANSFER_CALLBACK callback, void* context);
+  EFI_STATUS(EFIAPI* UsbAsyncInterruptTransfer)
+  (Self* self, uint8_t endpoint, bool is_new, size_t interval_ms, size_t size,
+   EFI_ASYNC_USB_TRANSFER_CALLBACK callback, void* context);
   void* UsbSyncInterruptTransfer;
   void* UsbIsochronousTransfer;
   void* UsbAsyncIsochronousTransfer;
   void* UsbGetDeviceDescriptor;
   void* UsbGetConfigDescriptor;
-  EFI_STATUS(EFIAPI* UsbGetInterfaceDescriptor)(Self* self, EFI_USB_INTERFACE_DESCRIPTOR* descriptor);
-  EFI_STATUS(EFIAPI* UsbGetEndpointDescriptor)(Self* self, uint8_t index, EFI_USB_ENDPOINT_DESCRIPTOR* descriptor);
+  EFI_STATUS(EFIAPI* UsbGetInterfaceDescriptor)
+  (Self* self, EFI_USB_INTERFACE_DESCRIPTOR* descriptor);
+  EFI_STATUS(EFIAPI* UsbGetEndpointDescriptor)
+  (Self* self, uint8_t index, EFI_USB_ENDPOINT_DESCRIPTOR* descriptor);
   void* UsbGetStringDescriptor;
   void* UsbGetSupportedLanguages;
   void* UsbPortReset;

@@ -36,7 +36,8 @@ void ReportDebugText(DebugLevel level, std::u16string_view text) {
   ByteWriter data;
   data.Write(EFI_STATUS_CODE_DATA{sizeof(EFI_STATUS_CODE_DATA), size, kDebugTextGuid});
   data.Write(level).AsciiString(ascii);
-  reporter->ReportStatusCode(EFI_DEBUG_CODE, 0, 0, nullptr, reinterpret_cast<const EFI_STATUS_CODE_DATA*>(data.bytes().data()));
+  reporter->ReportStatusCode(EFI_DEBUG_CODE, 0, 0, nullptr,
+                             reinterpret_cast<const EFI_STATUS_CODE_DATA*>(data.bytes().data()));
 }
 
 }  // namespace platform

@@ -47,7 +47,9 @@ def read_elf(elf):
     for name_offset, _, _, address, offset, size in headers:
         name = names[name_offset : names.index(0, name_offset)].decode()
         if name in KEPT_SECTIONS and size:
-            sections.append(Section(name, address, elf[offset : offset + size], KEPT_SECTIONS[name]))
+            sections.append(
+                Section(name, address, elf[offset : offset + size], KEPT_SECTIONS[name])
+            )
     return entry, sections
 
 
@@ -90,7 +92,15 @@ def headers(entry, sections, subsystem):
         + b"".join(struct.pack("<II", *directory) for directory in directories)
     )
     table = b"".join(
-        struct.pack("<8sIIII12xI", s.name.encode(), len(s.data), s.address, s.end - s.address, s.address, s.flags)
+        struct.pack(
+            "<8sIIII12xI",
+            s.name.encode(),
+            len(s.data),
+            s.address,
+            s.end - s.address,
+            s.address,
+            s.flags,
+        )
         for s in sections
     )
     dos = struct.pack("<2s58xI", b"MZ", 64)

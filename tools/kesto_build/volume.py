@@ -85,7 +85,9 @@ def driver_file(path):
     if not image.startswith(b"MZ"):
         raise ValueError(f"{path} is not a UEFI driver")
     name_guid = str(uuid.uuid5(uuid.NAMESPACE_OID, str(path.resolve())))
-    return File(path.stem, name_guid, [(SECTION_DEPEX, depex([])), (SECTION_PE32, image)], FILE_DRIVER)
+    return File(
+        path.stem, name_guid, [(SECTION_DEPEX, depex([])), (SECTION_PE32, image)], FILE_DRIVER
+    )
 
 
 def pack_volume(files):
@@ -94,7 +96,16 @@ def pack_volume(files):
 
     def header(checksum):
         return struct.pack(
-            "<16x16sQ4sIHH3xBII8x", guid(FILE_SYSTEM_2), blocks * BLOCK_SIZE, b"_FVH", VOLUME_ATTRIBUTES, HEADER_SIZE, checksum, 2, blocks, BLOCK_SIZE
+            "<16x16sQ4sIHH3xBII8x",
+            guid(FILE_SYSTEM_2),
+            blocks * BLOCK_SIZE,
+            b"_FVH",
+            VOLUME_ATTRIBUTES,
+            HEADER_SIZE,
+            checksum,
+            2,
+            blocks,
+            BLOCK_SIZE,
         )
 
     checksum = -sum(struct.unpack(f"<{HEADER_SIZE // 2}H", header(0))) & 0xFFFF

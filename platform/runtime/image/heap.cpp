@@ -97,7 +97,8 @@ extern "C" void* malloc(size_t size) {
   using namespace platform;
   if (size > kLargestBlock) return nullptr;
   const size_t capacity = (size + kAlignment - 1) & -kAlignment;
-  Header* header = capacity <= kLargestSmallBlock ? AllocateSmall(capacity) : AllocateFromPool(capacity);
+  Header* header =
+      capacity <= kLargestSmallBlock ? AllocateSmall(capacity) : AllocateFromPool(capacity);
   return header != nullptr ? header + 1 : nullptr;
 }
 

@@ -16,7 +16,8 @@ SECTIONS {
     *(.got .got.*)
     . = ALIGN(8);
     init_array_start = .;
-    KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)) *(.init_array))
+    KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))
+    KEEP(*(.init_array))
     init_array_end = .;
     *(.bss .bss.*) *(COMMON)
   }

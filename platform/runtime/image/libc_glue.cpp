@@ -1,4 +1,5 @@
-// What Debian's archives expect from the GNU C library and musl does not have, or has only on Linux.
+// What Debian's archives expect from the GNU C library and musl does not have, or has only on
+// Linux.
 
 #include <cstdarg>
 #include <cstddef>
@@ -24,7 +25,8 @@ int vsnprintf(char* buffer, size_t size, const char* format, va_list arguments);
 
 [[noreturn]] void abort() { Panic("a library gave up"); }
 [[noreturn]] void __stack_chk_fail() { Panic("a library overran its stack frame"); }
-[[noreturn]] void __assert_fail(const char* condition, const char* /*file*/, unsigned /*line*/, const char* /*function*/) {
+[[noreturn]] void __assert_fail(const char* condition, const char* /*file*/, unsigned /*line*/,
+                                const char* /*function*/) {
   Panic(condition);
 }
 
@@ -54,7 +56,8 @@ void* __memset_chk(void* destination, int value, size_t size, size_t capacity) {
   return memset(destination, value, size);
 }
 
-int __vsnprintf_chk(char* buffer, size_t size, int /*flag*/, size_t capacity, const char* format, va_list arguments) {
+int __vsnprintf_chk(char* buffer, size_t size, int /*flag*/, size_t capacity, const char* format,
+                    va_list arguments) {
   CheckFits(size, capacity);
   return vsnprintf(buffer, size, format, arguments);
 }

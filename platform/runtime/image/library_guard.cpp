@@ -30,7 +30,11 @@ uint64_t ReadFsBase() {
 }
 
 void WriteFsBase(uint64_t base) {
-  asm volatile("wrmsr" : : "c"(kFsBaseMsr), "a"(static_cast<uint32_t>(base)), "d"(static_cast<uint32_t>(base >> 32)) : "memory");
+  asm volatile("wrmsr"
+               :
+               : "c"(kFsBaseMsr), "a"(static_cast<uint32_t>(base)),
+                 "d"(static_cast<uint32_t>(base >> 32))
+               : "memory");
 }
 
 }  // namespace

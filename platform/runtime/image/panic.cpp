@@ -19,7 +19,8 @@ void Print(const char* text) {
 }  // namespace
 
 void Panic(const char* message) {
-  if (auto* control = Locate<CONSOLE_CONTROL_PROTOCOL>()) control->SetMode(control, ConsoleMode::Text);
+  if (auto* control = Locate<CONSOLE_CONTROL_PROTOCOL>())
+    control->SetMode(control, ConsoleMode::Text);
   Print("\r\nKesto Setup has stopped: ");
   Print(message);
   Print("\r\n");
