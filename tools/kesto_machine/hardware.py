@@ -1,0 +1,82 @@
+"""What the machine is made of, as QEMU's command line."""
+
+import os
+from dataclasses import dataclass, field
+from pathlib import Path
+
+from kesto_build import volume
+
+from . import FIRMWARE, MachineError
+from .state import PLATFORM_CODE
+
+# The first mode that is 1024 pixels wide: 1024x768 with one adapter, 1024x600 with the other.
+TALL_SCREEN = ["-device", "ramfb"]
+SHORT_SCREEN = ["-device", "VGA"]
+# No packet leaves the machine.
+CLOSED_NETWORK = "user,restrict=on"
+
+
+@dataclass
+class Hardware:
+    screen: list = field(default_factory=lambda: TALL_SCREEN)
+    network: str = CLOSED_NETWORK
+    drivers: list = field(default_factory=list)
+    # Changes the list of the volume's files in place.
+    edit_volume: object = None
+    extra_arguments: list = field(default_factory=list)
+    # Goes before QEMU's command, for instance to enter a network namespace.
+    wrapper: list = field(default_factory=list)
+
+    def volume_file(self, state):
+        built = FIRMWARE / "KestoSetup.fv"
+        if not built.exists():
+            raise MachineError("nothing is built yet; run ./run without --no-build")
+        if not self.drivers and not self.edit_volume:
+            return built
+        files = volume.read_list(FIRMWARE / "volume.txt")
+        try:
+            files += [volume.driver_file(Path(driver)) for driver in self.drivers]
+        except (OSError, ValueError) as error:
+            raise MachineError(f"cannot add a driver: {error}") from None
+        if self.edit_volume:
+            self.edit_volume(files)
+        custom = state.folder / "volume.fv"
+        custom.write_bytes(volume.pack_volume(files))
+        return custom
+
+    def command(self, state):
+        """QEMU's command line, without a display or a control socket."""
+        options = [
+            ("-machine", "q35"),
+            *([("-accel", "kvm")] if os.access("/dev/kvm", os.R_OK | os.W_OK) else []),
+            ("-accel", "tcg"),
+            ("-cpu", "EPYC,check=off"),
+            ("-m", "512"),
+            ("-name", "Kesto Setup"),
+            ("-drive", f"if=pflash,format=raw,readonly=on,file={PLATFORM_CODE}"),
+            ("-drive", f"if=pflash,format=raw,file={escaped(state.variables)}"),
+            ("-kernel", FIRMWARE / "KestoLoader.efi"),
+            ("-fw_cfg", f"name=opt/kesto/volume,file={escaped(self.volume_file(state))}"),
+            ("-chardev", f"file,id=log,path={escaped(state.log)}"),
+            ("-device", "isa-debugcon,iobase=0xe9,chardev=log"),
+            ("-device", "qemu-xhci"),
+            ("-device", "usb-tablet"),
+            *drive("usb", state.usb, "usb-storage,removable=on"),
+            *drive("nvme", state.nvme, "nvme,serial=KESTO-NVME-1"),
+            *drive("sata", state.sata, "ide-hd,bus=ide.0,model=Kesto SATA Disk"),
+            ("-netdev", f"{self.network},id=net"),
+            ("-device", "virtio-net-pci,netdev=net,romfile="),
+        ]
+        words = [str(word) for option in options for word in option]
+        return [*self.wrapper, "qemu-system-x86_64", "-nodefaults", *words, *self.screen, *self.extra_arguments]
+
+
+def escaped(path):
+    return str(path).replace(",", ",,")
+
+
+def drive(name, disk, device):
+    return [
+        ("-drive", f"if=none,id={name},format=raw,file={escaped(disk.path)}"),
+        ("-device", f"{device},drive={name},id={name}-device"),
+    ]
