@@ -5,6 +5,10 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.a
   OUTPUT_VARIABLE libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(linker_script ${PROJECT_SOURCE_DIR}/platform/runtime/image/image.ld)
 
+# The link line names them last: everything else needs them, and each needs the next.
+add_library(language_libraries INTERFACE)
+target_link_libraries(language_libraries INTERFACE platform_firmware ${libstdcxx} ${MUSL_ARCHIVE} gcc)
+
 kesto_sources(sources platform/runtime/image)
 add_library(image_runtime OBJECT EXCLUDE_FROM_ALL ${sources})
 target_link_libraries(image_runtime PUBLIC firmware_flags)
@@ -23,8 +27,7 @@ function(kesto_image name)
   set_target_properties(${name}_elf PROPERTIES
     OUTPUT_NAME ${name}.elf RUNTIME_OUTPUT_DIRECTORY ${directory} LINK_DEPENDS ${linker_script})
   target_compile_options(${name}_elf PRIVATE -Os)
-  target_link_libraries(${name}_elf PRIVATE image_runtime ${ARG_LIBRARIES}
-    ${KESTO_ARCHIVES} ${libstdcxx} ${MUSL_ARCHIVE} gcc)
+  target_link_libraries(${name}_elf PRIVATE image_runtime ${ARG_LIBRARIES} language_libraries)
   target_link_options(${name}_elf PRIVATE -nostdlib -static-pie -T ${linker_script}
     LINKER:--no-dynamic-linker,--gc-sections,--build-id=none,-z,norelro,-z,noexecstack,--no-warn-rwx-segments,-Map,${stem}.map)
 

@@ -41,7 +41,7 @@ foreach(suite ${suites})
   add_executable(${suite}_tests EXCLUDE_FROM_ALL ${sources})
   set_target_properties(${suite}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY host)
   target_link_libraries(${suite}_tests PRIVATE
-    hosted_runtime test_support GTest::gtest_main ${KESTO_ARCHIVES})
+    hosted_runtime test_support GTest::gtest_main)
   add_dependencies(host ${suite}_tests)
 endforeach()
 add_dependencies(host resources volume)  # The tests read both.

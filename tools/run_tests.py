@@ -16,7 +16,8 @@ RESULTS = ROOT / "build" / "test-results"
 CORES = len(os.sched_getaffinity(0))
 SUPPORT_FOLDERS = {"host_firmware", "host_machine", "support", "qemu"}
 HOST_SUITES = sorted(
-    {path.relative_to(ROOT / "tests").parts[0] for path in (ROOT / "tests").rglob("*.cpp")} - SUPPORT_FOLDERS
+    {path.relative_to(ROOT / "tests").parts[0] for path in (ROOT / "tests").rglob("*.cpp")}
+    - SUPPORT_FOLDERS
 )
 PYTEST_SUITES = ["tools", "qemu"]
 SHARDS = 8
@@ -32,19 +33,29 @@ def outcome(passed):
 
 
 def sources(*patterns):
-    folders = [path for path in ROOT.iterdir() if path.is_dir() and path.name not in ("build", "state", ".git")]
-    return sorted(path for folder in folders for pattern in patterns for path in folder.rglob(pattern))
+    folders = [
+        path
+        for path in ROOT.iterdir()
+        if path.is_dir() and path.name not in ("build", "state", ".git")
+    ]
+    return sorted(
+        path for folder in folders for pattern in patterns for path in folder.rglob(pattern)
+    )
 
 
 def python_sources():
-    scripts = [path for path in (ROOT / "tools").iterdir() if path.is_file() and path.read_bytes().startswith(b"#!/usr/bin/python3")]
+    scripts = [
+        path
+        for path in (ROOT / "tools").iterdir()
+        if path.is_file() and path.read_bytes().startswith(b"#!/usr/bin/python3")
+    ]
     return sources("*.py") + scripts
 
 
 def check_format():
-    return outcome(passes("clang-format", "--dry-run", "--Werror", *sources("*.h", "*.cpp"))) + outcome(
-        passes("/usr/bin/black", "--quiet", "--check", "--diff", *python_sources())
-    )
+    return outcome(
+        passes("clang-format", "--dry-run", "--Werror", *sources("*.h", "*.cpp"))
+    ) + outcome(passes("/usr/bin/black", "--quiet", "--check", "--diff", *python_sources()))
 
 
 def check_lint():
@@ -56,7 +67,13 @@ def count_results(report, succeeded):
     counts = Counter()
     for case in ElementTree.parse(report).iter("testcase") if report.exists() else []:
         tags = {child.tag for child in case}
-        counts["failed" if tags & {"failure", "error"} else "skipped" if "skipped" in tags else "passed"] += 1
+        counts[
+            "failed"
+            if tags & {"failure", "error"}
+            else "skipped"
+            if "skipped" in tags
+            else "passed"
+        ] += 1
     if not succeeded and not counts["failed"]:
         counts["failed"] = 1
     return counts
@@ -65,7 +82,13 @@ def count_results(report, succeeded):
 def run_host_shard(suite, shard):
     report = RESULTS / f"{suite}-{shard}.xml"
     result = subprocess.run(
-        ["timeout", str(SHARD_SECONDS), f"build/host/{suite}_tests", "--gtest_brief=1", f"--gtest_output=xml:{report}"],
+        [
+            "timeout",
+            str(SHARD_SECONDS),
+            f"build/host/{suite}_tests",
+            "--gtest_brief=1",
+            f"--gtest_output=xml:{report}",
+        ],
         cwd=ROOT,
         env={**os.environ, "GTEST_TOTAL_SHARDS": str(SHARDS), "GTEST_SHARD_INDEX": str(shard)},
         stdout=subprocess.PIPE,

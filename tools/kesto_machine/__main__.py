@@ -23,14 +23,34 @@ VNC_PORT = 5900
 
 def parse_arguments(words):
     split = words.index("--") if "--" in words else len(words)
-    parser = argparse.ArgumentParser("./run", description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argparse.ArgumentParser(
+        "./run", description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter
+    )
     add = parser.add_argument
-    add("--state", metavar="DIR", type=Path, default=ROOT / "state", help="where vars.fd, the disk images and debug.log live (default: state/)")
+    add(
+        "--state",
+        metavar="DIR",
+        type=Path,
+        default=ROOT / "state",
+        help="where vars.fd, the disk images and debug.log live (default: state/)",
+    )
     add("--fresh", action="store_true", help="start with new variables and disks")
     add("--vnc", action="store_true", help=f"show the screen by VNC on 127.0.0.1:{VNC_PORT}")
-    add("--qmp", metavar="SOCKET", type=Path, help="no window and no tour: run, controlled through this socket, until QEMU quits")
+    add(
+        "--qmp",
+        metavar="SOCKET",
+        type=Path,
+        help="no window and no tour: run, controlled through this socket, until QEMU quits",
+    )
     add("--no-build", action="store_true", help="use what is already built")
-    add("--driver", metavar="FILE.efi", type=Path, action="append", default=[], help="add a DXE driver to the firmware volume, to see its forms")
+    add(
+        "--driver",
+        metavar="FILE.efi",
+        type=Path,
+        action="append",
+        default=[],
+        help="add a DXE driver to the firmware volume, to see its forms",
+    )
     options = parser.parse_args(words[:split])
     options.qemu_arguments = words[split + 1 :]
     return options
@@ -42,13 +62,20 @@ def has_display():
 
 def install_packages(options):
     wants_window = has_display() and not (options.vnc or options.qmp)
-    groups = ["machine", *([] if options.no_build else ["build"]), *(["window"] if wants_window else [])]
+    groups = [
+        "machine",
+        *([] if options.no_build else ["build"]),
+        *(["window"] if wants_window else []),
+    ]
     if subprocess.run([ROOT / "tools" / "install-packages", *groups]).returncode:
         sys.exit(1)
 
 
 def build():
-    for arguments in (["--preset", "default", "--log-level=ERROR"], ["--build", "--preset", "firmware"]):
+    for arguments in (
+        ["--preset", "default", "--log-level=ERROR"],
+        ["--build", "--preset", "firmware"],
+    ):
         if subprocess.run(["cmake", *arguments], cwd=ROOT).returncode:
             raise MachineError("the build failed")
 

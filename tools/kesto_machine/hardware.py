@@ -68,7 +68,14 @@ class Hardware:
             ("-device", "virtio-net-pci,netdev=net,romfile="),
         ]
         words = [str(word) for option in options for word in option]
-        return [*self.wrapper, "qemu-system-x86_64", "-nodefaults", *words, *self.screen, *self.extra_arguments]
+        return [
+            *self.wrapper,
+            "qemu-system-x86_64",
+            "-nodefaults",
+            *words,
+            *self.screen,
+            *self.extra_arguments,
+        ]
 
 
 def escaped(path):

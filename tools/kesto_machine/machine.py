@@ -90,7 +90,9 @@ class Machine:
     def wait_for(self, pattern, seconds=PATIENCE_SECONDS):
         """Waits for the next log text that matches, after the one that was last waited for."""
         regex = re.compile(pattern, re.M)
-        found = self.wait_until(lambda: regex.search(self.log, self._log_position), f"'{pattern}' in the log", seconds)
+        found = self.wait_until(
+            lambda: regex.search(self.log, self._log_position), f"'{pattern}' in the log", seconds
+        )
         self._log_position = found.end()
         return found
 
@@ -117,7 +119,10 @@ class Machine:
     def move(self, x, y):
         """Moves the pointer to a pixel of the current screen."""
         events = [
-            {"type": "abs", "data": {"axis": axis, "value": int((pixel + 0.5) * TABLET_RANGE / size)}}
+            {
+                "type": "abs",
+                "data": {"axis": axis, "value": int((pixel + 0.5) * TABLET_RANGE / size)},
+            }
             for axis, pixel, size in zip("xy", (x, y), self.screen().size)
         ]
         self.qmp.call("input-send-event", events=events)
@@ -144,7 +149,9 @@ class Machine:
 
     def wait_for_screen(self, condition, what="the screen", seconds=PATIENCE_SECONDS):
         """Returns the first picture for which condition(picture) holds."""
-        return self.wait_until(lambda: (picture if condition(picture := self.screen()) else None), what, seconds)
+        return self.wait_until(
+            lambda: (picture if condition(picture := self.screen()) else None), what, seconds
+        )
 
     def wait_for_change(self, before, box=None):
         return self.wait_for_screen(lambda now: differs(before, now, box), "the screen to change")

@@ -24,7 +24,9 @@ class Qmp:
         return json.loads(line)
 
     def call(self, command, **arguments):
-        print(json.dumps({"execute": command, "arguments": arguments}), file=self._stream, flush=True)
+        print(
+            json.dumps({"execute": command, "arguments": arguments}), file=self._stream, flush=True
+        )
         while "event" in (reply := self._receive()):
             self.events.append(reply["event"])
         if "error" in reply:
