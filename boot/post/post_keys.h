@@ -1,0 +1,17 @@
+#pragma once
+
+#include "uefi/types.h"
+
+namespace boot {
+
+// Turns the keys pressed during POST into requests for the boot flow: setup, the boot menu or a
+// hot key's option. Tab leaves the logo.
+EFI_STATUS PollPostKeys();
+
+// Runs HOOK_POLL_POST_KEYS.
+void RunPostKeyHooks();
+
+// The same as a timer's notify function.
+void EFIAPI PollPostKeysOnTimer(EFI_EVENT timer, void* context);
+
+}  // namespace boot
