@@ -47,6 +47,8 @@ void DrawCharAt(char16_t character, size_t cell);
 
 // Fills with blanks, but never the screen's last row or last column.
 void FillScreenRect(CellRect rect, uint8_t attribute);
+// A horizontal line across the rectangle, in the colours that the cells have.
+void DrawRule(CellRect rect, size_t row, char16_t left_end, char16_t right_end);
 // A single-line frame in the colours that the cells have.
 void DrawBoxBorder(CellRect rect);
 void DrawWindow(CellRect rect, uint8_t attribute, Border border, Shadow shadow);
