@@ -42,6 +42,8 @@ class OptionList {
 
   // Stands for a disabled entry in a cached order: the highest number that no option uses.
   uint16_t disabled_marker() const { return disabled_marker_; }
+  // For a POST presenter, which is given the marker itself.
+  uint16_t* disabled_marker_address() { return &disabled_marker_; }
 
   // Takes the place of an option with the same number.
   void Add(BootOption option);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -14,6 +15,17 @@ size_t MeasureText(std::u16string_view text);
 
 inline size_t TextColumns(std::u16string_view text) {
   return MeasureText(text) / kTextUnitsPerColumn;
+}
+
+// The columns of the widest line; only CR LF ends a line.
+inline size_t WidestLineColumns(std::u16string_view text) {
+  constexpr std::u16string_view kLineEnd = u"\r\n";
+  for (size_t widest = 0;;) {
+    const auto line = text.substr(0, text.find(kLineEnd));
+    widest = std::max(widest, TextColumns(line));
+    if (line.size() == text.size()) return widest;
+    text.remove_prefix(line.size() + kLineEnd.size());
+  }
 }
 
 // Frees the table in which MeasureText remembers glyph widths.

@@ -125,6 +125,8 @@ class Event {
   bool Check() const { return Boot().CheckEvent(get()) == EFI_SUCCESS; }
   void Signal() const { Boot().SignalEvent(get()); }
   void Close() { event_.reset(); }
+  // Hands the event to whoever closes it with CloseEvent.
+  EFI_EVENT Release() { return event_.release(); }
 
  private:
   struct Closer {

@@ -11,7 +11,7 @@ struct EFI_SYSTEM_TABLE;
 // only read come as the input pointer, values that it may change as the output pointer.
 enum class PresenterData : uint32_t {
   HiiHandle = 0,             // In: the driver's own HII handle.
-  Languages = 3,             // In: the language table. Out: size_t*, its entry count.
+  Languages = 3,             // In: PresenterLanguage[]. Out: size_t*, its entry count.
   GraphicsOutput = 4,        // In: the protocol, or null.
   PostState = 5,             // Out: PostState*.
   QuietBoot = 6,             // Out: bool*.
@@ -21,6 +21,14 @@ enum class PresenterData : uint32_t {
   Bgrt = 12,                 // Out: the address of the pointer to the installed table.
   BgrtKey = 13,              // Out: size_t*, the table's ACPI key.
 };
+
+struct PresenterLanguage {
+  const char* code;  // Such as "en-US".
+  const char16_t* wide_code;
+  const char16_t* display_name;
+  EFI_STRING_ID name_id;  // The display name among the driver's strings.
+};
+static_assert(sizeof(PresenterLanguage) == 32);
 
 enum class PasswordCheckKind : uint32_t { Boot = 0, Setup = 1 };
 

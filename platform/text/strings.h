@@ -10,6 +10,7 @@
 namespace platform {
 
 constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+constexpr bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
 constexpr std::optional<uint8_t> HexDigitValue(char16_t c) {
   if (IsDigit(c)) return c - u'0';
@@ -32,6 +33,13 @@ std::string ToAscii(std::u16string_view text);
 // The text in a fixed-size field: up to its terminator, or all of the field when it has none.
 std::u16string Ucs2Field(ByteSpan field);
 std::string AsciiField(ByteSpan field);
+
+// Another driver's text, read no further than `max_length` characters; empty for null.
+constexpr std::u16string_view TerminatedText(const char16_t* text, size_t max_length) {
+  size_t length = 0;
+  while (text != nullptr && length < max_length && text[length] != 0) ++length;
+  return {text, length};
+}
 
 // Fills a fixed-size field with as much of the text as leaves room for a terminator, then zeros.
 void StoreText(std::u16string_view text, std::span<char16_t> field);

@@ -8,6 +8,7 @@
 #include "engine/state.h"
 #include "textui/popups/modal_loop.h"
 #include "textui/popups/popup_list.h"
+#include "textui/screen/text_console.h"
 
 namespace textui {
 namespace {
@@ -23,7 +24,8 @@ std::vector<uint16_t> OrderItems(std::span<PostMenuItem> items) {
   std::vector<uint16_t> hidden;
   for (size_t i = 0; i < items.size(); ++i) {
     PostMenuItem& item = items[i];
-    if (item.string_id == PostMenuItem::kHidden && !IsHidden(item)) item.kind = MenuItemKind::Hidden;
+    if (item.string_id == PostMenuItem::kHidden && !IsHidden(item))
+      item.kind = MenuItemKind::Hidden;
     (IsHidden(item) ? hidden : order).push_back(static_cast<uint16_t>(i));
   }
   order.insert(order.end(), hidden.begin(), hidden.end());
@@ -138,7 +140,9 @@ EFI_STATUS ShowTextMenuPopup(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_ST
   const auto order = OrderItems(items);
   if (order.empty() || IsHidden(items[order.front()])) return EFI_UNSUPPORTED;
   TRY(CheckKeysCanArrive());
-  return Menu(strings != nullptr ? strings : engine::OwnStrings(), title, help, items).Run(selected);
+  const ScopedTextConsole visible;
+  return Menu(strings != nullptr ? strings : engine::OwnStrings(), title, help, items)
+      .Run(selected);
 }
 
 }  // namespace textui

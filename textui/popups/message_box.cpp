@@ -99,15 +99,16 @@ void MessageBox::LoadLabels(std::span<const EFI_STRING_ID> custom) {
 }
 
 void MessageBox::ChooseSize(std::u16string_view message) {
-  size_t width = std::max(engine::WidestLineColumns(message), TextColumns(title_.value_or(u""))) + kPadding;
+  size_t width =
+      std::max(engine::WidestLineColumns(message), TextColumns(title_.value_or(u""))) + kPadding;
   if (TextColumns(legend_) > width) width = TextColumns(legend_) + 2 * kPadding;
   rect_.width = std::min(width, kMaxBoxWidth);
   while (rect_.width < kMaxBoxWidth && !LabelsFit()) ++rect_.width;
 
   const size_t other_rows = buttons_ == BoxType::NoButtons ? kPadding : kPadding + kButtonRows;
   memo_.SetSize(rect_.width - 2, 0);
-  const size_t lines = std::min(memo_.GetHeight(nullptr).value_or(0),
-                                SaturatingSub(ScreenRows(), other_rows + 2));
+  const size_t lines =
+      std::min(memo_.GetHeight(nullptr).value_or(0), SaturatingSub(ScreenRows(), other_rows + 2));
   memo_.SetSize(rect_.width - 2, lines + 1);
   rect_.height = lines + other_rows;
 }

@@ -11,6 +11,7 @@
 #include "generated/string_ids.h"
 #include "textui/popups/message_box.h"
 #include "textui/popups/modal_loop.h"
+#include "textui/screen/text_console.h"
 
 namespace textui {
 namespace {
@@ -40,6 +41,7 @@ EFI_STATUS CheckCanRun(const MessageBoxContent& content) {
 
 Result<uint8_t> RunMessageBoxLoop(const MessageBoxContent& content) {
   TRY(CheckCanRun(content));
+  const ScopedTextConsole visible;
   MessageBox box(content);
   TRY(RunModalLoop([&] { box.Draw(); },
                    [&](InputAction& action) {
@@ -115,6 +117,7 @@ uint8_t RunMessageBoxModal(const PromptDescriptor& prompt, BoxType type) {
 Result<MessageBoxAnswer> ShowTextMessageBoxEx(const MessageBoxContent& content,
                                               std::span<const PostKey> hot_keys) {
   TRY(CheckCanRun(content));
+  const ScopedTextConsole visible;
   MessageBox box(content);
   if (ClearsScreen(content.style)) ClearScreen();
 

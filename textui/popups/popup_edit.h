@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "protocols/engine_action.h"
 #include "textui/popups/popup_window.h"
 
 namespace textui {

@@ -76,7 +76,8 @@ void PopupWindow::DrawBoxed() {
 void PopupWindow::DrawPopupTitle(std::u16string_view text, size_t row) const {
   const engine::Opcode opcode = record_.opcode();
   const auto is = [&](IfrOp code) { return opcode && opcode.code() == code; };
-  const bool plain = record_.type == engine::ControlType::OneOf || is(IfrOp::String) || is(IfrOp::Ref);
+  const bool plain =
+      record_.type == engine::ControlType::OneOf || is(IfrOp::String) || is(IfrOp::Ref);
   std::u16string title = plain ? StripEscapeSequences(text) : std::u16string(text);
 
   if (is(IfrOp::Password) || is(IfrOp::String)) {

@@ -10,6 +10,7 @@
 #include "platform/text/strings.h"
 #include "textui/popups/modal_loop.h"
 #include "textui/popups/popup_edit.h"
+#include "textui/screen/text_console.h"
 #include "textui/text/measure.h"
 #include "uefi/simple_text_output.h"
 
@@ -182,6 +183,7 @@ EFI_STATUS ShowTextEntryPopup(EFI_HII_HANDLE strings, EFI_STRING_ID title,
   if (fields.size() + kFrameAndTitleRows > ScreenRows()) return EFI_UNSUPPORTED;
 
   const ScopedTpl lowered(TPL_APPLICATION);
+  const ScopedTextConsole visible;
   auto* console = System().ConOut;
   const bool cursor_was_visible = console != nullptr && console->Mode->CursorVisible;
   // After the window has gone, whose last flush hides the cursor.

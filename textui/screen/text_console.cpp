@@ -1,0 +1,24 @@
+#include "textui/screen/text_console.h"
+
+#include "base/services.h"
+#include "protocols/console_control.h"
+#include "textui/screen/screen.h"
+
+namespace textui {
+
+ScopedTextConsole::ScopedTextConsole() {
+  auto* control = Locate<CONSOLE_CONTROL_PROTOCOL>();
+  ConsoleMode mode = ConsoleMode::Text;
+  if (control == nullptr || IsError(control->GetMode(control, &mode, nullptr, nullptr)) ||
+      mode == ConsoleMode::Text || IsError(control->SetMode(control, ConsoleMode::Text))) {
+    return;
+  }
+  switched_ = control;
+  ForgetFlushedScreen();  // Whatever was flushed in graphics mode never arrived.
+}
+
+ScopedTextConsole::~ScopedTextConsole() {
+  if (switched_ != nullptr) switched_->SetMode(switched_, ConsoleMode::Graphics);
+}
+
+}  // namespace textui
