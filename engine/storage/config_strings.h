@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/bytes.h"
 #include "base/guid.h"
@@ -43,9 +44,20 @@ Result<EFI_HANDLE> ConfigPathToHandle(std::u16string_view config);
 // Turns a configuration into the request for the same blocks.
 std::u16string StripConfigValues(std::u16string_view config);
 
-// Copies every OFFSET/WIDTH/VALUE block into `store`, whose first byte is at `store_offset`.
-// EFI_INVALID_PARAMETER, with nothing copied, when one is malformed or lies outside the store.
-EFI_STATUS SetVarstoreFromConfig(MutableByteSpan store, std::u16string_view config,
-                                 size_t store_offset = 0);
+struct ConfigBlock {
+  size_t offset;
+  Bytes value;  // As many bytes as the block's WIDTH.
+};
+
+// The OFFSET/WIDTH/VALUE blocks of a configuration, with or without its header. The alternative
+// configurations that may follow are left out. EFI_INVALID_PARAMETER when a block is malformed or
+// could lie in no store.
+Result<std::vector<ConfigBlock>> ParseConfigBlocks(std::u16string_view config);
+
+// Copies every block to its place in `store`. Copies nothing when one does not fit.
+EFI_STATUS SetVarstoreFromConfig(MutableByteSpan store, std::u16string_view config);
+
+// The configuration that answers `request` from the bytes of a store.
+Result<std::u16string> BlockToConfig(const std::u16string& request, ByteSpan store);
 
 }  // namespace engine

@@ -1,0 +1,174 @@
+#include "engine/hii/strings.h"
+
+#include <array>
+
+#include "base/bytes.h"
+#include "engine/hii/languages.h"
+#include "engine/hii/protocols.h"
+#include "engine/state.h"
+#include "uefi/hii_string.h"
+
+namespace engine {
+namespace {
+
+// A tag under which some drivers file the strings that have no translation.
+constexpr std::string_view kDefaultLanguageTag = "DEFAULT_LANGUAGE_CODE";
+constexpr size_t kMaxTextBytes = size_t{1} << 20;
+
+EFI_HII_HANDLE Resolve(EFI_HII_HANDLE handle) {
+  return handle == OwnStrings() ? State().hii_handle : handle;
+}
+
+// Runs `read(buffer, &size)`. Most texts fit the first buffer, which saves the usual size probe.
+template <typename Char, typename Read>
+Result<std::basic_string<Char>> ReadText(Read read) {
+  std::array<Char, 160> small{};
+  size_t size = sizeof(small) - sizeof(Char);
+  const EFI_STATUS status = read(small.data(), &size);
+  if (!IsError(status)) return std::basic_string<Char>(small.data());
+  if (status != EFI_BUFFER_TOO_SMALL) return Error(status);
+  if (size > kMaxTextBytes) return Error(EFI_OUT_OF_RESOURCES);
+
+  std::basic_string<Char> text(size / sizeof(Char) + 1, Char{});
+  TRY(read(text.data(), &size));
+  text.resize(std::char_traits<Char>::length(text.c_str()));
+  return text;
+}
+
+Result<std::u16string> GetStringExactly(EFI_HII_HANDLE handle, EFI_STRING_ID id,
+                                        std::string_view language) {
+  const HiiProtocols hii = TRY(LocateHiiProtocols());
+  const std::string tag(language);
+  return ReadText<char16_t>([&](char16_t* text, size_t* size) {
+    return hii.string->GetString(hii.string, tag.c_str(), Resolve(handle), id, text, size, nullptr);
+  });
+}
+
+Result<std::u16string> GetStringAnyLanguage(std::string_view languages, EFI_HII_HANDLE handle,
+                                            EFI_STRING_ID id) {
+  for (const std::string_view language : SplitLanguages(languages)) {
+    auto text = GetStringExactly(handle, id, language);
+    if (text.status() != EFI_INVALID_LANGUAGE) return text;
+  }
+  return Error(EFI_INVALID_LANGUAGE);
+}
+
+// The RFC 4646 look-up: the tag itself, then ever shorter prefixes of it that end before a '-'.
+std::optional<std::string_view> LookUpLanguage(std::string_view supported, std::string_view tag) {
+  const std::vector<std::string_view> entries = SplitLanguages(supported);
+  while (!tag.empty()) {
+    for (const std::string_view entry : entries) {
+      if (entry.starts_with(tag)) return entry;
+    }
+    const size_t dash = tag.rfind('-');
+    tag = tag.substr(0, dash == std::string_view::npos ? 0 : dash);
+  }
+  return std::nullopt;
+}
+
+// Writes one text into a package list, in any of the languages that the list has.
+class StringWriter {
+ public:
+  StringWriter(EFI_HII_HANDLE handle, std::u16string_view text)
+      : handle_(Resolve(handle)), supported_(GetSupportedLanguages(handle)), text_(text) {}
+
+  const std::string& supported() const { return supported_; }
+  bool Supports(std::string_view language) const {
+    return LookUpLanguage(supported_, language).has_value();
+  }
+
+  EFI_STRING_ID Write(EFI_STRING_ID id, std::string_view language) const {
+    const auto hii = LocateHiiProtocols();
+    const auto best = LookUpLanguage(supported_, language);
+    if (!hii || !best) return kNoString;
+    const std::string tag(*best);
+    const auto* strings = hii->string;
+    const EFI_STATUS status =
+        id == kNewString
+            ? strings->NewString(strings, handle_, &id, tag.c_str(), nullptr, text_.c_str(), nullptr)
+            : strings->SetString(strings, handle_, id, tag.c_str(), text_.c_str(), nullptr);
+    return IsError(status) ? kNoString : id;
+  }
+
+ private:
+  EFI_HII_HANDLE handle_;
+  std::string supported_;
+  std::u16string text_;
+};
+
+// The platform languages that the package list has, or else the list's own, in which it is shown.
+std::vector<std::string_view> LanguagesToWrite(const StringWriter& writer) {
+  std::vector<std::string_view> languages;
+  for (const LanguageEntry& language : LanguageList()) {
+    if (writer.Supports(language.code)) languages.push_back(language.code);
+  }
+  return languages.empty() ? SplitLanguages(writer.supported()) : languages;
+}
+
+}  // namespace
+
+std::optional<std::u16string> GetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id,
+                                           std::string_view language) {
+  if (id == kNewString || Resolve(handle) == nullptr) return std::nullopt;
+  auto text = GetStringInLanguage(handle, id, language.empty() ? CurrentLanguage() : language);
+  if (!text) text = GetStringExactly(handle, id, kDefaultLanguageTag);
+  if (!text) text = GetStringExactly(handle, id, kEnglish);
+  if (!text) return std::nullopt;
+  return *std::move(text);
+}
+
+std::u16string GetEngineString(StringId id) {
+  return GetHiiString(OwnStrings(), Raw(id)).value_or(u"");
+}
+
+Result<std::u16string> GetStringInLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id,
+                                           std::string_view language) {
+  const std::string supported = GetSupportedLanguages(handle);
+  const auto best =
+      GetBestLanguage(supported, {language, GetPlatformLanguage(), kEnglish, supported});
+  if (!best) return Error(EFI_NOT_FOUND);
+  auto text = GetStringExactly(handle, id, *best);
+  if (text.status() != EFI_INVALID_LANGUAGE) return text;
+  return GetStringAnyLanguage(supported, handle, id);
+}
+
+Result<std::u16string> GetStringBestLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
+  return GetStringInLanguage(handle, id, GetPlatformLanguage(Refresh::Yes));
+}
+
+EFI_STRING_ID SetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::string_view language,
+                           std::u16string_view text) {
+  return StringWriter(handle, text).Write(id, language);
+}
+
+EFI_STRING_ID AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text) {
+  const StringWriter writer(handle, text);
+  const std::vector<std::string_view> languages = LanguagesToWrite(writer);
+  if (languages.empty()) return kNoString;
+  const EFI_STRING_ID first = writer.Write(kNewString, languages.front());
+  if (first == kNoString) return kNoString;
+
+  // A language that refuses the id proposes one of its own, which then goes round again.
+  EFI_STRING_ID id = first;
+  size_t creator = 0;
+  for (size_t round = 0; round < languages.size(); ++round) {
+    size_t i = 0;
+    while (i < languages.size() && (i == creator || writer.Write(id, languages[i]) == id)) ++i;
+    if (i == languages.size()) return id;
+    id = writer.Write(kNewString, languages[i]);
+    if (id == kNoString) break;
+    creator = i;
+  }
+  return first;
+}
+
+std::string GetSupportedLanguages(EFI_HII_HANDLE handle) {
+  const auto hii = LocateHiiProtocols();
+  if (!hii) return {};
+  const auto read = [&](char* languages, size_t* size) {
+    return hii->string->GetLanguages(hii->string, Resolve(handle), languages, size);
+  };
+  return ReadText<char>(read).value_or({});
+}
+
+}  // namespace engine
