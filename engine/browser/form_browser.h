@@ -1,8 +1,6 @@
 #pragma once
 
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "base/bytes.h"
 #include "base/guid.h"
@@ -10,16 +8,6 @@
 
 // The form browser protocol that other drivers call.
 namespace engine {
-
-// What a running SendForm was asked to show.
-struct SendFormRequest {
-  // Each of them has a forms package.
-  std::vector<EFI_HII_HANDLE> handles;
-  std::optional<Guid> form_set;
-};
-
-// Null unless setup is being shown for SendForm.
-const SendFormRequest* ActiveSendForm();
 
 // Installs the protocol on `handle`, in place of one that another driver installed earlier. When
 // the image unloads, or this fails, that other one is put back.

@@ -10,14 +10,6 @@
 // Whole variables on their way from and to storage.
 namespace engine {
 
-struct VariableRecord;
-
-// The varstore id of the variable through which a save tells the platform that a reset follows.
-inline constexpr uint32_t kResetRequestKey = 0xF017;
-
-// True for a variable that lives in NVRAM itself; any other is reached through its driver.
-bool IsDirectVariable(EngineVariable variable, const VariableRecord& record);
-
 // The stored value, never empty. For a cache-only variable that is its working entry.
 std::optional<Bytes> ReadEngineVariable(EngineVariable variable);
 
@@ -25,6 +17,9 @@ std::optional<Bytes> ReadEngineVariable(EngineVariable variable);
 // working cache. EFI_INVALID_PARAMETER for an unknown variable or no data. `data` may be the
 // working entry itself.
 EFI_STATUS WriteEngineVariable(EngineVariable variable, ByteSpan data);
+
+// Only stores the value, so that unsaved answers in the same variable stay in the working cache.
+EFI_STATUS StoreEngineVariable(EngineVariable variable, ByteSpan data);
 
 // The first variable with this varstore id.
 std::optional<EngineVariable> FindVariableByKey(uint32_t key);

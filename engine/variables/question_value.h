@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "base/bytes.h"
@@ -15,9 +14,6 @@ namespace engine {
 struct ControlRecord;
 
 enum class ValueSource { Working, StandardDefaults };
-
-// The offset of a question that has no storage. Reading and writing there is refused.
-inline constexpr size_t kNoStorageOffset = 0xFFFF;
 
 // Without a working cache the standard defaults answer. The language variable reads as a position
 // in LanguageList().
@@ -38,16 +34,11 @@ Result<uint64_t> GetQuestionNumber(EngineVariable variable, size_t offset, size_
                                    ValueSource source = ValueSource::Working);
 EFI_STATUS SetQuestionNumber(EngineVariable variable, size_t offset, size_t width, uint64_t value);
 
-// Where a question keeps its answer.
-struct QuestionSlot {
-  EngineVariable variable;
-  size_t offset;
-  // For an ordered list, that of all its containers.
-  size_t width;
-};
+// Like SetQuestionValue, but the bytes are stored as they are, whatever the variable.
+EFI_STATUS SetVariableBytes(EngineVariable variable, size_t offset, ByteSpan bytes);
 
-// Nothing for a statement and for a question without storage, such as the real-time clock's.
-std::optional<QuestionSlot> GetQuestionSlot(const ControlRecord& control);
+// True for the boot, driver and legacy orders, where one answer moves others.
+bool IsOrderVariable(EngineVariable variable);
 
 // Whether a string or password question holds any text.
 bool HasStoredString(const ControlRecord& control);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/model/engine_variable.h"
+#include "engine/model/special_conditions.h"
 #include "uefi/types.h"
 
 // One-of questions whose options are not in their form: languages, boot options, driver options
@@ -13,16 +13,11 @@
 namespace engine {
 
 struct ControlRecord;
-struct VariableRecord;
 
-struct SpecialOptionSource {
-  // The variable that the control's condition tests.
-  EngineVariable variable;
-  // Its entry in the blob's varstore list, whose varstore id names the list.
-  const VariableRecord* list;
-};
-
-std::optional<SpecialOptionSource> FindSpecialOptionSource(const ControlRecord& control);
+// The list that a control stands for, and the variable that its condition tests.
+inline std::optional<SpecialCondition> FindSpecialOptionSource(const ControlRecord& control) {
+  return FindConditionVarstore(control);
+}
 
 // Also moves the control's prompt and help into the driver's own strings.
 void BuildLanguageOptions(ControlRecord& control);

@@ -1,0 +1,67 @@
+#include "engine/variables/engine_variables.h"
+
+#include "engine/model/form_set_database.h"
+#include "engine/storage/varstore.h"
+#include "engine/variables/variable_cache.h"
+#include "platform/firmware/variables.h"
+
+namespace engine {
+namespace {
+
+platform::VariableName NameOf(const VariableRecord& record) {
+  return {record.name.c_str(), record.guid};
+}
+
+// Writing with no attributes would delete the variable.
+uint32_t AttributesOf(const VariableRecord& record) {
+  return record.attributes != 0 ? record.attributes : platform::kStoredRuntimeVariable;
+}
+
+Result<Bytes> ReadDirectVariable(VariableRecord& record) {
+  record.attributes = AttributesOf(record);
+  uint32_t attributes = 0;
+  const PoolBuffer value = TRY(platform::ReadVariableAlloc(NameOf(record), &attributes));
+  record.attributes = attributes;
+  return Copy(value.bytes());
+}
+
+}  // namespace
+
+std::optional<Bytes> ReadEngineVariable(EngineVariable variable) {
+  VariableRecord* record = GetVariableRecord(variable);
+  if (record == nullptr) return std::nullopt;
+  if (record->flags.cache_only) return GetCachedVariableCopy(variable);
+  Result<Bytes> value = IsDirectVariable(variable, *record)
+                            ? ReadDirectVariable(*record)
+                            : ReadVarstoreByConfig(variable, 0, record->size);
+  if (!value || value->empty()) return std::nullopt;
+  return *std::move(value);
+}
+
+EFI_STATUS StoreEngineVariable(EngineVariable variable, ByteSpan data) {
+  const VariableRecord* record = GetVariableRecord(variable);
+  if (record == nullptr || data.empty()) return EFI_INVALID_PARAMETER;
+  if (record->flags.no_write) return EFI_SUCCESS;
+  if (record->flags.cache_only) {
+    if (VariableCache* cache = WorkingCache()) (*cache)[variable] = Copy(data);
+    return EFI_SUCCESS;
+  }
+  FreeVariableCacheMaster();  // It is about to be out of date.
+  if (!IsDirectVariable(variable, *record)) return WriteVarstoreByConfig(variable, data);
+  return platform::WriteVariable(NameOf(*record), AttributesOf(*record), data);
+}
+
+EFI_STATUS WriteEngineVariable(EngineVariable variable, ByteSpan data) {
+  TRY(StoreEngineVariable(variable, data));
+  RefreshCachedVariable(variable);
+  return EFI_SUCCESS;
+}
+
+std::optional<EngineVariable> FindVariableByKey(uint32_t key) {
+  for (size_t i = 0; i < VariableCount(); ++i) {
+    if (GetVariableRecord(VariableAt(i))->varstore_id == key) return VariableAt(i);
+  }
+  return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include "engine/variables/special_options.h"
+
+#include <vector>
+
+#include "base/byte_reader.h"
+#include "base/resident.h"
+#include "engine/hii/languages.h"
+#include "engine/hii/strings.h"
+#include "engine/ifr/fields.h"
+#include "engine/links.h"
+#include "engine/model/control_editing.h"
+#include "engine/model/form_strings.h"
+#include "engine/model/options.h"
+#include "engine/state.h"
+#include "engine/variables/legacy_order.h"
+#include "engine/variables/variable_cache.h"
+#include "generated/string_ids.h"
+
+namespace engine {
+namespace {
+
+// The strings that hold a list's option names, in the form set that was last given the list.
+struct OptionStrings {
+  EFI_HII_HANDLE handle = nullptr;
+  std::vector<EFI_STRING_ID> ids;  // By list position.
+};
+
+struct OptionStringCaches {
+  OptionStrings boot;
+  OptionStrings driver;
+};
+
+OptionStrings& StringsOf(OptionListKind kind) {
+  auto& caches = Resident<OptionStringCaches>();
+  return kind == OptionListKind::Boot ? caches.boot : caches.driver;
+}
+
+EFI_STRING_ID GetOptionStringId(OptionListKind kind, EFI_HII_HANDLE handle, size_t position) {
+  if (!Links().option_lists) return kNoString;
+  const std::u16string name = Links().option_lists->OptionName(kind, position);
+  OptionStrings& strings = StringsOf(kind);
+  if (handle != strings.handle) return AddStringAllLanguages(handle, name);
+
+  if (position >= strings.ids.size()) strings.ids.resize(position + 1, kNoString);
+  EFI_STRING_ID& id = strings.ids[position];
+  const auto held = id != kNoString ? GetHiiString(handle, id) : std::nullopt;
+  if (held == name) return id;
+  // After an edit, rows that were not rebuilt may still show the old string.
+  const bool reusable = held && !State().value_changed;
+  id = reusable ? SetStringAllLanguages(handle, id, name) : AddStringAllLanguages(handle, name);
+  return id;
+}
+
+void SetOptionsAndDisabled(ControlRecord& control, std::vector<Option> options,
+                           std::optional<size_t> current, uint16_t marker) {
+  const std::u16string disabled = GetEngineString(StringId::Disabled);
+  options.push_back({AddStringAllLanguages(control.handle, disabled), marker});
+  ReplaceOptions(control, options, current);
+  control.help = GetHelpStringId(control.opcode());
+}
+
+void BuildLoadOptionOptions(OptionListKind kind, ControlRecord& control, size_t current) {
+  const OptionListsLink* lists = Links().option_lists.get();
+  if (lists == nullptr) return;
+  // Ids of another form set would name that one's texts here.
+  if (StringsOf(kind).handle != control.handle) StringsOf(kind) = {control.handle, {}};
+
+  const std::vector<ListedOption> listed = lists->Options(kind);
+  std::vector<Option> options;
+  std::optional<size_t> marked;
+  for (size_t position = 0; position < listed.size(); ++position) {
+    if (listed[position].hidden) continue;
+    if (position == current) marked = options.size();
+    options.push_back({GetOptionStringId(kind, control.handle, position), listed[position].number});
+  }
+  SetOptionsAndDisabled(control, std::move(options), marked, lists->DisabledMarker(kind));
+}
+
+EFI_STRING_ID CopyToOwnStrings(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
+  return AddStringAllLanguages(OwnStrings(), GetHiiString(handle, id).value_or(u""));
+}
+
+std::optional<ListedLegacyGroup> CurrentLegacyGroup() {
+  return Links().option_lists ? Links().option_lists->CurrentLegacyGroup() : std::nullopt;
+}
+
+uint16_t DisabledDeviceMarker() {
+  return Links().option_lists->DisabledMarker(OptionListKind::Boot);
+}
+
+}  // namespace
+
+void BuildLanguageOptions(ControlRecord& control) {
+  std::vector<Option> options;
+  for (LanguageEntry& language : LanguageList()) {
+    language.name_id =
+        SetStringAllLanguages(State().hii_handle, language.name_id, language.display_name);
+    options.push_back({language.name_id, options.size()});
+  }
+  ReplaceOptions(control, options);
+  SetControlPrompt(control, CopyToOwnStrings(control.handle, GetPromptStringId(control.opcode())));
+  SetControlHelp(control, CopyToOwnStrings(control.handle, control.help));
+  control.handle = State().hii_handle;
+}
+
+void BuildBootOptionOptions(ControlRecord& control, size_t current) {
+  BuildLoadOptionOptions(OptionListKind::Boot, control, current);
+}
+
+void BuildDriverOptionOptions(ControlRecord& control, size_t current) {
+  BuildLoadOptionOptions(OptionListKind::Driver, control, current);
+}
+
+void BuildLegacyDeviceOptions(ControlRecord& control, size_t current) {
+  const auto group = CurrentLegacyGroup();
+  if (!group) return;
+  if (control.opcode().code() == IfrOp::OneOf) {
+    const size_t offset = control.offset + group->offset + sizeof(LegacyGroupHeader);
+    SetControlOffset(control, static_cast<uint16_t>(offset));
+  }
+  std::vector<Option> options;
+  for (const ListedLegacyGroup::Device& device : group->devices) {
+    options.push_back({AddStringAllLanguages(control.handle, device.name), device.bbs_index});
+  }
+  const auto marked = current < options.size() ? std::optional(current) : std::nullopt;
+  SetOptionsAndDisabled(control, std::move(options), marked, DisabledDeviceMarker());
+}
+
+EFI_STRING_ID GetBootOptionStringId(EFI_HII_HANDLE handle, size_t position) {
+  return GetOptionStringId(OptionListKind::Boot, handle, position);
+}
+
+EFI_STRING_ID GetDriverOptionStringId(EFI_HII_HANDLE handle, size_t position) {
+  return GetOptionStringId(OptionListKind::Driver, handle, position);
+}
+
+std::optional<uint16_t> GetNeighbourLegacyDevice(const ControlRecord& control, Neighbour side) {
+  const auto group = CurrentLegacyGroup();
+  const auto order = ReadEngineVariableCached(EngineVariable::LegacyDevOrder);
+  if (!group || !order) return std::nullopt;
+  const size_t first = group->offset + sizeof(LegacyGroupHeader);
+  if (first > order->size() || control.offset < first) return std::nullopt;
+
+  const std::vector<uint16_t> devices = ReadArray<uint16_t>(ByteSpan(*order).subspan(first));
+  const size_t count = std::min(devices.size(), group->devices.size());
+  const size_t place = (control.offset - first) / sizeof(uint16_t);
+  if (place >= count) return std::nullopt;
+
+  const uint16_t marker = DisabledDeviceMarker();
+  if (devices[place] == marker) return marker;
+  if (side == Neighbour::Previous) return devices[place == 0 ? 0 : place - 1];
+  return place + 1 < count && devices[place + 1] != marker ? devices[place + 1] : devices[place];
+}
+
+}  // namespace engine
