@@ -72,9 +72,9 @@ EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> handles, const Guid* form_s
   return status;
 }
 
-EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL* /*self*/, const EFI_HII_HANDLE* handles,
-                           size_t handle_count, const Guid* form_set, uint16_t /*form_id*/,
-                           const EFI_SCREEN_DESCRIPTOR* /*screen*/,
+EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL* /*self*/,
+                           const EFI_HII_HANDLE* handles, size_t handle_count, const Guid* form_set,
+                           uint16_t /*form_id*/, const EFI_SCREEN_DESCRIPTOR* /*screen*/,
                            EFI_BROWSER_ACTION_REQUEST* request) {
   if (request != nullptr) *request = EFI_BROWSER_ACTION_REQUEST_NONE;
   if (IsSetupBusy()) {
@@ -214,11 +214,13 @@ EFI_STATUS InstallFormBrowser(EFI_HANDLE handle) {
   return Resident<BrowserInstallation>().Install(handle);
 }
 
-EFI_STATUS SetBrowserData(ByteSpan block, const Guid& store_guid, const std::u16string& store_name) {
+EFI_STATUS SetBrowserData(ByteSpan block, const Guid& store_guid,
+                          const std::u16string& store_name) {
   const auto* browser = TRY(Require<EFI_FORM_BROWSER2_PROTOCOL>());
   size_t size = 0;
   const auto exchange = [&](char16_t* data, bool retrieve) {
-    return browser->BrowserCallback(browser, &size, data, retrieve, &store_guid, store_name.c_str());
+    return browser->BrowserCallback(browser, &size, data, retrieve, &store_guid,
+                                    store_name.c_str());
   };
   if (const EFI_STATUS probe = exchange(nullptr, true); probe != EFI_BUFFER_TOO_SMALL) return probe;
   std::u16string current(size / sizeof(char16_t), u'\0');

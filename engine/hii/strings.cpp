@@ -85,7 +85,8 @@ class StringWriter {
     const auto* strings = hii->string;
     const EFI_STATUS status =
         id == kNewString
-            ? strings->NewString(strings, handle_, &id, tag.c_str(), nullptr, text_.c_str(), nullptr)
+            ? strings->NewString(strings, handle_, &id, tag.c_str(), nullptr, text_.c_str(),
+                                 nullptr)
             : strings->SetString(strings, handle_, id, tag.c_str(), text_.c_str(), nullptr);
     return IsError(status) ? kNoString : id;
   }

@@ -135,7 +135,8 @@ Result<EFI_HANDLE> ConfigPathToHandle(std::u16string_view config) {
   const auto path = platform::DevicePath::Parse(bytes);
   if (!path) return Error(EFI_NOT_FOUND);
   const DevicePathType type{bytes.front()};
-  if (type != DevicePathType::End && (type < DevicePathType::Hardware || type > DevicePathType::Bbs)) {
+  if (type != DevicePathType::End &&
+      (type < DevicePathType::Hardware || type > DevicePathType::Bbs)) {
     return Error(EFI_NOT_FOUND);
   }
   const EFI_DEVICE_PATH_PROTOCOL* rest = path->get();

@@ -50,7 +50,8 @@ Result<AnswersByVariable> CollectAnswers(PageIndex first) {
         if (next >= visited.size() || visited[next]) continue;
         visited[next] = true;
         pending.push_back(TRY(GetPageRecord(next)));
-      } else if (const size_t width = GetStorageWidth(control); width != 0 && MovesOnItsOwn(control)) {
+      } else if (const size_t width = GetStorageWidth(control);
+                 width != 0 && MovesOnItsOwn(control)) {
         answers[control.variable].push_back({control.offset, width});
       }
     }

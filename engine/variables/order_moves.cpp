@@ -98,8 +98,10 @@ Result<Bytes> ReorderLegacyOrderValue(ByteSpan order, size_t offset, uint16_t va
   const OptionListsLink* lists = Links().option_lists.get();
   const auto group = lists != nullptr ? lists->CurrentLegacyGroup() : std::nullopt;
   if (!group) return Error(EFI_NOT_READY);
-  const OrderLayout layout{group->offset + sizeof(LegacyGroupHeader), group->devices.size(),
-                           lists->DisabledMarker(OptionListKind::Boot), {}};
+  const OrderLayout layout{group->offset + sizeof(LegacyGroupHeader),
+                           group->devices.size(),
+                           lists->DisabledMarker(OptionListKind::Boot),
+                           {}};
   return Reorder(order, layout, offset, value);
 }
 

@@ -53,7 +53,8 @@ Result<Bytes> ExpandSpecialValue(EngineVariable variable, size_t offset, ByteSpa
   }
   const ByteSpan order = WorkingCache()->Get(variable);
   if (variable == EngineVariable::BootOrder) return ReorderBootOrderValue(order, offset, choice);
-  if (variable == EngineVariable::DriverOrder) return ReorderDriverOrderValue(order, offset, choice);
+  if (variable == EngineVariable::DriverOrder)
+    return ReorderDriverOrderValue(order, offset, choice);
   return ReorderLegacyOrderValue(order, offset, choice);
 }
 
@@ -70,7 +71,8 @@ EFI_STATUS GetQuestionValue(EngineVariable variable, size_t offset, MutableByteS
   VariableCache& cache = working ? *WorkingCache() : StandardDefaults();
   TRY(ReadCacheBytes(cache, variable, offset, value));
   if (variable == EngineVariable::PlatformLang) {
-    LanguageValueToIndex((WorkingCache() != nullptr ? *WorkingCache() : cache).Get(variable), value);
+    LanguageValueToIndex((WorkingCache() != nullptr ? *WorkingCache() : cache).Get(variable),
+                         value);
   }
   return EFI_SUCCESS;
 }

@@ -1,0 +1,7 @@
+#include "driver/wiring/wiring.h"
+
+namespace driver {
+
+void ConnectSubsystems() {}
+
+}  // namespace driver

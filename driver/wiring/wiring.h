@@ -1,0 +1,10 @@
+#pragma once
+
+// A lower subsystem calls a higher one through a small interface of its own. Each file in this
+// folder stores the implementations of one topic.
+namespace driver {
+
+// Runs every function declared below. It only stores objects, and calls none of them.
+void ConnectSubsystems();
+
+}  // namespace driver
