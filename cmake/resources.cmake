@@ -53,7 +53,7 @@ foreach(source IN LISTS form_sources)
     DEPFILE ${package}.d
     MODULES catalogs)
   list(APPEND form_headers ${header}.h)
-  if(source MATCHES "^board/")
+  if(source MATCHES "^board/forms/")
     list(APPEND KESTO_BOARD_FORMS ${package}.hii)
   endif()
 endforeach()

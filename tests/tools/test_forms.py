@@ -12,10 +12,13 @@ GUID_BYTES = "33221100 5544 7766 8899AABBCCDDEEFF"
 LABEL = "5F15 35170B0FA0879341B266538C38AF48CE 00 EEEE"
 RECORD = """
 enum class Mode : uint16_t { A };
+struct Inner {
+  Mode mode;
+};
 struct Record {
   static constexpr int kOther = 1;
   uint8_t banks[2];  // A comment; with a semicolon.
-  Mode mode;
+  Inner in_use;
 };
 """
 # The statements under test begin on line 10. Strings 2 to 5 are "T", "", "P" and "H".
@@ -73,7 +76,7 @@ def test_form_set_and_stores(compile_source):
     "source, expected",
     [
         (
-            'oneof R.mode "P" "H" callback reset default=5 mfg=6\n  options 5="P" "H"',
+            'oneof R.in_use.mode "P" "H" callback reset default=5 mfg=6\n  options 5="P" "H"',
             "0594 0400 0500 0100 0200 0200 14 11 0500 0600 0000"
             "0908 0400 11 01 0500  0908 0500 21 01 0600 2902",
         ),
@@ -92,6 +95,11 @@ def test_form_set_and_stores(compile_source):
             "date - clock\n  default 2026/1/31 store=1\n  refresh 3",
             "1A8E 0300 0300 0100 0000 FFFF 00 10 5B09 0100 06 EA07 01 1F 1D03 03 2902",
         ),
+        (
+            "oneof S[1] default=keep\n  options 1.5..2.0/0.5",
+            "0591 0300 0300 0100 0100 0100 00 10 0F 14 00 0907 0600 00 00 0F 0907 0700 00 00 14"
+            "5B85 0000 08 5A82 5802 2902 2902 2902",
+        ),
         ("goto Main", "0F0F 0200 0300 0100 0000 FFFF 00 0100"),
         (f"goto 9 formset={GUID}", f"0F21 0300 0300 0100 0000 FFFF 00 0900 0000 {GUID_BYTES}"),
         ("suppressif S[0] == Five\n  modal", "0A82 1206 1100 0500 6102 2902"),
@@ -101,7 +109,7 @@ def test_form_set_and_stores(compile_source):
             "1084 0400 5882 4304 0001 3B02 4004 1100 3102 4702 1602 2902 2902",
         ),
         (
-            'rule Any find("P", "H", 0, 1) if Any else map(get(R.mode), {1: 2})',
+            'rule Any find("P", "H", 0, 1) if Any else map(get(R.in_use.mode), {1: 2})',
             "1883 00 3F83 00 4E04 0400 4E04 0500 4203 00 4C03 01"
             "2B07 0200 0200 01 2282 4203 01 4203 02 2902 5002 2902 2902",
         ),
@@ -113,8 +121,8 @@ def test_statement_encoding(opcodes, source, expected):
 
 def test_new_fields_are_laid_out_once_for_forms_defaults_and_code(compile_source):
     form_set, _ = compile_source(
-        f"formset {GUID}\n  varstore S buffer\n  form F\n    include x.page",
-        **{"x.page": 'checkbox S.on default=1 mfg=0\nstring S.name max=2 default="A"'},
+        f"formset {GUID}\n  varstore S buffer\n  form F\n    include x.page STORE=S",
+        **{"x.page": 'checkbox $STORE.on default=1 mfg=0\nstring S.name max=2 default="A"'},
     )
     store = form_set.stores["S"]
     assert store.image(store.standard_defaults) == b"\1\0A\0\0\0"
@@ -122,6 +130,22 @@ def test_new_fields_are_laid_out_once_for_forms_defaults_and_code(compile_source
     header = names_header(form_set, "t", "t.form")
     assert "uint8_t on;\n  uint8_t reserved1[1];\n  char16_t name[2];" in header
     assert "SName = 2," in header
+
+
+def test_declared_fields_fix_the_layout(compile_source):
+    source = f"""\
+formset {GUID}
+  varstore S efi
+    field table u8 count=2
+    field late u16
+    preset table 7 9
+  form F
+    numeric S.late default=0x102
+"""
+    store = compile_source(source)[0].stores["S"]
+    assert store.image(store.standard_defaults) == bytes([7, 9, 2, 1])
+    with pytest.raises(SourceError, match="t.form:8: .*no field other"):
+        compile_source(source + "    numeric S.other")
 
 
 def test_pins_names_and_translations(compile_source):
@@ -140,7 +164,7 @@ def test_pins_names_and_translations(compile_source):
     [
         ("oneof R.missing", 10, "R has no field missing"),
         ("oneof R.banks[2]", 10, "only 2 elements"),
-        ("numeric R.mode u32", 10, "takes 4 bytes"),
+        ("numeric R.in_use.mode u32", 10, "takes 4 bytes"),
         ("numeric S[62] u32", 10, "past the end of S"),
         ("numeric S[1] max=256", 10, "does not fit"),
         ("numeric S[1] max=9 default=10", 10, "out of range"),

@@ -11,7 +11,7 @@ from .stores import Field, declare_store
 from .syntax import Text, parse_file
 from .texts import StringTable
 
-_TARGET = re.compile(r"(\w+)(?:\.(\w+))?(?:\[(\w+)\])?")
+_TARGET = re.compile(r"(\w+)(?:\.([\w.]+))?(?:\[(\w+)\])?")
 
 
 @contextlib.contextmanager

@@ -15,6 +15,13 @@ _WIDTHS = {"u8": 1, "u16": 2, "u32": 4, "u64": 8}
 _SIGNED, _DECIMAL, _HEXADECIMAL = 0x00, 0x10, 0x20
 _OPTION_STANDARD, _OPTION_MANUFACTURING = 0x10, 0x20
 
+# A default computed from the question itself: loading defaults leaves the answer as it is.
+_KEEP_VALUE = opcode(
+    Op.DEFAULT,
+    u16(STANDARD_DEFAULTS) + u8(ValueType.OTHER),
+    opcode(Op.VALUE, scope=opcode(Op.THIS)),
+)
+
 
 @dataclass
 class Option:
@@ -40,6 +47,9 @@ class Question:
         self.prompt, self.help = statement.texts(2)
         self.flags = statement.flags(_QUESTION_FLAGS)
         self.standard = statement.attribute("default")
+        self.keeps_value = self.standard == "keep"
+        if self.keeps_value:
+            self.standard = None
         self.manufacturing = statement.attribute("mfg", self.standard)
         self.read_shape(form_set.field_width(statement, self.target))
         if re.search(r"[.\[]", self.target):
@@ -77,7 +87,7 @@ class Question:
     def encode(self, nested):
         texts = (self.form_set.strings.id(self.statement, t) for t in (self.prompt, self.help))
         header = u16(*texts, self.id, self.store.id if self.store else 0, self.offset)
-        scope = self.scope() + nested
+        scope = self.scope() + nested + (_KEEP_VALUE if self.keeps_value else b"")
         self._record_defaults()
         return opcode(self.code, header + u8(self.flags) + self.fields(), scope or None)
 
@@ -331,9 +341,17 @@ def read_options(form_set, statement):
         if isinstance(item, Text):
             following = options[-1].value + 1 if options else 0
             options.append(Option(form_set.number(statement, key) if key else following, item))
-        elif span := re.fullmatch(r"(\d+)\.\.(\d+)", item):
-            options += [Option(n, Text(str(n))) for n in range(int(span[1]), int(span[2]) + 1)]
+        elif span := re.fullmatch(r"(\d+(?:\.\d+)?)\.\.(\d+(?:\.\d+)?)(?:/([\d.]*[1-9]0*))?", item):
+            options += _span_options(*span.groups(default="1"))
         else:
             raise statement.error(f"'{item}' is not an option")
     statement.tokens = []
     return options
+
+
+def _span_options(first, last, step):
+    """Options that show their value. One with decimals is stored without its point."""
+    decimals = len(first.partition(".")[2])
+    first, last, step = (round(float(number) * 10**decimals) for number in (first, last, step))
+    values = range(first, last + 1, max(step, 1))
+    return [Option(value, Text(f"{value / 10**decimals:.{decimals}f}")) for value in values]

@@ -1,6 +1,7 @@
 """Reads a form description into a tree of statements. Indentation gives the nesting."""
 
 import re
+import string
 import uuid
 from dataclasses import dataclass, field
 
@@ -95,7 +96,7 @@ class Statement:
         return taken
 
 
-def parse_file(path, inputs, including=()):
+def parse_file(path, inputs, including=(), parameters=None):
     """The top-level statements of a file, with includes in place. Adds the files to `inputs`."""
     inputs.append(path)
     top = []
@@ -103,7 +104,7 @@ def parse_file(path, inputs, including=()):
     previous = None
     for number, line in enumerate(path.read_text(encoding="utf-8").split("\n"), 1):
         place = Place(path, number)
-        code = _CODE.match(line)[0].strip()
+        code = string.Template(_CODE.match(line)[0].strip()).safe_substitute(parameters or {})
         if not code:
             continue
         if previous and re.match(r'(-?\w+=)?"', code):
@@ -153,9 +154,11 @@ def _unquote(quoted):
 
 def _include(statement, inputs, including):
     path = statement.place.path.parent / statement.word("a file name")
+    values = {key: statement.attribute(key) for key, _ in list(statement.tokens) if key}
+    parameters = {key: getattr(value, "text", value) for key, value in values.items()}
     statement.check_used()
     if not path.is_file():
         raise statement.error(f"there is no file {path}")
     if path.resolve() in including:
         raise statement.error(f"{path} includes itself")
-    return parse_file(path, inputs, including)
+    return parse_file(path, inputs, including, parameters)
