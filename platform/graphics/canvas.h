@@ -1,18 +1,18 @@
 #pragma once
 
-#include <memory>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/geometry.h"
+#include "platform/graphics/mask.h"
 #include "platform/graphics/paint.h"
 #include "platform/graphics/transform.h"
 
 namespace platform {
-
-struct ClipShape;
 
 // Draws on a bitmap, blending over what is there. A canvas is a small value that costs nothing to
 // make.
@@ -24,25 +24,29 @@ class Canvas {
   struct State {
     Rect clip;
     std::optional<Transform> transform;
-    std::shared_ptr<const ClipShape> clip_shape;
   };
 
  public:
   // Brings back the canvas's transform and clip when it goes out of scope.
   class [[nodiscard]] SavedState {
    public:
-    explicit SavedState(Canvas& canvas) : canvas_(canvas), state_(canvas.state_) {}
+    explicit SavedState(Canvas& canvas)
+        : canvas_(canvas), state_(canvas.state_), polygon_count_(canvas.clip_polygons_.size()) {}
     SavedState(const SavedState&) = delete;
     SavedState& operator=(const SavedState&) = delete;
-    ~SavedState() { canvas_.state_ = std::move(state_); }
+    ~SavedState() {
+      canvas_.state_ = state_;
+      canvas_.clip_polygons_.resize(polygon_count_);
+    }
 
    private:
     Canvas& canvas_;
     State state_;
+    size_t polygon_count_;
   };
 
   // The bitmap must outlive the canvas, and keep its size.
-  explicit Canvas(Bitmap& target) : target_(&target), state_{target.Bounds(), {}, {}} {}
+  explicit Canvas(Bitmap& target) : target_(&target), state_{target.Bounds(), {}} {}
 
   Bitmap& Target() const { return *target_; }
 
@@ -73,7 +77,8 @@ class Canvas {
   void DrawBitmap(const Bitmap& bitmap, Point position, const Paint& paint = {});
 
   // Stretches `source` over `destination`. What lies outside the bitmap is transparent. The bitmap
-  // must not be the canvas's own.
+  // must not be the canvas's own. A pixel comes out the same whatever the rectangular clip, so a
+  // turned bitmap can be redrawn piece by piece: clip to each piece and draw all of it.
   void DrawBitmapRect(const Bitmap& bitmap, const Rect& source, const Rect& destination,
                       const Paint& paint = {});
 
@@ -83,14 +88,15 @@ class Canvas {
  private:
   friend class Rasteriser;
 
-  bool IsPlain() const { return !state_.transform && !state_.clip_shape; }
+  bool IsPlain() const { return !state_.transform && clip_polygons_.empty(); }
   void Concatenate(const Transform& transform);
-  bool DrawCachedBox(const RectF& rect, float radius, const Paint& paint);
-  void DrawUnfilteredBitmap(const Bitmap& bitmap, const Rect& source, const Rect& destination,
-                            const Paint& paint);
+  void FillRect(const Rect& rect, Colour colour);
+  void DrawMask(const Mask& mask, Point origin, Colour colour);
+  void DrawPixels(const Bitmap& bitmap, const Rect& source, const Rect& destination, const Paint& paint);
 
   Bitmap* target_;
   State state_;
+  std::vector<std::vector<PointF>> clip_polygons_;  // In the target's pixels.
 };
 
 }  // namespace platform

@@ -80,4 +80,21 @@ constexpr RectF ToFloat(const Rect& rect) {
           static_cast<float>(rect.right), static_cast<float>(rect.bottom)};
 }
 
+// Coordinates far outside any bitmap saturate, and so does "not a number".
+constexpr int PixelFloor(float value) {
+  constexpr int kFar = 1 << 22;
+  if (!(value > -kFar)) return -kFar;
+  if (value > kFar) return kFar;
+  const int truncated = static_cast<int>(value);
+  return static_cast<float>(truncated) > value ? truncated - 1 : truncated;
+}
+
+constexpr int PixelCeil(float value) { return -PixelFloor(-value); }
+
+// The pixels whose centres lie inside the rectangle.
+constexpr Rect Rounded(const RectF& rect) {
+  return {PixelFloor(rect.left + 0.5F), PixelFloor(rect.top + 0.5F), PixelFloor(rect.right + 0.5F),
+          PixelFloor(rect.bottom + 0.5F)};
+}
+
 }  // namespace platform

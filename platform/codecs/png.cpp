@@ -1,0 +1,121 @@
+#include "platform/codecs/png.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <csetjmp>
+#include <cstring>
+
+#include "platform/runtime/library_guard.h"
+
+namespace platform {
+namespace {
+
+constexpr std::array<uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Drives libpng one row at a time, so that interrupts are never held off for long. libpng reports
+// errors by a long jump: the functions that it jumps back into hold nothing but their guard.
+class PngReader {
+ public:
+  explicit PngReader(ByteSpan file) : unread_(file) {}
+  PngReader(const PngReader&) = delete;
+  PngReader& operator=(const PngReader&) = delete;
+  ~PngReader() {
+    const LibraryGuard guard;
+    png_destroy_read_struct(&png_, &info_, nullptr);
+  }
+
+  EFI_STATUS ReadHeader() {
+    const LibraryGuard guard;
+    if (setjmp(on_error_) != 0) return EFI_VOLUME_CORRUPTED;
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, OnError, OnWarning);
+    info_ = png_create_info_struct(png_);
+    if (!info_) return EFI_OUT_OF_RESOURCES;
+    png_set_read_fn(png_, this, OnRead);
+    // Texts and colour profiles are of no use here, and they can unpack to any size.
+    png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_read_info(png_, info_);
+    width_ = static_cast<int>(png_get_image_width(png_, info_));
+    height_ = static_cast<int>(png_get_image_height(png_, info_));
+    if (width_ > Bitmap::kMaxSide || height_ > Bitmap::kMaxSide) return EFI_OUT_OF_RESOURCES;
+
+    png_set_expand(png_);
+    png_set_strip_16(png_);
+    png_set_gray_to_rgb(png_);
+    png_set_bgr(png_);
+    png_set_add_alpha(png_, kOpaque, PNG_FILLER_AFTER);
+    passes_ = png_set_interlace_handling(png_);
+    png_read_update_info(png_, info_);
+    const size_t row_size = static_cast<size_t>(width_) * sizeof(Pixel);
+    return png_get_rowbytes(png_, info_) == row_size ? EFI_SUCCESS : EFI_VOLUME_CORRUPTED;
+  }
+
+  Result<Bitmap> ReadPixels() {
+    Bitmap bitmap = TRY(Bitmap::Create(width_, height_));
+    for (int pass = 0; pass < passes_; ++pass) {
+      for (int y = 0; y < height_; ++y) TRY(ReadRow(bitmap.Row(y)));
+    }
+    return bitmap;
+  }
+
+ private:
+  EFI_STATUS ReadRow(Pixel* row) {
+    const LibraryGuard guard;
+    if (setjmp(on_error_) != 0) return EFI_VOLUME_CORRUPTED;
+    png_read_row(png_, reinterpret_cast<png_bytep>(row), nullptr);
+    return EFI_SUCCESS;
+  }
+
+  static void OnRead(png_structp png, png_bytep data, size_t size) {
+    PngReader& reader = ReaderOf(png);
+    if (size > reader.unread_.size()) std::longjmp(reader.on_error_, 1);
+    std::memcpy(data, reader.unread_.data(), size);
+    reader.unread_ = reader.unread_.subspan(size);
+  }
+
+  static void OnError(png_structp png, png_const_charp) { std::longjmp(ReaderOf(png).on_error_, 1); }
+
+  static void OnWarning(png_structp, png_const_charp) {}
+
+  static PngReader& ReaderOf(png_structp png) {
+    const LibraryGuard guard;
+    return *static_cast<PngReader*>(png_get_error_ptr(png));
+  }
+
+  ByteSpan unread_;
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+  std::jmp_buf on_error_{};
+  int width_ = 0;
+  int height_ = 0;
+  int passes_ = 0;
+};
+
+void Premultiply(Bitmap& bitmap) {
+  bool opaque = true;
+  for (Pixel& pixel : bitmap.Pixels()) {
+    if (AlphaOf(pixel) == kOpaque) continue;
+    pixel = Premultiplied(pixel);
+    opaque = false;
+  }
+  bitmap.SetOpaque(opaque);
+}
+
+}  // namespace
+
+bool HasPngSignature(ByteSpan file) {
+  return file.size() >= kSignature.size() &&
+         std::equal(kSignature.begin(), kSignature.end(), file.begin());
+}
+
+Result<Bitmap> DecodePng(ByteSpan file) {
+  if (!HasPngSignature(file)) return Error(EFI_UNSUPPORTED);
+  PngReader reader(file);
+  TRY(reader.ReadHeader());
+  Bitmap bitmap = TRY(reader.ReadPixels());
+  Premultiply(bitmap);
+  return bitmap;
+}
+
+}  // namespace platform
