@@ -15,7 +15,7 @@ enum class ItemEventCode : uint32_t {
   Left = 1,
   Right = 2,
   RowFocus = 3,  // No value: a widget of the row gained the focus. kRowFocusLost: it lost it.
-  Commit = 9,  // With the new value; without one for a button or a cancelled editor.
+  Commit = 9,    // With the new value; without one for a button or a cancelled editor.
   Cancel = 13,
   Tick = 23,  // No value from a page's timer; kEditorOpened or kEditorClosed from an editor.
   FocusGained = 26,

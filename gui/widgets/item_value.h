@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "uefi/runtime_services.h"
+#include "uefi/types.h"
 
 namespace gui {
 
@@ -29,7 +29,7 @@ enum class ValueKind : uint32_t {
   Signed64 = 113,
   Password = 114,
   DisplayText = 115,  // A text that is shown but never parsed back.
-  ShortTime = 116,  // Hours and minutes.
+  ShortTime = 116,    // Hours and minutes.
 };
 
 constexpr bool IsSigned(ValueKind kind) {

@@ -74,7 +74,9 @@ class PngReader {
     reader.unread_ = reader.unread_.subspan(size);
   }
 
-  static void OnError(png_structp png, png_const_charp) { std::longjmp(ReaderOf(png).on_error_, 1); }
+  static void OnError(png_structp png, png_const_charp) {
+    std::longjmp(ReaderOf(png).on_error_, 1);
+  }
 
   static void OnWarning(png_structp, png_const_charp) {}
 

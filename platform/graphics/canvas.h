@@ -92,7 +92,8 @@ class Canvas {
   void Concatenate(const Transform& transform);
   void FillRect(const Rect& rect, Colour colour);
   void DrawMask(const Mask& mask, Point origin, Colour colour);
-  void DrawPixels(const Bitmap& bitmap, const Rect& source, const Rect& destination, const Paint& paint);
+  void DrawPixels(const Bitmap& bitmap, const Rect& source, const Rect& destination,
+                  const Paint& paint);
 
   Bitmap* target_;
   State state_;

@@ -50,7 +50,8 @@ Mask MaskOf(const FT_GlyphSlotRec& slot) {
 }  // namespace
 
 FontFace::FontFace()
-    : memory_(std::make_unique<FT_MemoryRec_>(FT_MemoryRec_{nullptr, Allocate, Release, Reallocate})) {}
+    : memory_(
+          std::make_unique<FT_MemoryRec_>(FT_MemoryRec_{nullptr, Allocate, Release, Reallocate})) {}
 
 FontFace::~FontFace() {
   const LibraryGuard guard;

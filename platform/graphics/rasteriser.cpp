@@ -241,7 +241,8 @@ void Rasteriser::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Tran
 }
 
 Mask Rasteriser::BoxMask(const RectF& rect, float radius, const Paint& paint) {
-  const float reach = paint.style == PaintStyle::Stroke ? std::max(paint.stroke_width, 1.0F) / 2 : 0;
+  const float reach =
+      paint.style == PaintStyle::Stroke ? std::max(paint.stroke_width, 1.0F) / 2 : 0;
   const Rect bounds = Transform().BoundsOf(rect.Inset(-reach));
   if (bounds.IsEmpty() || std::max(bounds.Width(), bounds.Height()) > kMaxMaskSide) return {};
 

@@ -92,7 +92,8 @@ FontMetrics Typeface::Metrics(int text_size) const {
 
 const Glyph& Typeface::GetGlyph(char32_t code_point, int text_size, Blur blur) {
   if (IsControl(code_point) || text_size < 1) return Resident<BlankGlyph>();
-  const GlyphKey key{code_point, std::min(text_size, kMaxTextSize), blur.radius > 0 ? blur : Blur()};
+  const GlyphKey key{code_point, std::min(text_size, kMaxTextSize),
+                     blur.radius > 0 ? blur : Blur()};
   if (const Glyph* cached = state_->cache.Find(key)) return *cached;
 
   Glyph glyph = state_->FaceFor(code_point).Render(code_point, key.text_size);

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <lzma.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/codecs/deflate.h"
+#include "platform/codecs/lzma.h"
+#include "platform/codecs/png.h"
+
+namespace platform {
+namespace {
+
+// Packs to several slices, and unpacks to many more.
+Bytes LongSample() {
+  Bytes sample(400'000);
+  uint32_t noise = 1;
+  for (size_t i = 0; i < sample.size(); ++i) {
+    noise = noise * 1664525 + 1013904223;
+    sample[i] = i < 100'000 ? static_cast<uint8_t>(noise >> 24) : sample[i - 20'000];
+  }
+  return sample;
+}
+
+Bytes Deflated(ByteSpan data) {
+  constexpr size_t kHeader = 2;
+  constexpr size_t kChecksum = 4;
+  uLongf size = compressBound(data.size());
+  Bytes wrapped(size);
+  compress(wrapped.data(), &size, data.data(), data.size());
+  return Copy(ByteSpan(wrapped).subspan(kHeader, size - kHeader - kChecksum));
+}
+
+constexpr size_t kDictionarySizeOffset = 1;
+constexpr size_t kUnpackedSizeOffset = 5;
+
+Bytes LzmaPacked(ByteSpan data) {
+  lzma_options_lzma options;
+  lzma_lzma_preset(&options, 0);
+  lzma_stream stream = LZMA_STREAM_INIT;
+  EXPECT_EQ(lzma_alone_encoder(&stream, &options), LZMA_OK);
+  Bytes packed(data.size() + 100);
+  stream.next_in = data.data();
+  stream.avail_in = data.size();
+  stream.next_out = packed.data();
+  stream.avail_out = packed.size();
+  EXPECT_EQ(lzma_code(&stream, LZMA_FINISH), LZMA_STREAM_END);
+  packed.resize(stream.total_out);
+  lzma_end(&stream);
+  const uint64_t size = data.size();
+  std::memcpy(&packed[kUnpackedSizeOffset], &size, sizeof(size));
+  return packed;
+}
+
+TEST(Inflate, UnpacksAcrossSlicesAndRefusesWhatIsWrong) {
+  const Bytes sample = LongSample();
+  const Bytes packed = Deflated(sample);
+  Bytes output(sample.size());
+  EXPECT_EQ(Inflate(packed, output).value_or(0), sample.size());
+  EXPECT_EQ(output, sample);
+  EXPECT_EQ(Inflate(Deflated({}), {}).value_or(1), 0U);
+
+  EXPECT_EQ(Inflate(packed, std::span(output).subspan(1)).status(), EFI_BUFFER_TOO_SMALL);
+  EXPECT_EQ(Inflate(ByteSpan(packed).first(9000), output).status(), EFI_VOLUME_CORRUPTED);
+  EXPECT_EQ(Inflate(Bytes(9, 0xFF), output).status(), EFI_VOLUME_CORRUPTED);
+  EXPECT_EQ(Inflate({}, output).status(), EFI_VOLUME_CORRUPTED);
+}
+
+TEST(Crc32, MatchesTheCheckValueAndCarriesOverSlices) {
+  EXPECT_EQ(Crc32(ElementBytes(std::string_view("123456789"))), 0xCBF43926U);
+  const Bytes sample = LongSample();
+  EXPECT_EQ(Crc32(sample), crc32_z(0, sample.data(), sample.size()));
+}
+
+TEST(Lzma, UnpacksAcrossSlicesAndRefusesWhatIsWrong) {
+  const Bytes sample = LongSample();
+  Bytes packed = LzmaPacked(sample);
+  std::fill_n(&packed[kDictionarySizeOffset], 4, 0xFF);  // Must not cost 4 GiB.
+  Bytes output(sample.size());
+  EXPECT_EQ(LzmaUnpackedSize(packed).value_or(0), sample.size());
+  EXPECT_EQ(DecodeLzma(packed, output), EFI_SUCCESS);
+  EXPECT_EQ(output, sample);
+
+  EXPECT_EQ(DecodeLzma(packed, std::span(output).subspan(1)), EFI_BUFFER_TOO_SMALL);
+  EXPECT_EQ(DecodeLzma(ByteSpan(packed).first(9000), output), EFI_VOLUME_CORRUPTED);
+  EXPECT_EQ(DecodeLzma(ByteSpan(packed).first(kLzmaHeaderSize), output), EFI_INVALID_PARAMETER);
+  packed[0] = 0xFF;
+  EXPECT_EQ(DecodeLzma(packed, output), EFI_VOLUME_CORRUPTED);
+}
+
+struct PngFormat {
+  int colour_type;
+  int depth;
+  Bytes row;  // Begins with two pixels; zeros follow.
+  Pixel first;
+  Pixel second;
+  int interlace = PNG_INTERLACE_NONE;
+  uint32_t side = 9;
+};
+
+Bytes PngFile(PngFormat format) {
+  Bytes file;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &file,
+      [](png_structp self, png_bytep data, size_t size) {
+        auto& bytes = *static_cast<Bytes*>(png_get_io_ptr(self));
+        bytes.insert(bytes.end(), data, data + size);
+      },
+      [](png_structp) {});
+  png_set_IHDR(png, info, format.side, format.side, format.depth, format.colour_type,
+               format.interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (format.colour_type == PNG_COLOR_TYPE_PALETTE) {
+    const png_color palette[] = {{0xFF, 0, 0}, {0, 0, 0xFF}};
+    const png_byte alphas[] = {0x80};
+    png_set_PLTE(png, info, palette, 2);
+    png_set_tRNS(png, info, alphas, 1, nullptr);
+  }
+  format.row.resize(size_t{format.side} * 8);
+  std::vector<png_bytep> rows(format.side, format.row.data());
+  png_set_rows(png, info, rows.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return file;
+}
+
+const PngFormat kFormats[] = {
+    {PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}, 0xFF010203, 0xFF040506},
+    {PNG_COLOR_TYPE_RGB, 16, {1, 9, 2, 9, 3, 9}, 0xFF010203, 0xFF000000, PNG_INTERLACE_ADAM7},
+    {PNG_COLOR_TYPE_RGBA, 8, {0xFF, 0, 0, 0x80, 9, 9, 9, 0}, 0x80800000, 0},
+    {PNG_COLOR_TYPE_GRAY, 1, {0b10000000}, 0xFFFFFFFF, 0xFF000000},
+    {PNG_COLOR_TYPE_GRAY_ALPHA, 8, {0xFF, 0x40, 7, 0xFF}, 0x40404040, 0xFF070707},
+    {PNG_COLOR_TYPE_PALETTE, 2, {0b00010000}, 0x80800000, 0xFF0000FF, PNG_INTERLACE_ADAM7},
+};
+
+TEST(Png, DecodesEveryColourTypeToPremultipliedPixels) {
+  for (const PngFormat& format : kFormats) {
+    SCOPED_TRACE(testing::Message() << format.colour_type << '/' << format.depth);
+    const auto bitmap = DecodePng(PngFile(format));
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->Bounds(), (Rect{0, 0, 9, 9}));
+    EXPECT_EQ(bitmap->At(0, 8), format.first);
+    EXPECT_EQ(bitmap->At(1, 3), format.second);
+    EXPECT_EQ(bitmap->IsOpaque(), AlphaOf(format.first) == kOpaque);
+  }
+}
+
+TEST(Png, SurvivesDamageAnywhereAndRefusesHugePictures) {
+  constexpr size_t kTrailer = 12 + 4;  // The end chunk, and the check sum before it.
+  const Bytes file = PngFile(kFormats[5]);
+  for (size_t i = 0; i < file.size() - kTrailer; ++i) {
+    EXPECT_FALSE(DecodePng(Copy(ByteSpan(file).first(i)))) << i;
+    Bytes damaged = file;
+    damaged[i] ^= 0x55;
+    const auto bitmap = DecodePng(damaged);
+    EXPECT_TRUE(!bitmap || bitmap->At(1, 3) == kFormats[5].second) << i;
+  }
+  EXPECT_EQ(DecodePng(Bytes(20, 'B')).status(), EFI_UNSUPPORTED);
+  EXPECT_EQ(
+      DecodePng(PngFile({PNG_COLOR_TYPE_GRAY, 1, {}, 0, 0, PNG_INTERLACE_NONE, 6000})).status(),
+      EFI_OUT_OF_RESOURCES);
+}
+
+}  // namespace
+}  // namespace platform
