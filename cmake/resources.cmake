@@ -61,3 +61,9 @@ endforeach()
 add_custom_target(generated_headers DEPENDS ${KESTO_GENERATED_DIR}/string_ids.h ${form_headers})
 add_custom_target(resources)
 add_dependencies(resources generated_headers)
+
+# The font inside the driver, for a board whose font files are missing.
+kesto_resource(built_in_font
+  OUTPUT ${KESTO_GENERATED_DIR}/built_in_font.h ARGS ${KESTO_GENERATED_DIR}/built_in_font.h)
+add_custom_target(built_in_font DEPENDS ${KESTO_GENERATED_DIR}/built_in_font.h)
+add_dependencies(generated_headers built_in_font)

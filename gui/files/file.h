@@ -35,6 +35,8 @@ class File {
   explicit File(uint64_t size) : size_(size) {}
 
  private:
+  // For a device that keeps a position of its own.
+  virtual EFI_STATUS MoveTo(uint64_t /*position*/) { return EFI_SUCCESS; }
   // The range is not empty, and lies within the file.
   virtual Result<size_t> ReadAt(uint64_t position, std::span<uint8_t> buffer) = 0;
 
@@ -44,12 +46,9 @@ class File {
 
 using FileHandle = std::unique_ptr<File>;
 
-// The one built-in file.
-inline constexpr std::string_view kBuiltInFontName = "DroidSans.ttf";
-
-// Opens a built-in file by its exact name, or "file://PATH". PATH is sought on the volume that the
-// driver came from, then as a name of the form "fs2:\dir\file", then on the other volumes of the
-// first ten. Null when it is nowhere.
+// Opens the built-in font by its exact name, or "file://PATH". PATH is sought on the volume that
+// the driver came from, then as a name of the form "fs2:\dir\file", then on the other volumes of
+// the first ten. Null when it is nowhere.
 FileHandle FileOpen(std::string_view path, uint64_t mode);
 inline FileHandle FileOpenForRead(std::string_view path) {
   return FileOpen(path, EFI_FILE_MODE_READ);

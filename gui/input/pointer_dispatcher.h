@@ -34,6 +34,7 @@ class CPointerDispatcher final : public PointerListener {
 
  private:
   CLayer* Hit(platform::Point position) const;
+  void Release(platform::Point position, bool is_click);
 
   WeakRef<CLayer> root_;
   WeakRef<CLayer> captured_;

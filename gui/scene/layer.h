@@ -328,7 +328,6 @@ class CLayer final : public RefCounted {
 
  private:
   friend class Compositor;
-  friend class CRootView;
   friend class CScreenManager;
   friend class CView;
 
@@ -339,15 +338,17 @@ class CLayer final : public RefCounted {
 
   // A rotated or offscreen subtree as one picture.
   struct Flattened {
-    CDrawingSurface surface;
-    platform::Point offset;  // From the layer's position.
-    uint8_t alpha;           // Already multiplied in.
+    CDrawingSurface surface;  // Empty when out of date.
+    platform::Point offset;   // From the layer's position.
+    uint8_t alpha = 0;        // Already multiplied in.
   };
 
   void LinkChild(CLayer& child, CLayer* before);
   Ref<CLayer> UnlinkChild(CLayer& child);
   void MarkRemoved();
   void SetUpToRoot(bool CLayer::*flag);
+  CLayer* GetInnerFocusChild() const;
+  static CLayer* FindFocusable(CLayer* start, bool forward);
 
   void Move(platform::Point position, ChangeMask change);
   void UpdateAbsolutePosition();
@@ -359,11 +360,14 @@ class CLayer final : public RefCounted {
   void Damage();
   template <typename T>
   void SetDrawingState(T& field, const T& value);
+  template <typename T>
+  void SetPaintingState(T& field, const T& value);
   void QueueRepaint();
+  void PaintInto(CDrawingSurface& surface);
   void DropFlattenedAncestors();
   CLayer* FindOutermostRotated();
   void SetPaintFlag(bool& flag, bool on);
-  void SetImage(std::shared_ptr<const platform::Bitmap> image);
+  void SetImage(const std::shared_ptr<const platform::Bitmap>& image);
   bool IsPlainFill() const;
   void ReleaseOffScreenCaches();
 
@@ -425,7 +429,7 @@ class CLayer final : public RefCounted {
   bool offscreen_mode_ = false;
 
   CDrawingSurface cache_;
-  std::unique_ptr<Flattened> flattened_;
+  Flattened flattened_;
   bool dirty_ = false;
   bool has_content_ = false;
   bool opaque_ = false;

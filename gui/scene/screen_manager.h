@@ -14,6 +14,8 @@ namespace gui {
 // Owns the scene and the composited screen, and brings the changed parts of it to the display.
 class CScreenManager {
  public:
+  ~CScreenManager();
+
   // The root of the scene; null while no screen is open (see OpenScreen).
   CLayer* GetScreenLayer() const { return screen_layer_.get(); }
 
@@ -49,6 +51,7 @@ class CScreenManager {
   void QueueChange(CLayer& layer);
   void AddSubtreeArea(const CLayer& layer);
   void AddArea(const CLayer& layer, platform::Rect area);
+  void AddRect(const platform::Rect& rect);
   bool IsBackdropBlurred();
 
   Ref<CLayer> screen_layer_;
@@ -59,6 +62,7 @@ class CScreenManager {
   std::vector<WeakRef<CLayer>> blurring_;
   std::vector<Ref<CLayer>> removed_;
   uint64_t next_serial_ = 0;
+  bool was_blurred_ = false;
 };
 
 CScreenManager& GetScreenManager();

@@ -30,10 +30,8 @@ class FontList {
     std::unique_ptr<platform::Typeface> typeface;
   };
 
-  platform::Typeface* BuiltIn();
-
   std::vector<GuiFontEntry> fonts_;
-  GuiFontEntry built_in_{};
+  std::unique_ptr<platform::Typeface> built_in_;
   uint32_t revision_ = 0;
 };
 

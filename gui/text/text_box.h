@@ -40,7 +40,6 @@ class TextBox {
     int bottom = 0;          // Lines that would start here or below are left out.
     float line_height = 0;
     bool multi_line = true;
-    bool colour_escapes = true;
     std::optional<size_t> caret = {};
   };
 
@@ -52,7 +51,7 @@ class TextBox {
   void SetText(std::u16string_view text);
   void SetFormat(const Format& format);
 
-  // Without the colour escapes.
+  // Without the colour escapes, and with spaces for tabs and carriage returns.
   std::u16string_view GetText() const { return text_; }
 
   // None when the width is not positive. A final line feed is followed by an empty line.
@@ -61,6 +60,7 @@ class TextBox {
   size_t CountLines() const;
   // Of the whole text on one line.
   int GetTextWidth() const;
+  int GetWidestLine(size_t line_count) const;
 
   // The first line that ends at the index or after it, or else the last.
   size_t LineOf(size_t index) const;
@@ -81,6 +81,8 @@ class TextBox {
   platform::Paint MeasuringPaint() const;
   void BreakLines();
   size_t FirstIndexReaching(size_t line, int x) const;
+  void DrawLine(platform::Canvas& canvas, const Line& line, platform::Point start,
+                platform::Paint paint) const;
   void DrawCaret(platform::Canvas& canvas, const Placement& placement,
                  const platform::Paint& paint) const;
 
@@ -88,8 +90,6 @@ class TextBox {
   std::vector<ColourChange> colours_;
   Format format_;
   std::vector<Line> lines_;
-  bool broken_ = false;
-  mutable std::optional<int> text_width_;
 };
 
 }  // namespace gui

@@ -8,6 +8,21 @@
 // Texts here hold no colour escapes. Counts are in UTF-16 units, and never split a surrogate pair.
 namespace gui {
 
+// Moves along a line of text, a character at a time.
+class Pen {
+ public:
+  explicit Pen(const platform::Paint& paint) : paint_(paint) {}
+
+  // Passes the character, and returns the x at which it is to be drawn.
+  int Advance(char32_t code_point);
+  int GetX() const { return x_; }
+
+ private:
+  const platform::Paint& paint_;
+  int x_ = 0;
+  int rsb_delta_ = 0;
+};
+
 // In pixels.
 int MeasureText(std::u16string_view text, const platform::Paint& paint);
 

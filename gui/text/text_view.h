@@ -32,7 +32,7 @@ class CTextView final : public CView {
   // The GUID of a font file in the font list.
   void SetFont(const std::optional<Guid>& file) { Set(font_, file); }
 
-  // The text is aligned as one block, by the width that it would have on a single line.
+  // The lines are aligned as one block.
   void SetHorizontalAlignment(HorizontalAlignment alignment) { Set(horizontal_, alignment); }
   void SetVerticalAlignment(VerticalAlignment alignment) { Set(vertical_, alignment); }
 

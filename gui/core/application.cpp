@@ -1,0 +1,234 @@
+#include "gui/core/application.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/resident.h"
+#include "base/services.h"
+#include "engine/hooks/hooks.h"
+#include "engine/model/dynamic_form_sets.h"
+#include "gui/core/animation.h"
+#include "gui/core/clock.h"
+#include "gui/core/front_end.h"
+#include "gui/core/listener.h"
+#include "gui/core/timer_manager.h"
+#include "gui/input/focus_chain.h"
+#include "gui/input/pointer_device.h"
+#include "gui/input/pointer_dispatcher.h"
+#include "gui/scene/root_view.h"
+#include "gui/scene/screen_manager.h"
+#include "platform/firmware/keyboard.h"
+#include "textui/input/action_map.h"
+#include "uefi/simple_text_input_ex.h"
+
+namespace gui {
+namespace {
+
+bool ReadKeyCode(KEY_CODE_PROTOCOL& source, KeyRecord& key) {
+  return !IsError(source.ReadKey(&source, &key)) && !key.IsModifierOnly();
+}
+
+}  // namespace
+
+GuiApplication::GuiApplication() {
+  GuiAddSignalHandler(GuiSignal::Repaint, [] { GetScreenManager().CollectChanges(); });
+  GuiAddSignalHandler(GuiSignal::Flush, [] { GetScreenManager().Flush(); });
+  GuiAddSignalHandler(GuiSignal::Animate, [] { GetAnimationManager().OnSignal(); });
+  AddGuiTimer(CTimerManager::kTickMilliseconds, [] { GetTimerManager().OnTick(); });
+}
+
+GuiApplication::~GuiApplication() {
+  for (PointerListener* listener : pointer_listeners_) listener->application_ = nullptr;
+}
+
+void GuiApplication::InitGuiApplication() {
+  key_codes_ = platform::KeySource();
+  text_input_ex_ = key_codes_ != nullptr
+                       ? nullptr
+                       : ProtocolOn<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(System().ConsoleInHandle);
+  key_ = {};
+  pointer_ = {};
+  held_ = Button::None;
+  exit_ = false;
+  for (GuiTimer& timer : timers_) timer.last_tick = NowMilliseconds();
+}
+
+void GuiApplication::RunSetupMainLoop() {
+  exit_ = false;
+  do {
+    RunMainPass();
+  } while (!exit_);
+}
+
+void GuiApplication::RunMainPass() {
+  ServeSignalsAndInput();
+  if (front_end_ != nullptr) front_end_->ShowQueuedPage();
+  engine::ApplyPackageNotifications();
+  GetListenerList().DispatchPendingListeners();
+  if (auto* driver = pointer_device_ != nullptr ? pointer_device_->GetDriver() : nullptr) {
+    driver->Service(driver);
+  }
+  GetScreenManager().DestroyRemovedLayers();
+}
+
+void GuiApplication::RunModalLoop() {
+  // A handler of any older layer may be waiting for this loop to return.
+  const uint64_t first_own_layer = GetScreenManager().GetNextSerial();
+  modal_close_ = false;
+  do {
+    ServeSignalsAndInput();
+    GetListenerList().DispatchPendingListeners();
+    GetScreenManager().DestroyRemovedLayers(first_own_layer);
+    if (modal_single_pass_) modal_close_ = true;
+  } while (!modal_close_);
+}
+
+void GuiApplication::ServeSignalsAndInput() {
+  ServeRequest(GuiSignal::Repaint);
+  ServeRequest(GuiSignal::Flush);
+  ServeRequest(GuiSignal::Animate);
+  PollKeyboard();
+  PollPointer();
+  RunGuiTimers();
+}
+
+void GuiApplication::ServeRequest(GuiSignal signal) {
+  if ((requests_ & Bit(signal)) == 0) return;
+  requests_ &= ~Bit(signal);
+  GuiBroadcastSignal(signal);
+}
+
+void GuiApplication::GuiAddSignalHandler(GuiSignal signal, std::function<void()> handler) {
+  signal_handlers_.push_back({signal, std::move(handler)});
+}
+
+void GuiApplication::GuiBroadcastSignal(GuiSignal signal) {
+  // A copy, because a handler may add others.
+  for (const GuiSignalHandler& handler : std::vector(signal_handlers_)) {
+    if (handler.signal == signal) handler.call();
+  }
+}
+
+void GuiApplication::AddGuiTimer(uint32_t period_milliseconds, std::function<void()> tick) {
+  timers_.push_back({std::max(period_milliseconds, 1U), NowMilliseconds(), std::move(tick)});
+}
+
+void GuiApplication::RunGuiTimers() {
+  const uint64_t now = NowMilliseconds();
+  // A tick may add timers, or run a modal loop that serves them beyond `now`.
+  for (size_t i = 0, count = timers_.size(); i < count; ++i) {
+    while (timers_[i].last_tick + timers_[i].period <= now) {
+      timers_[i].last_tick += timers_[i].period;
+      const auto tick = timers_[i].tick;
+      tick();
+    }
+  }
+}
+
+bool GuiApplication::PollKeyboard() {
+  KeyRecord key;
+  if (!ReadKey(key)) return false;
+  DispatchKey(key);
+  return true;
+}
+
+bool GuiApplication::ReadKey(KeyRecord& key) {
+  if (key_codes_ != nullptr) {
+    if (!ReadKeyCode(*key_codes_, key)) return false;
+    // Dropping the backlog keeps a held key from running on after its release.
+    for (KeyRecord dropped; ReadKeyCode(*key_codes_, dropped);) {
+    }
+    return true;
+  }
+  EFI_KEY_DATA data{};
+  if (text_input_ex_ == nullptr ||
+      IsError(text_input_ex_->ReadKeyStrokeEx(text_input_ex_, &data))) {
+    return false;
+  }
+  key = {.scan_code = data.Key.ScanCode,
+         .character = data.Key.UnicodeChar,
+         .shift_state = data.KeyState.KeyShiftState,
+         .toggle_state = data.KeyState.KeyToggleState};
+  return true;
+}
+
+void GuiApplication::DispatchKey(const KeyRecord& key) {
+  key_ = key;
+  GetFocusChain().OnKeyAction(engine::GetKeyAction(key_, textui::MapKeyToAction));
+}
+
+bool GuiApplication::PollPointer() {
+  if (pointer_device_ == nullptr) return false;
+  const std::optional<GuiPointerState> state = pointer_device_->ReadPointerState();
+  if (!state) return false;
+  if (state->wheel_up || state->wheel_down) {
+    DispatchKey({.scan_code = state->wheel_up ? SCAN_UP : SCAN_DOWN});
+    return true;
+  }
+  pointer_ = {state->x, state->y};
+  // First, because a handler may stay in a modal loop for a long time.
+  if (IsScreenOpen()) GetRootView().GetCursorLayer().SetPosition(pointer_.x, pointer_.y);
+  HandleButtons(*state);
+  return true;
+}
+
+void GuiApplication::HandleButtons(const GuiPointerState& state) {
+  const Button now = state.button1   ? Button::First
+                     : state.button2 ? Button::Second
+                     : state.button3 ? Button::Third
+                                     : Button::None;
+  const Button before = std::exchange(held_, now);
+
+  if (now == Button::Third) {
+    TellPointerListeners(&PointerListener::OnButton3);
+  } else if (now != Button::None && now != before) {
+    TellPointerListeners(now == Button::First ? &PointerListener::OnButton1Down
+                                              : &PointerListener::OnButton2Down);
+  }
+  if (before == Button::First && (now == Button::None || now == Button::Second)) {
+    TellPointerListeners(&PointerListener::OnButton1Up);
+  }
+  if (before == Button::Second && now != Button::Second) {
+    TellPointerListeners(&PointerListener::OnButton2Up);
+  }
+  if (now == Button::None || (now == before && now != Button::Third)) {
+    TellPointerListeners(&PointerListener::OnPointerMove);
+  }
+}
+
+void GuiApplication::TellPointerListeners(void (PointerListener::*operation)(platform::Point)) {
+  (GetPointerDispatcher().*operation)(pointer_);
+  for (PointerListener* listener : std::vector(pointer_listeners_)) {
+    // An earlier one may have removed it.
+    if (std::count(pointer_listeners_.begin(), pointer_listeners_.end(), listener) != 0) {
+      (listener->*operation)(pointer_);
+    }
+  }
+}
+
+void GuiApplication::AddPointerListener(PointerListener& listener) {
+  if (listener.IsListening()) return;
+  listener.application_ = this;
+  pointer_listeners_.push_back(&listener);
+}
+
+void GuiApplication::RemovePointerListener(PointerListener& listener) {
+  listener.application_ = nullptr;
+  std::erase(pointer_listeners_, &listener);
+}
+
+void GuiApplication::DropPointerListeners() {
+  while (!pointer_listeners_.empty()) {
+    PointerListener& listener = *pointer_listeners_.front();
+    RemovePointerListener(listener);
+    listener.OnButton1Up({});
+  }
+}
+
+PointerListener::~PointerListener() {
+  if (application_ != nullptr) application_->RemovePointerListener(*this);
+}
+
+GuiApplication& GetGuiApplication() { return Resident<GuiApplication>(); }
+
+}  // namespace gui

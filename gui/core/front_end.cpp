@@ -1,0 +1,38 @@
+#include "gui/core/front_end.h"
+
+#include "base/resident.h"
+#include "gui/core/application.h"
+#include "gui/scene/display_buffer.h"
+
+namespace gui {
+namespace {
+
+// 1 as long as there is no display.
+float Ratio(int size, int reference) {
+  return size > 0 ? static_cast<float>(size) / static_cast<float>(reference) : 1;
+}
+
+}  // namespace
+
+float FrontEnd::ScreenScaleX() const {
+  return Ratio(GetDisplayBuffer().GetWidth(), kReferenceWidth);
+}
+
+float FrontEnd::ScreenScaleY() const {
+  return Ratio(GetDisplayBuffer().GetHeight(), kReferenceHeight);
+}
+
+FrontEnd& GetFrontEnd() {
+  FrontEnd* front_end = GetGuiApplication().GetFrontEnd();
+  return front_end != nullptr ? *front_end : Resident<FrontEnd>();
+}
+
+int ScaledX(int length) {
+  return static_cast<int>(static_cast<float>(length) * GetFrontEnd().ScreenScaleX());
+}
+
+int ScaledY(int length) {
+  return static_cast<int>(static_cast<float>(length) * GetFrontEnd().ScreenScaleY());
+}
+
+}  // namespace gui
