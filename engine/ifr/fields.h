@@ -9,6 +9,9 @@ namespace engine {
 // True for the opcodes that begin with an EFI_IFR_QUESTION_HEADER.
 bool IsQuestion(IfrOp code);
 
+// Of a question.
+uint16_t GetQuestionId(Opcode opcode);
+
 // Of a question or reset button; not of a text or subtitle, for which see ControlRecord::prompt.
 EFI_STRING_ID GetPromptStringId(Opcode opcode);
 EFI_STRING_ID GetHelpStringId(Opcode opcode);
@@ -47,6 +50,12 @@ DateTimeStorage GetDateTimeStorage(Opcode opcode);
 
 // The bytes of a value of an EFI_IFR_TYPE_; 0 for the types without a fixed size.
 size_t GetValueTypeWidth(uint8_t type);
+
+// The size of the value of a one-of option: that of a number, or else one byte.
+size_t GetOptionValueWidth(Opcode option);
+
+// Like GetQuestionWidth, but an ordered list takes its containers times the size of an option.
+size_t GetStorageWidth(Opcode opcode);
 
 // The bytes of a condition's or check's whole scope, itself and its End included.
 size_t GetScopeLength(Opcode opcode);

@@ -16,6 +16,9 @@ class FormPackage : public RefCounted {
   // `bytes` begins with the package header. EFI_UNSUPPORTED for another type of package,
   // EFI_INVALID_PARAMETER for a malformed one.
   static Result<Ref<FormPackage>> Parse(ByteSpan bytes);
+  // The first forms package of a package list, which must begin with a form set. EFI_NOT_FOUND
+  // when there is none.
+  static Result<Ref<FormPackage>> FromPackageList(ByteSpan list);
   // Makes a package of bare opcodes; the first lands at kFirstOpcode.
   static Result<Ref<FormPackage>> FromOpcodes(ByteSpan opcodes);
 
@@ -36,6 +39,9 @@ class FormPackage : public RefCounted {
   static constexpr uint32_t kNoScope = ~uint32_t{0};
 
   EFI_STATUS IndexScopes();
+  const Scope* ScopeAt(uint32_t index) const {
+    return index < scopes_.size() ? &scopes_[index] : nullptr;
+  }
   // The innermost scope that opens at or before `offset` and ends behind it.
   const Scope* ScopeAround(uint32_t offset) const;
 

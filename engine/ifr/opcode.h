@@ -50,6 +50,8 @@ class Opcode {
 
   // The opcode right behind this one: the first of its scope, if it opens one.
   Opcode Next() const;
+  // The opcode behind this one and its whole scope.
+  Opcode NextSibling() const { return {package_, EndOffset()}; }
   // The offset just behind this opcode and its whole scope.
   uint32_t EndOffset() const;
   // The innermost opcode whose scope holds this one.
@@ -64,6 +66,9 @@ class Opcode {
 
  private:
   friend class OpcodeRange;
+  enum class Scopes { Enter, Skip };
+
+  OpcodeRange Inside(Scopes scopes) const;
 
   const FormPackage* package_ = nullptr;
   uint32_t offset_ = 0;
@@ -73,10 +78,9 @@ class Opcode {
 // A run of opcodes for a range-based for loop.
 class OpcodeRange {
  public:
-  enum class Scopes { Enter, Skip };
   struct End {};
 
-  OpcodeRange(Opcode first, uint32_t limit, Scopes scopes)
+  OpcodeRange(Opcode first, uint32_t limit, Opcode::Scopes scopes)
       : current_(first), limit_(limit), scopes_(scopes) {}
 
   OpcodeRange begin() const { return *this; }
@@ -88,7 +92,7 @@ class OpcodeRange {
  private:
   Opcode current_;
   uint32_t limit_;
-  Scopes scopes_;
+  Opcode::Scopes scopes_;
 };
 
 }  // namespace engine
