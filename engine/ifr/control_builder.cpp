@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ifr/conditions.h"
+#include "engine/ifr/expr_value.h"
 #include "engine/ifr/fields.h"
 
 namespace engine {
@@ -31,12 +32,10 @@ Bytes ValueAt(Opcode opcode, size_t position, size_t width) {
 // The value of a default whose expression is nothing but a number.
 Bytes ConstantOfExpression(Opcode default_opcode) {
   const Opcode value = default_opcode.Next();
-  const Opcode constant = value.Next();
   if (!default_opcode.opens_scope() || value.code() != IfrOp::Value) return {};
-  if (constant.code() < IfrOp::Uint8 || constant.code() > IfrOp::Uint64) return {};
-  if (constant.Next().code() != IfrOp::End) return {};
-  const size_t width = GetValueTypeWidth(Raw(constant.code()) - Raw(IfrOp::Uint8));
-  return ValueAt(constant, sizeof(EFI_IFR_OP_HEADER), width);
+  const auto constant = GetIntegerConstant(value.Next());
+  if (!constant || value.Next().Next().code() != IfrOp::End) return {};
+  return constant->ToBytes(GetValueTypeWidth(Raw(constant->type)));
 }
 
 void ReadQuestionHeader(ControlRecord& control, Opcode question) {

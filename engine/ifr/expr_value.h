@@ -2,10 +2,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/bytes.h"
 #include "base/result.h"
-#include "uefi/ifr.h"
+#include "engine/ifr/opcode.h"
 
 namespace engine {
 
@@ -45,5 +46,20 @@ bool ApplyExprOperator(IfrOp comparison, int order);
 bool IsArithmetic(IfrOp code);
 // EFI_INVALID_PARAMETER for an operand that is no scalar, and for a division by zero.
 Result<ExprValue> Calculate(IfrOp code, const ExprValue& left, const ExprValue& right);
+
+// The value of a UINT8, UINT16, UINT32 or UINT64 opcode.
+std::optional<ExprValue> GetIntegerConstant(Opcode opcode);
+
+// The operands of an expression under evaluation.
+class ValueStack {
+ public:
+  void PushValue(ExprValue value) { values_.push_back(std::move(value)); }
+  // EFI_ACCESS_DENIED when the stack is empty.
+  Result<ExprValue> PopValue();
+  bool empty() const { return values_.empty(); }
+
+ private:
+  std::vector<ExprValue> values_;
+};
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/model/package_notifications.h"
 #include "engine/model/page_record.h"
 
 // Form sets that drivers add, update and remove while setup runs.
@@ -42,11 +43,8 @@ PageSelection& Selection();
 // changed.
 bool ApplyPackageNotifications();
 
-bool HasPackageNotifications();
-void DiscardPackageNotifications();
-
-// Gives up the slots of removed pages that no new page has taken. EFI_UNSUPPORTED while no
-// database is loaded.
+// Lets go of the controls and packages of removed pages; their slots stay reserved for the same
+// forms. EFI_UNSUPPORTED while no database is loaded.
 EFI_STATUS ClearRemovedPageMarks();
 
 }  // namespace engine

@@ -5,11 +5,12 @@
 
 #include "base/result.h"
 #include "engine/ifr/form_package.h"
+#include "uefi/hii_packages.h"
 
 namespace engine {
 
-// Every package list of the HII database.
-std::vector<EFI_HII_HANDLE> ListHiiHandles();
+// The package lists of the HII database that hold a package of that type.
+std::vector<EFI_HII_HANDLE> ListHiiHandles(uint8_t package_type = EFI_HII_PACKAGE_TYPE_ALL);
 
 // The first forms package of a list. Fails when there is none, or when it is malformed or does not
 // begin with a form set.

@@ -11,7 +11,7 @@ namespace engine {
 class PageHistory {
  public:
   // The page from which `page` was entered; none for the first page of the path, for a page not on
-  // it, and when that page has gone.
+  // it, and when that page has gone or lies before the first in the page table.
   std::optional<PageIndex> FindPageInHistory(PageIndex page) const;
 
   // Extends the path to `to`, or cuts it back when `to` is on it. EFI_NOT_FOUND says that the page
@@ -32,7 +32,6 @@ class PageHistory {
   static std::optional<PageHistoryEntry> EntryFor(PageIndex page);
 
   std::vector<PageHistoryEntry> path_;
-  PageIndex first_page_ = kMainPage;
 };
 
 }  // namespace engine
