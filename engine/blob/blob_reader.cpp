@@ -25,7 +25,8 @@ template <typename Record>
 Result<std::vector<Record>> ReadTable(ByteSpan bytes, size_t table) {
   const std::vector<uint32_t> offsets = TRY(ReadTableOffsets(bytes, table));
   std::vector<Record> records;
-  for (const uint32_t offset : offsets) records.push_back(TRY(ReadAt<Record>(bytes, table + offset)));
+  for (const uint32_t offset : offsets)
+    records.push_back(TRY(ReadAt<Record>(bytes, table + offset)));
   return records;
 }
 

@@ -107,7 +107,9 @@ uint32_t WriteTable(ByteWriter& out, const std::vector<Record>& records) {
 
 uint32_t WriteControl(ByteWriter& area, const ControlRecord& control) {
   const uint32_t start = area.size();
-  area.Write(Stored(control)).Append(control.manufacturing_default).Append(control.standard_default);
+  area.Write(Stored(control))
+      .Append(control.manufacturing_default)
+      .Append(control.standard_default);
   for (const DefaultEntry& entry : control.defaults) area.U16(entry.store_id).Append(entry.value);
   Align(area);
   return start;
@@ -119,7 +121,8 @@ uint32_t WritePageTable(ByteWriter& out, ByteWriter& control_area, const SetupDa
   for (const auto& page : blob.pages) {
     out.Patch<uint32_t>(start + (1 + page->index) * sizeof(uint32_t), out.size());
     out.Write(Stored(*page, blob.form_sets));
-    for (const ControlRecord& control : page->controls) out.U32(WriteControl(control_area, control));
+    for (const ControlRecord& control : page->controls)
+      out.U32(WriteControl(control_area, control));
   }
   return start;
 }

@@ -51,9 +51,9 @@ SetupDataBlob FormSetCompiler::Finish() {
   blob.pages = tables_.pages;
   blob.pages[kMainPage] = MakeMainPage();
   blob.variables.assign(tables_.variables.begin(), tables_.variables.end());
-  // The engine reads its own variables before any form set has a driver to route them through.
+  // How the engine reaches its own variables does not depend on how a form declares them.
   for (size_t i = 0; i < own_variables_.size(); ++i) {
-    blob.variables[i].flags.efi |= own_variables_[i].flags.efi;
+    blob.variables[i].flags.efi = own_variables_[i].flags.efi;
   }
   return blob;
 }

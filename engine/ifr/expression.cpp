@@ -154,7 +154,8 @@ class Evaluator {
     }
     std::vector<uint16_t> list = ReadArray<uint16_t>(opcode.From(ComparedValuePosition(opcode)));
     list.resize(std::min<size_t>(list.size(), opcode.As<EFI_IFR_EQ_ID_VAL_LIST>().ListLength));
-    return ExprValue::Boolean(std::count(list.begin(), list.end(), static_cast<uint16_t>(value)) > 0);
+    return ExprValue::Boolean(std::count(list.begin(), list.end(), static_cast<uint16_t>(value)) >
+                              0);
   }
 
   Result<ExprValue> QuestionsEqual(const EFI_IFR_EQ_ID_ID& ids) const {

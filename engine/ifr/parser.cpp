@@ -220,7 +220,8 @@ EFI_STATUS ParseFormSet(const Ref<FormPackage>& package, const ParseContext& con
   }
 
   for (size_t i = 0; i < forms.size(); ++i) {
-    const auto page = StartPage(form_set, forms[i], record, map.PageOf(i), map.ParentOf(i), context);
+    const auto page =
+        StartPage(form_set, forms[i], record, map.PageOf(i), map.ParentOf(i), context);
     FormParser(package, map, varstores, *page).ParseFormBody(forms[i]);
     if (page->controls.size() >= kSupportedControls) {
       context.host.ReportUnrecoverableError(u"Reached Quarn Maximum supported Controls");

@@ -12,7 +12,8 @@ namespace {
 
 using Type = ExprValue::Type;
 
-// Any failure makes the whole expression undefined, so that nothing is stored on the strength of it.
+// Any failure makes the whole expression undefined, so that nothing is stored on the strength of
+// it.
 class StorageEvaluator {
  public:
   explicit StorageEvaluator(const ControlRecord& control) : control_(control) {}

@@ -138,7 +138,9 @@ Result<ExprValue> ExprToken(Opcode /*opcode*/, ValueStack& stack) {
   const uint64_t index = TRY(PopNumber(stack));
   const std::u16string delimiter = TRY(PopText(stack));
   const std::u16string text = TRY(PopText(stack));
-  const auto next = [&](size_t from) { return delimiter.empty() ? kNone : text.find(delimiter, from); };
+  const auto next = [&](size_t from) {
+    return delimiter.empty() ? kNone : text.find(delimiter, from);
+  };
   size_t start = 0;
   for (uint64_t piece = 0; piece < index; ++piece) {
     const size_t end = next(start);

@@ -14,7 +14,8 @@ constexpr uint16_t kMainPageExtraTable[] = {0x2713, 0x2714, 0x2719, 0x271A,
 
 bool IsMainPageExtra(const PageRecord& page) {
   return page.form_set.guid == kBoardFormSetGuid &&
-         std::count(std::begin(kMainPageExtraTable), std::end(kMainPageExtraTable), page.form_id) > 0;
+         std::count(std::begin(kMainPageExtraTable), std::end(kMainPageExtraTable), page.form_id) >
+             0;
 }
 
 // The first loaded package that the form set's compiled pages fit.

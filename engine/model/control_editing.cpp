@@ -19,7 +19,8 @@ class PrivateOpcodes {
       : control_(control), opcode_(control.opcode()) {
     if (!opcode_) return;
     const Opcode condition = control.condition();
-    start_ = condition && condition.offset() < opcode_.offset() ? condition.offset() : opcode_.offset();
+    start_ =
+        condition && condition.offset() < opcode_.offset() ? condition.offset() : opcode_.offset();
     const size_t end =
         scope == Scope::Keep ? opcode_.EndOffset() : opcode_.offset() + opcode_.length();
     bytes_.Append(control.package->bytes().subspan(start_, end - start_));

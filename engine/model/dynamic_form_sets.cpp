@@ -112,7 +112,8 @@ void SetFormSetObserver(FormSetObserver* observer) { Dynamic().observer = observ
 PageSelection& Selection() { return Dynamic().selection; }
 
 bool ApplyPackageNotifications() {
-  if (!IsFormSetDatabaseLoaded() || State().in_config_callback || Dynamic().processing) return false;
+  if (!IsFormSetDatabaseLoaded() || State().in_config_callback || Dynamic().processing)
+    return false;
   const ScopedValue processing(Dynamic().processing, true);
   bool changed = false;
   for (EFI_HII_HANDLE handle : CoalescePackageNotifications()) changed |= ApplyChange(handle);

@@ -16,7 +16,8 @@ std::optional<PageIndex> PageHistory::FindPageInHistory(PageIndex page) const {
   const auto entry = std::find(path_.begin(), path_.end(), EntryFor(page));
   if (entry == path_.end() || entry == path_.begin()) return std::nullopt;
   const PageHistoryEntry& previous = *(entry - 1);
-  if (previous.page < path_.front().page || EntryFor(previous.page) != previous) return std::nullopt;
+  if (previous.page < path_.front().page || EntryFor(previous.page) != previous)
+    return std::nullopt;
   return previous.page;
 }
 

@@ -1,10 +1,11 @@
 #include "tools/blob_compiler/source.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
+#include "base/byte_reader.h"
+#include "base/byte_writer.h"
 #include "platform/text/strings.h"
 #include "tools/blob_compiler/files.h"
 
@@ -59,16 +60,19 @@ class Line {
 
   Guid GuidWord() {
     const std::string word = Word();
-    Guid guid;
-    auto& tail = guid.data4;
-    int length = 0;
-    // NOLINTNEXTLINE(cert-err34-c): the field widths rule out an overflow.
-    std::sscanf(word.c_str(), "%8x-%4hx-%4hx-%2hhx%2hhx-%2hhx%2hhx%2hhx%2hhx%2hhx%2hhx%n",
-                &guid.data1, &guid.data2, &guid.data3, tail.data(), &tail[1], &tail[2], &tail[3],
-                &tail[4], &tail[5], &tail[6], &tail[7], &length);
-    constexpr int kGuidLength = 36;
-    if (length != kGuidLength || word.size() != kGuidLength) Refuse(word + " is not a GUID");
-    return guid;
+    const std::vector<std::string> groups = Split(word, "-");
+    constexpr size_t kDigits[] = {8, 4, 4, 4, 12};
+    if (groups.size() != std::size(kDigits)) Refuse(word + " is not a GUID");
+    uint64_t values[std::size(kDigits)];
+    for (size_t i = 0; i < groups.size(); ++i) {
+      const auto value = platform::ParseHex(platform::ToWide(groups[i]));
+      if (!value || groups[i].size() != kDigits[i]) Refuse(word + " is not a GUID");
+      values[i] = *value;
+    }
+    // The last two groups are stored as they are written.
+    const uint64_t tail = __builtin_bswap64(values[3] << 48 | values[4]);
+    return *ReadAt<Guid>(
+        ByteWriter().U32(values[0]).U16(values[1]).U16(values[2]).U64(tail).bytes());
   }
 
   uint16_t ToNumber(const std::string& word) const {
