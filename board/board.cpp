@@ -4,6 +4,7 @@
 #include "board/boot_manager/boot_manager.h"
 #include "board/console/key_codes.h"
 #include "board/console/pointer.h"
+#include "board/console/text_console.h"
 #include "board/diagnostics/progress_log.h"
 #include "board/hardware/hardware_bus.h"
 #include "board/service.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr Service kServices[] = {
     {"hardware bus", StartHardwareBus},
     {"progress log", StartProgressLog},
+    {"console font", StartConsoleFont},
     {"key codes", StartKeyCodes},
     {"pointer", StartPointer},
     {"boot manager", StartBootManager},

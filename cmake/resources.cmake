@@ -58,6 +58,15 @@ foreach(source IN LISTS form_sources)
   endif()
 endforeach()
 
+# The board's glyphs for the text console.
+set(console_font ${KESTO_RESOURCE_DIR}/console_font.bin)
+set(console_font_inputs /usr/share/unifont/unifont.hex ${KESTO_DRIVER_STRINGS} ${KESTO_BOARD_FORMS})
+kesto_resource(console_font
+  OUTPUT ${console_font}
+  ARGS ${console_font_inputs} --package ${console_font}
+  DEPENDS ${console_font_inputs})
+kesto_volume_file(ConsoleFont 5E0C7B42-93D6-4A1F-8C57-2B64F1A9D03E raw=${console_font})
+
 add_custom_target(generated_headers DEPENDS ${KESTO_GENERATED_DIR}/string_ids.h ${form_headers})
 add_custom_target(resources)
 add_dependencies(resources generated_headers)

@@ -4,6 +4,7 @@
 #include "board/board.h"
 #include "board/boot_manager/boot_options.h"
 #include "board/console/console_control.h"
+#include "board/console/text_console.h"
 #include "board/console/usb_tablet.h"
 #include "board/service.h"
 #include "protocols/board_boot.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr Service kDeviceServices[] = {
     {"tablet", StartUsbTablet},
     {"boot options", RefreshBootOptions},
+    {"wide text mode", StartWideTextMode},
     {"console control", StartConsoleControl},
 };
 // clang-format on
