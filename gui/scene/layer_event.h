@@ -23,6 +23,7 @@ enum class LayerEvent : uint32_t {
   FocusLost = 0x10002,
   PointerEntered = 0x10003,
   PointerLeft = 0x10004,
+  Repaint = 0x10009,  // A drop-down has closed over the page.
 };
 
 // What a listener can subscribe to; see CLayer::Subscribe.

@@ -29,6 +29,7 @@ enum class EngineAction : uint16_t {
   PointerDown = 21,
   PointerUp = 22,
   Space = 24,
+  ShowEnd = 25,  // From no key: scrolls a list to its end without moving the focus.
 };
 
 enum class PointerEventKind : uint32_t {

@@ -1,0 +1,155 @@
+#include "gui/widgets/vertical_list_container.h"
+
+#include <algorithm>
+
+#include "gui/input/focus_chain.h"
+
+namespace gui {
+
+CVerticalListContainer::CVerticalListContainer(CLayer& parent)
+    : CListContainer(parent, Axis::Vertical, DragAxes::Vertical) {
+  SetClassRecord(kClass);
+  GetScrolledLayer().SetAutoHeight(true);
+}
+
+bool CVerticalListContainer::OnAction(EngineAction action) {
+  switch (action) {
+    case EngineAction::Up:
+      return !Step(Direction::Backward);
+    case EngineAction::Down:
+      Step(Direction::Forward);
+      return true;
+    case EngineAction::PageUp:
+      PageUp();
+      return true;
+    case EngineAction::PageDown:
+      PageDown();
+      return true;
+    case EngineAction::Home:
+      GuiSetFocus(ScrollToEnd(ScrollEdge::Start));
+      return true;
+    case EngineAction::End:
+      GuiSetFocus(ScrollToEnd(ScrollEdge::End));
+      return true;
+    case EngineAction::ShowEnd:
+      // The containers then remember the last item, while the focus stays where it is.
+      if (const Ref<CLayer> last = ScrollToEnd(ScrollEdge::End)) {
+        last->FocusIn();
+        if (GetFocusChain().GetCurrent() != last.get()) last->FocusOut();
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Returns whether there was a neighbour to step to.
+bool CVerticalListContainer::Step(Direction direction) {
+  if (GetLayer().GetFocusChild() == nullptr) return false;
+  const ScrollEdge edge = direction == Direction::Forward ? ScrollEdge::End : ScrollEdge::Start;
+  CLayer* neighbour = FindFocusableBeside(GetLayer(), direction);
+  if (neighbour == nullptr) {
+    GuiSetFocus(ScrollToEnd(edge));  // Shows the headings or notes beyond the last focusable item.
+    return false;
+  }
+  Reveal(*neighbour, edge);
+  GuiSetFocus(neighbour);
+  return true;
+}
+
+// Returns the focusable layer that is nearest to that end.
+CLayer* CVerticalListContainer::ScrollToEnd(ScrollEdge edge) {
+  const CLayer& scrolled = GetScrolledLayer();
+  const bool top = edge == ScrollEdge::Start;
+  const CLayer* item = top ? scrolled.GetFirstChild() : scrolled.GetLastChild();
+  while (item != nullptr && !item->GetVisible()) {
+    item = top ? item->GetNextSibling() : item->GetPreviousSibling();
+  }
+  if (item == nullptr) return nullptr;
+  if (scrolled.GetHeight() > GetPaddedLayer().GetHeight()) ScrollToEdge(*item, edge);
+  return FindFocusableFromEdge(scrolled, top ? Direction::Forward : Direction::Backward);
+}
+
+// Both pages stop short so that an item which was cut by the edge comes wholly into view.
+void CVerticalListContainer::PageUp() {
+  const CLayer& scrolled = GetScrolledLayer();
+  const platform::Rect view = GetLayer().GetBounds();
+  if (scrolled.GetHeight() < view.Height()) return;
+
+  const CLayer* cut = FindItemAcross(view.top);
+  int page = cut != nullptr ? view.bottom - cut->GetBounds().bottom : 0;
+  if (page <= 0) page = view.Height();
+  ScrollTo({scrolled.GetX(), std::min(scrolled.GetY() + page, 0)});
+  FocusFirstInView();
+}
+
+void CVerticalListContainer::PageDown() {
+  const CLayer& scrolled = GetScrolledLayer();
+  const platform::Rect view = GetLayer().GetBounds();
+
+  const CLayer* cut = FindItemAcross(view.bottom);
+  int page = cut != nullptr ? cut->GetAbsoluteY() - view.top : 0;
+  if (page <= 0) page = view.Height();
+  const int below = std::max(scrolled.GetBounds().bottom - view.bottom, 0);
+  ScrollTo({scrolled.GetX(), scrolled.GetY() - std::min(page, below)});
+  FocusFirstInView();
+}
+
+const CLayer* CVerticalListContainer::FindItemAcross(int screen_y) const {
+  for (const CLayer& item : GetScrolledLayer().Children()) {
+    const platform::Rect bounds = item.GetBounds();
+    if (item.GetVisible() && bounds.top < screen_y && bounds.bottom > screen_y) return &item;
+  }
+  return nullptr;
+}
+
+void CVerticalListContainer::FocusFirstInView() {
+  const platform::Rect view = GetLayer().GetBounds();
+  for (CLayer& item : GetScrolledLayer().Children()) {
+    if (!item.GetVisible() || item.GetAbsoluteY() < view.top) continue;
+    if (item.GetBounds().bottom > view.bottom) return;
+    CLayer* found = CLayer::FindNextFocusable(&item);
+    if (found != nullptr && found->IsInside(item)) return GuiSetFocus(found);
+  }
+}
+
+void CVerticalListContainer::RevealFocusNow() {
+  const CLayer* focus = GetFocusChain().GetFocusAnchor();
+  if (focus == nullptr) return;
+  for (const ScrollEdge edge : {ScrollEdge::End, ScrollEdge::Start}) {
+    if (!IsBeyond(*focus, edge)) continue;
+    return ScrollIntoViewNow(GetScrolledLayer(), *focus, GetPaddedLayer(), GetScrollMargin(), edge);
+  }
+}
+
+void CVerticalListContainer::HandleEvent(LayerEvent event) {
+  CLayer& layer = GetLayer();
+  switch (event) {
+    case LayerEvent::Reordered:
+      RelinkAmongSiblings();
+      layer.PostEvent(event);
+      return layer.Invalidate();
+    case LayerEvent::Up:
+    case LayerEvent::Down:
+    case LayerEvent::PageUp:
+    case LayerEvent::PageDown:
+    case LayerEvent::Home:
+    case LayerEvent::End:
+      OnAction(NavigationActionOf(event).value_or(EngineAction::None));
+      return;
+    case LayerEvent::RevealFocus:
+      return RevealFocusNow();
+    case LayerEvent::CollapseAll:
+    case LayerEvent::ExpandAll:
+      return GetScrolledLayer().BroadcastEvent(event);
+    case LayerEvent::FocusGained:
+      RecordFocusPath();
+      return layer.UpdateSelection();
+    case LayerEvent::FocusLost:
+      return;
+    default:
+      return layer.PostEvent(event);
+  }
+}
+
+}  // namespace gui
