@@ -10,7 +10,8 @@ add_library(language_libraries INTERFACE)
 target_link_libraries(language_libraries INTERFACE platform_firmware ${libstdcxx} ${MUSL_ARCHIVE} gcc)
 
 kesto_sources(sources platform/runtime/image)
-add_library(image_runtime OBJECT EXCLUDE_FROM_ALL ${sources})
+kesto_sources(left_out platform/runtime/left_out)
+add_library(image_runtime OBJECT EXCLUDE_FROM_ALL ${sources} ${left_out})
 target_link_libraries(image_runtime PUBLIC firmware_flags)
 target_compile_options(image_runtime PRIVATE -O2 -fno-builtin)
 

@@ -7,7 +7,7 @@ set(hot_folders platform gui)
 function(kesto_folder folder below)
   kesto_sources(sources ${folder})
   # These go into particular programs only.
-  list(FILTER sources EXCLUDE REGEX "/platform/runtime/(image|hosted)/|/board/(loader|flash_driver)/")
+  list(FILTER sources EXCLUDE REGEX "/platform/runtime/(image|hosted|left_out)/|/board/(loader|flash_driver)/")
   foreach(target firmware host)
     set(library ${folder}_${target})
     if(NOT sources)
@@ -43,7 +43,8 @@ target_compile_options(platform_host PRIVATE -O1)
 # What platform/ needs from its surroundings in a Linux program: a test, or a build tool that
 # shares the driver's code.
 kesto_sources(sources platform/runtime/hosted)
-add_library(hosted_runtime OBJECT EXCLUDE_FROM_ALL ${sources})
+kesto_sources(left_out platform/runtime/left_out)
+add_library(hosted_runtime OBJECT EXCLUDE_FROM_ALL ${sources} ${left_out})
 target_link_libraries(hosted_runtime PUBLIC common_flags)
 
 # kesto_tool(name FOLDER engine SOURCES ...): build/tools/<name>, on that folder's firmware library.

@@ -40,7 +40,7 @@ target_link_options(host_flags INTERFACE ${sanitizers} -fuse-ld=mold)
 # Both targets link the same static archives from Debian.
 set(KESTO_LIBRARY_INCLUDES /usr/include/cairo /usr/include/pixman-1 /usr/include/freetype2)
 set(KESTO_ARCHIVES)
-foreach(name cairo pixman-1 freetype png16 z lzma brotlidec brotlicommon)
+foreach(name cairo pixman-1 freetype png16 z lzma)
   find_library(ARCHIVE_${name} lib${name}.a REQUIRED)
   list(APPEND KESTO_ARCHIVES ${ARCHIVE_${name}})
 endforeach()

@@ -33,15 +33,16 @@ void SetPageSlideIdle(bool idle) { Resident<PageSlideState>().idle = idle; }
 
 CPageContainer::CPageContainer(CLayer& parent)
     : CWidget(parent),
-      page_slide_({.duration = kSlideMilliseconds, .easing = EaseInCubic},
-                  {.step = [this](double eased) { OnSlideStep(eased); },
-                   .end = [this] { OnSlideEnd(); }}) {
+      page_slide_(
+          {.duration = kSlideMilliseconds, .easing = EaseInCubic},
+          {.step = [this](double eased) { OnSlideStep(eased); }, .end = [this] { OnSlideEnd(); }}) {
   SetClassRecord(kClass);
 }
 
 void CPageContainer::ApplyProperties(Properties properties) {
   CWidget::ApplyProperties(properties);
-  if (const auto* mode = FindProperty(properties, PropertyId::NavigationMode)) mode_ = ModeOf(*mode);
+  if (const auto* mode = FindProperty(properties, PropertyId::NavigationMode))
+    mode_ = ModeOf(*mode);
   if (const auto* period = FindProperty(properties, PropertyId::TickPeriod)) {
     tick_ = GetTimerManager().AddTimer([this] { OnTick(); }, period->AsByte());
   }

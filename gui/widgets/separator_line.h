@@ -13,7 +13,7 @@ class CSeparatorLine final : public CView {
  public:
   enum class Kind : uint8_t {
     EdgeLine = 0,  // One pixel along the bottom, or the right, edge.
-    Band = 1,  // The whole layer.
+    Band = 1,      // The whole layer.
     // A band that fades with the distance from its right end, its left end or its middle.
     GlowFromEnd = 4,
     GlowFromStart = 5,

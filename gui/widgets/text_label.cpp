@@ -75,7 +75,8 @@ void CTextLabel::FitToText() {
   const CLayer& padded = GetPaddedLayer();
   const bool empty = GetText().empty();
   if (text_layer.GetAutoHeight()) {
-    layer.SetHeight(empty ? 0 : std::max(text_layer.GetHeight() + 2 * padded.GetY(), fixed_height_));
+    layer.SetHeight(empty ? 0
+                          : std::max(text_layer.GetHeight() + 2 * padded.GetY(), fixed_height_));
   }
   if (text_layer.GetAutoWidth()) {
     layer.SetWidth(empty ? 0 : text_layer.GetWidth() + 2 * padded.GetX());

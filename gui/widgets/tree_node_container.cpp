@@ -319,7 +319,8 @@ void CTreeNodeContainer::Page(Direction direction) {
   const CLayer& scrolled = list->GetScrolledLayer();
   const int start = scrolled.GetY();
   const int page = list->GetPaddedLayer().GetHeight();
-  const int hidden = direction == Direction::Backward ? -start : scrolled.GetHeight() + start - page;
+  const int hidden =
+      direction == Direction::Backward ? -start : scrolled.GetHeight() + start - page;
 
   const CTreeNodeContainer* node = this;
   while (std::abs(scrolled.GetY() - start) < std::min(hidden, page)) {

@@ -52,8 +52,8 @@ struct WidgetStyle {
   void ApplyFontTo(CTextView& view) const;
 
   Colours text{{0xFF404040}};
-  Colours background;  // Of the whole layer.
-  Colours outline{{0xFFFFFFFF, 0xFF1CECFE, 0, 0xFF1CECFE, 0}};  // Of the box.
+  Colours background;                                                 // Of the whole layer.
+  Colours outline{{0xFFFFFFFF, 0xFF1CECFE, 0, 0xFF1CECFE, 0}};        // Of the box.
   Colours fill{{0x33FFFFFF, 0x33FFFFFF, 0x0CFFFFFF, 0x33FFFFFF, 0}};  // Of the box.
   platform::Colour selected_text = 0;
   PerLook<LookImage> image;  // No property sets the disabled look's.
