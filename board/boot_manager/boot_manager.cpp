@@ -6,7 +6,9 @@
 #include "board/console/console_control.h"
 #include "board/console/text_console.h"
 #include "board/console/usb_tablet.h"
+#include "board/post/sign_on.h"
 #include "board/service.h"
+#include "board/storage/drive_security.h"
 #include "protocols/board_boot.h"
 #include "protocols/post_manager.h"
 
@@ -19,6 +21,8 @@ constexpr Service kDeviceServices[] = {
     {"tablet", StartUsbTablet},
     {"boot options", RefreshBootOptions},
     {"wide text mode", StartWideTextMode},
+    {"drive security", StartDriveSecurity},
+    {"sign-on", StartSignOn},
     {"console control", StartConsoleControl},
 };
 // clang-format on

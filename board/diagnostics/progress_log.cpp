@@ -6,6 +6,7 @@
 #include "platform/firmware/signals.h"
 #include "platform/hardware/hardware.h"
 #include "platform/text/strings.h"
+#include "protocols/boot_stages.h"
 #include "uefi/status_code_router.h"
 
 namespace board {
@@ -17,12 +18,27 @@ struct Stage {
 };
 
 constexpr Stage kStages[] = {
-    {"post-notices", Guid("FEF8E123-4A35-404C-9495-DCCE763711EF")},
-    {"wait-begins", Guid("1CBFC9B6-7F1E-4E9E-801F-FBCE4D92A76D")},
-    {"wait-ends", Guid("CAD40D6E-C871-4398-910D-2D74EE94711A")},
-    {"setup-left", Guid("03CCB061-CDA8-4C45-9609-ECDBCFD9E239")},
-    {"first-launch-returned", Guid("C48D651C-9D0E-4CE7-AD39-EDD1AB836B30")},
-    {"default-media-failed", Guid("06449BC5-4494-4F8C-8773-1D2464C0E7EC")},
+    {"notices", kNoticesStage},
+    {"wait-begins", kWaitBeginsStage},
+    {"wait-ends", kWaitEndsStage},
+    {"setup-entry", kSetupEntryStage},
+    {"setup-left", kSetupLeftStage},
+    {"before-boot", kBeforeBootStage},
+    {"after-boot", kAfterBootStage},
+    {"first-launch-returned", kFirstLaunchReturnedStage},
+    {"default-media-failed", kDefaultMediaFailedStage},
+    {"prompt-begins", kPromptBeginsStage},
+    {"user-accepted", kUserAcceptedStage},
+    {"administrator-accepted", kAdministratorAcceptedStage},
+    {"all-attempts-failed", kAllAttemptsFailedStage},
+    {"prompt-ends", kPromptEndsStage},
+    {"drive-prompt-begins", kDrivePromptBeginsStage},
+    {"drive-prompt-ends", kDrivePromptEndsStage},
+    {"after-discard", kAfterDiscardStage},
+    {"defaults-loaded", kDefaultsLoadedStage},
+    {"before-save", kBeforeSaveStage},
+    {"boot-order-changed", kBootOrderChangedStage},
+    {"after-save", kAfterSaveStage},
 };
 
 void EFIAPI OnStage(EFI_EVENT /*event*/, void* stage) {

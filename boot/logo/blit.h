@@ -27,6 +27,11 @@ struct Position {
 // The smallest rectangle around both; an empty one adds nothing.
 PixelRect Union(const PixelRect& a, const PixelRect& b);
 
+// A logo takes at most two fifths of the screen's width and height, and sits a little above the
+// middle, as operating systems expect when they keep it.
+constexpr int64_t LogoShare(int64_t screen_extent) { return screen_extent * 2 / 5; }
+int64_t LogoTop(int64_t height, ScreenResolution screen);
+
 // Where a picture of that size goes. It may stick out of the screen.
 PixelRect PlaceImage(const Position& position, int64_t width, int64_t height,
                      ScreenResolution screen);

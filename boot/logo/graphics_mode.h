@@ -5,6 +5,12 @@
 
 namespace boot {
 
+// The first graphics output that is a real device, not a console's stand-in; null without one.
+EFI_HANDLE FindDisplayHandle();
+
+// Whether the user wants the logo in the monitor's own resolution.
+bool LogoFollowsEdid();
+
 // Of the current mode; zero by zero without a display.
 ScreenResolution GetScreenResolution();
 

@@ -8,6 +8,9 @@ namespace boot {
 // hot key's option. Tab leaves the logo.
 EFI_STATUS PollPostKeys();
 
+// Whether setup was requested or an action code is pending. No further key counts then.
+bool IsRequestPending();
+
 // Runs HOOK_POLL_POST_KEYS.
 void RunPostKeyHooks();
 

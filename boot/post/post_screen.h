@@ -11,10 +11,6 @@ namespace boot {
 // Whether the logo, and not the POST text, has the screen. A presenter may change it.
 bool& QuietBoot();
 
-// Watches for the consoles, and brings the POST screen up as soon as graphics output, console
-// control and text output are all there.
-EFI_STATUS RegisterConsoleNotifications();
-
 // Looks the display up again and records it as textui::GraphicsOutput(). Null when there is none.
 EFI_GRAPHICS_OUTPUT_PROTOCOL* FindGraphicsOutput();
 
@@ -31,6 +27,9 @@ void DrawTextPostScreen();
 
 // Leaves the logo for the text screen. EFI_UNSUPPORTED when it is not shown, and during setup.
 EFI_STATUS SwitchToPostScreen();
+
+// Makes the text screen as large as the console, or the console as large as the text screen.
+void MatchConsoleGeometry();
 
 // Clears the display, and tells the operating system that the logo is gone.
 void WipeLogo();

@@ -4,7 +4,11 @@
 
 #include "base/resident.h"
 #include "base/services.h"
+#include "boot/flow/boot_flow.h"
 #include "boot/flow/boot_flow_state.h"
+#include "boot/logo/progress_bar.h"
+#include "boot/logo/quiet_boot_text.h"
+#include "boot/post/post_screen.h"
 #include "boot/post_manager/popup_operations.h"
 #include "boot/post_manager/presenter.h"
 #include "engine/state.h"
@@ -37,7 +41,7 @@ EFI_STATUS Print(const char16_t* text, textui::PostTextFlow flow) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI RunBootFlow() { return EFI_UNSUPPORTED; }
+EFI_STATUS EFIAPI OnRunBootFlow() { return RunBootFlow(); }
 
 EFI_STATUS EFIAPI ShowPostText(const char16_t* text) {
   return Print(text, textui::PostTextFlow::InRegion);
@@ -49,14 +53,14 @@ EFI_STATUS EFIAPI ShowPostTextWithAttribute(const char16_t* text, PostTextMode m
   return Print(text, textui::PostTextFlow::AtCursor);
 }
 
-EFI_STATUS EFIAPI ShowQuietBootText(const char16_t* /*text*/, int64_t /*x*/, int64_t /*y*/,
-                                    Placement /*placement*/,
-                                    EFI_GRAPHICS_OUTPUT_BLT_PIXEL /*foreground*/,
-                                    EFI_GRAPHICS_OUTPUT_BLT_PIXEL /*background*/) {
-  return System().ConOut == nullptr ? EFI_NOT_READY : EFI_UNSUPPORTED;
+EFI_STATUS EFIAPI OnShowQuietBootText(const char16_t* text, int64_t x, int64_t y,
+                                      Placement placement, EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground,
+                                      EFI_GRAPHICS_OUTPUT_BLT_PIXEL background) {
+  if (text == nullptr) return EFI_INVALID_PARAMETER;
+  return ShowQuietBootText(text, {placement, x, y}, foreground, background);
 }
 
-EFI_STATUS EFIAPI SwitchToPostScreen() { return EFI_UNSUPPORTED; }
+EFI_STATUS EFIAPI OnSwitchToPostScreen() { return SwitchToPostScreen(); }
 
 EFI_STATUS EFIAPI SetPostCursor(size_t column, size_t row) {
   if (column >= textui::ScreenColumns() || row >= textui::ScreenRows()) return EFI_UNSUPPORTED;
@@ -72,12 +76,10 @@ EFI_STATUS EFIAPI GetPostCursor(size_t* column, size_t* row) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS InitProgressBar(size_t /*x*/, size_t /*y*/, size_t /*width*/, size_t /*height*/,
-                           size_t /*steps*/) {
-  return EFI_UNSUPPORTED;
+EFI_STATUS StartProgressBar(size_t x, size_t y, size_t width, size_t height, size_t steps) {
+  InitProgressBar(x, y, width, height, steps);
+  return EFI_SUCCESS;
 }
-
-EFI_STATUS AdvanceProgressBar() { return EFI_UNSUPPORTED; }
 
 PostState EFIAPI GetPostState() { return engine::State().post_state; }
 
@@ -94,16 +96,16 @@ EFI_STATUS EFIAPI GetPostAttribute(uint8_t* attribute) {
 
 struct PostManagerTable {
   POST_MANAGER_PROTOCOL protocol{
-      .RunBootFlow = RunBootFlow,
+      .RunBootFlow = OnRunBootFlow,
       .ShowPostText = ShowPostText,
       .ShowPostTextWithAttribute = ShowPostTextWithAttribute,
-      .ShowQuietBootText = ShowQuietBootText,
+      .ShowQuietBootText = OnShowQuietBootText,
       .ShowMessageBox = Popup<&Presenter::ShowMessageBox, text_popups::ShowMessageBox>,
-      .SwitchToPostScreen = SwitchToPostScreen,
+      .SwitchToPostScreen = OnSwitchToPostScreen,
       .SetPostCursor = SetPostCursor,
       .GetPostCursor = GetPostCursor,
-      .InitProgressBar = Presented<&Presenter::InitProgressBar, InitProgressBar>,
-      .AdvanceProgressBar = Presented<&Presenter::AdvanceProgressBar, AdvanceProgressBar>,
+      .InitProgressBar = Presented<&Presenter::InitProgressBar, StartProgressBar>,
+      .AdvanceProgressBar = Presented<&Presenter::AdvanceProgressBar, DrawProgressBar>,
       .GetPostState = GetPostState,
       .ShowInfoBox = Popup<&Presenter::ShowInfoBox, text_popups::ShowInfoBox>,
       .SetPostAttribute = SetPostAttribute,

@@ -2,6 +2,6 @@
 
 namespace driver {
 
-void ConnectSubsystems() {}
+void ConnectSubsystems() { ConnectPostScreen(); }
 
 }  // namespace driver

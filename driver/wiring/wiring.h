@@ -7,4 +7,6 @@ namespace driver {
 // Runs every function declared below. It only stores objects, and calls none of them.
 void ConnectSubsystems();
 
+void ConnectPostScreen();
+
 }  // namespace driver

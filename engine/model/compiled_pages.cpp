@@ -4,19 +4,10 @@
 
 #include "engine/blob/setup_data_blob.h"
 #include "engine/ifr/fields.h"
+#include "engine/model/board_forms.h"
 
 namespace engine {
 namespace {
-
-// The forms of the board's form set that are entries of the main page, though not root forms.
-constexpr uint16_t kMainPageExtraTable[] = {0x2713, 0x2714, 0x2719, 0x271A,
-                                            0x271D, 0x271F, 0x2721, 0x2722};
-
-bool IsMainPageExtra(const PageRecord& page) {
-  return page.form_set.guid == kBoardFormSetGuid &&
-         std::count(std::begin(kMainPageExtraTable), std::end(kMainPageExtraTable), page.form_id) >
-             0;
-}
 
 // The first loaded package that the form set's compiled pages fit.
 FormPackageEntry* FindFormSetEntry(const FormSetRecord& form_set,
@@ -70,7 +61,7 @@ Ref<PageRecord> TakeOverMainPage(const PageRecord& compiled, std::span<FormPacka
     main_page->controls.push_back(std::move(link));
   }
   for (const auto& page : tables.pages) {
-    if (!page->InUse() || !IsMainPageExtra(*page)) continue;
+    if (!page->InUse() || !IsTabPage(*page)) continue;
     main_page->controls.push_back(MakeMainPageEntry(page->handle, page->index, page->title));
   }
   return main_page;

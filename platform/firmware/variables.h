@@ -36,6 +36,15 @@ Result<T> ReadVariableAs(const VariableName& variable, uint32_t* attributes = nu
   return record;
 }
 
+// The variable that a record such as SetupVariable names by its kName and kGuid.
+template <typename Record>
+inline constexpr VariableName kVariableOf{Record::kName, Record::kGuid};
+
+template <PlainRecord Record>
+Result<Record> ReadRecordVariable() {
+  return ReadVariableAs<Record>(kVariableOf<Record>);
+}
+
 // Empty data deletes the variable.
 EFI_STATUS WriteVariable(const VariableName& variable, uint32_t attributes, ByteSpan data);
 

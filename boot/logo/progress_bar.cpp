@@ -1,0 +1,58 @@
+#include "boot/logo/progress_bar.h"
+
+#include "base/resident.h"
+#include "boot/logo/blit.h"
+
+namespace boot {
+namespace {
+
+constexpr BltPicture::Pixel kBackground{0, 0, 0, 0};
+constexpr BltPicture::Pixel kSilver{0xC0, 0xC0, 0xC0, 0};
+constexpr int64_t kFrameWidth = 2;
+
+struct ProgressBarState {
+  bool active = false;
+  bool screen_ready = false;
+  PixelRect area;
+  int64_t step_width = 0;
+  int64_t filled_width = 0;
+};
+
+void Paint(const ProgressBarState& bar) {
+  const auto [left, top, width, height] = bar.area;
+  FillGraphicsRect(bar.area, kBackground);
+  FillGraphicsRect({left, top, bar.filled_width, height}, kSilver);
+  FillGraphicsRect({left, top, width, kFrameWidth}, kSilver);
+  FillGraphicsRect({left, top + height - kFrameWidth, width, kFrameWidth}, kSilver);
+  FillGraphicsRect({left, top, kFrameWidth, height}, kSilver);
+  FillGraphicsRect({left + width - kFrameWidth, top, kFrameWidth, height}, kSilver);
+}
+
+// No screen is that large; the limit keeps a caller's wild numbers from overflowing.
+int64_t Pixels(size_t count) { return static_cast<int64_t>(std::min<size_t>(count, INT32_MAX)); }
+
+}  // namespace
+
+void InitProgressBar(size_t x, size_t y, size_t width, size_t height, size_t steps) {
+  ProgressBarState& bar = Resident<ProgressBarState>();
+  bar = {};
+  if (steps == 0) return;
+  bar.active = true;
+  bar.area = {Pixels(x), Pixels(y), Pixels(width - width % steps), Pixels(height)};
+  bar.step_width = Pixels(width / steps);
+}
+
+EFI_STATUS DrawProgressBar() {
+  ProgressBarState& bar = Resident<ProgressBarState>();
+  if (!bar.active) return EFI_UNSUPPORTED;
+  bar.filled_width += bar.step_width;
+  if (bar.screen_ready && bar.filled_width <= bar.area.width) Paint(bar);
+  return EFI_SUCCESS;
+}
+
+void ShowProgressBarOnLogo() {
+  Resident<ProgressBarState>().screen_ready = true;
+  DrawProgressBar();
+}
+
+}  // namespace boot
