@@ -60,6 +60,7 @@ EFI_STATUS OpenScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& output) {
 }
 
 void CloseScreen() {
+  DisconnectOnScreenKeyboard();
   GetScreenManager().Close();
   GuiClearFocusChain();
   GuiCancelPointerCapture();
