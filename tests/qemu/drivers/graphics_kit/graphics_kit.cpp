@@ -12,6 +12,18 @@ namespace {
 
 using namespace platform;
 
+// The times are for a full screen of this size.
+constexpr Point kScreen{1024, 768};
+
+void SetMode() {
+  auto* output = Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+  for (uint32_t mode = 0; mode < output->Mode->MaxMode; ++mode) {
+    output->SetMode(output, mode);
+    const auto& info = *output->Mode->Info;
+    if (info.HorizontalResolution == kScreen.x && info.VerticalResolution == kScreen.y) return;
+  }
+}
+
 void Show(Bitmap& picture) {
   auto* output = Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
   output->Blt(output, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(picture.Row(0)),
@@ -31,8 +43,8 @@ void Time(const char* name, Work work) {
 }
 
 EFI_STATUS TimeOperations(const Bitmap& sampler) {
-  Bitmap screen = TRY(Bitmap::Create(1024, 768));
-  Bitmap layer = TRY(Bitmap::Create(1024, 768));
+  Bitmap screen = TRY(Bitmap::Create(kScreen.x, kScreen.y));
+  Bitmap layer = TRY(Bitmap::Create(kScreen.x, kScreen.y));
   const auto font = TRY(Typeface::Load(gui::BuiltInFontData()));
   Canvas canvas(screen);
 
@@ -66,6 +78,7 @@ EFI_STATUS TimeOperations(const Bitmap& sampler) {
 
 void Draw() {
   const ScopedTpl only_painter(TPL_CALLBACK);
+  SetMode();
   auto sampler = tests::DrawSampler();
   if (!sampler || IsError(TimeOperations(*sampler))) return tests::Say(u"graphics failed");
   Show(*sampler);
