@@ -18,6 +18,8 @@ foreach(name ${test_drivers})
   kesto_image(${name} DIRECTORY tests SOURCES ${sources} LIBRARIES utilities_firmware)
   add_dependencies(test_images ${name})
 endforeach()
+kesto_tool(draw_sampler FOLDER gui SOURCES tests/qemu/host_side/draw_sampler.cpp)
+add_dependencies(test_images draw_sampler)
 
 add_custom_target(host)
 find_package(GTest QUIET)

@@ -41,7 +41,8 @@ TEST(Typeface, TextStandsOnItsBaselineAndAdvancesByWholePixels) {
 
 TEST(Typeface, MissingCharactersComeFromAFallback) {
   constexpr char32_t kOmega = U'Ω';
-  const Bytes file = tests::ReadWholeFile("/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf");
+  const Bytes file =
+      tests::ReadWholeFile("/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf");
   const auto greek = *Typeface::Load(file);
   const auto latin = LatinFont();
   const Mask missing = latin->GetGlyph(kOmega, 20).mask;
