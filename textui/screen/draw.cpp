@@ -45,7 +45,7 @@ void DrawClipped(size_t column, size_t limit, size_t row, std::u16string_view te
     if (column + (wide ? 2 : 1) > limit) return;
     // A control character would move the console's cursor or end the flushed string.
     PutCell(screen, line + column++, character < u' ' ? u' ' : character, current);
-    if (wide) PutCell(screen, line + column++, u' ', current);
+    if (wide) PutCell(screen, line + column++, kRightHalf, current);
   }
 }
 

@@ -17,7 +17,12 @@ size_t CellsOf(char16_t character) { return IsWideGlyph(character) ? 2 : 1; }
 
 void RowWriter::Flush(size_t row) {
   const Run line{row * columns_, (row + 1) * columns_};
-  if (SameAttributes(line) && FirstChangedCharacter(line) == line.end) return;
+  const auto unchanged = [&] {
+    return SameAttributes(line) && FirstChangedCharacter(line) == line.end;
+  };
+  if (unchanged()) return;
+  MarkRightHalves(line);
+  if (unchanged()) return;
 
   console_.EnableCursor(&console_, false);
   console_.SetCursorPosition(&console_, 0, row);
@@ -44,19 +49,26 @@ size_t RowWriter::WriteChanges(Run run) {
     const size_t first = FirstChangedCharacter(run);
     if (first == run.end) return run.end;
     if (first - run.begin > kCellsNotWorthSkipping) return CharacterCovering(run, first).begin;
-    const size_t last = LastCellToRepaint(run);
+    const size_t last = LastChangedCharacter(run);
     if (run.end - last > kCellsNotWorthSkipping) run.end = CharacterCovering(run, last).end;
   }
   Write(run);
   return run.end;
 }
 
-// The last changed cell, or the right half of an old wide glyph that the change cuts in two.
-size_t RowWriter::LastCellToRepaint(Run run) const {
+size_t RowWriter::LastChangedCharacter(Run run) const {
   size_t last = run.end - 1;
   while (active_.characters[last] == flushed_.characters[last]) --last;
-  const size_t covered = CharacterCovering(run, last).end - 1;
-  return covered + 1 < run.end && IsWideGlyph(flushed_.characters[covered]) ? covered + 1 : last;
+  return last;
+}
+
+// With the right halves marked, a cell that a replaced wide glyph used to cover counts as changed.
+void RowWriter::MarkRightHalves(Run line) {
+  for (size_t cell = line.begin; cell < line.end; ++cell) {
+    char16_t& character = active_.characters[cell];
+    if (character == kRightHalf) character = u' ';
+    if (IsWideGlyph(character) && cell + 1 < line.end) active_.characters[++cell] = kRightHalf;
+  }
 }
 
 RowWriter::Run RowWriter::CharacterCovering(Run run, size_t cell) const {

@@ -12,8 +12,8 @@ namespace textui {
 // can, since the console may be a slow serial line.
 class RowWriter {
  public:
-  RowWriter(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console, const ScreenBuffer& active,
-            ScreenBuffer& flushed, size_t columns, size_t rows)
+  RowWriter(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console, ScreenBuffer& active, ScreenBuffer& flushed,
+            size_t columns, size_t rows)
       : console_(console), active_(active), flushed_(flushed), columns_(columns), rows_(rows) {}
 
   // Brings the console's row, and the flushed copy of it, up to date.
@@ -29,14 +29,15 @@ class RowWriter {
   Run RunAt(size_t begin, size_t row_end) const;
   // Writes what the front of the run needs, and returns the cell at which to go on.
   size_t WriteChanges(Run run);
-  size_t LastCellToRepaint(Run run) const;
+  size_t LastChangedCharacter(Run run) const;
+  void MarkRightHalves(Run line);
   Run CharacterCovering(Run run, size_t cell) const;
   void Write(Run run);
   bool SameAttributes(Run run) const;
   size_t FirstChangedCharacter(Run run) const;
 
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console_;
-  const ScreenBuffer& active_;
+  ScreenBuffer& active_;
   ScreenBuffer& flushed_;
   const size_t columns_;
   const size_t rows_;

@@ -22,7 +22,10 @@ constexpr size_t kFallbackScreenRows = 24;
 // Light grey on black.
 constexpr uint8_t kDefaultAttribute = 0x07;
 
-// Cells are packed by the current column count. A wide glyph stands in the first of its two cells.
+// A wide glyph stands in the first of its two cells. This stands in the second.
+constexpr char16_t kRightHalf = 0xFFFF;
+
+// Cells are packed by the current column count.
 struct ScreenBuffer {
   static constexpr size_t kCells = kMaxScreenColumns * kMaxScreenRows;
 

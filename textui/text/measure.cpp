@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "textui/screen/screen.h"
 #include "textui/text/colour_escape.h"
 
 namespace textui {
@@ -24,7 +25,9 @@ std::u16string_view TakeWrappedLine(std::u16string_view& rest, size_t columns) {
 
 }  // namespace
 
-bool IsWideGlyph(char16_t character) { return character != 0 && ColumnsOf(character) == 2; }
+bool IsWideGlyph(char16_t character) {
+  return character != 0 && character != kRightHalf && ColumnsOf(character) == 2;
+}
 
 size_t CountCharsThatFit(std::u16string_view text, size_t columns) {
   size_t used = 0;
