@@ -7,6 +7,11 @@
 #include "board/console/text_console.h"
 #include "board/diagnostics/progress_log.h"
 #include "board/hardware/hardware_bus.h"
+#include "board/hash/hash_service.h"
+#include "board/legacy/shadow_ram.h"
+#include "board/policy/cmos.h"
+#include "board/policy/platform_hooks.h"
+#include "board/policy/policies.h"
 #include "board/service.h"
 
 namespace board {
@@ -20,6 +25,11 @@ constexpr Service kServices[] = {
     {"console font", StartConsoleFont},
     {"key codes", StartKeyCodes},
     {"pointer", StartPointer},
+    {"CMOS", StartCmos},
+    {"shadow RAM", StartShadowRam},
+    {"hashing", StartHashService},
+    {"policies", StartPolicies},
+    {"platform hooks", StartPlatformHooks},
     {"boot manager", StartBootManager},
 };
 // clang-format on

@@ -3,6 +3,25 @@
 #include <algorithm>
 #include <iterator>
 
+#include "boot/access/setup_access.h"
+#include "boot/hooks/boot_hooks.h"
+#include "boot/hooks/boot_menu_popup.h"
+#include "boot/hooks/csm_settings.h"
+#include "boot/hooks/disk_names.h"
+#include "boot/hooks/entry_init.h"
+#include "boot/hooks/legacy_tables.h"
+#include "boot/hooks/page_fixes.h"
+#include "boot/hooks/post_hooks.h"
+#include "boot/hooks/processor_family.h"
+#include "boot/hooks/setup_hooks.h"
+#include "boot/hooks/tpm_questions.h"
+#include "boot/logo/graphics_mode.h"
+#include "boot/logo/logo.h"
+#include "boot/post/post_keys.h"
+#include "boot/save/load_defaults.h"
+#include "boot/secure_boot/key_state.h"
+#include "boot/security/drive_prompt.h"
+#include "boot/security/passwords.h"
 #include "engine/hooks/hook_row.h"
 #include "textui/colours.h"
 #include "textui/input/action_map.h"
@@ -15,33 +34,37 @@ using namespace engine;  // NOLINT(google-build-using-namespace): every row name
 // One row for each id, in ascending order; a row's functions run from first to last. A row without
 // functions switches the caller's default off. engine/hooks/hook_ids.h says when each one runs.
 constexpr HookRow kRows[] = {
-    Row<HOOK_DRAW_POST_SCREEN>(),
+    Row<HOOK_DRAW_POST_SCREEN, boot::DrawPostScreen, boot::HandlePendingResetRequest,
+        boot::DrawLargeScreenHint, boot::SignalConsoleInReady>(),
 
-    Row<HOOK_CHECK_BOOT_PASSWORD>(),
+    Row<HOOK_CHECK_BOOT_PASSWORD, boot::CheckBootPasswordIfRequired,
+        boot::RegisterHddSecurityNotify>(),
 
-    Row<HOOK_CHECK_SETUP_PASSWORD>(),
+    Row<HOOK_CHECK_SETUP_PASSWORD, boot::CheckSetupPassword, boot::DecorateDiskBootOptions,
+        boot::PlatformSetupEntryHook>(),
 
     Row<HOOK_PROCEED_TO_BOOT>(),
 
-    Row<HOOK_ENTRY_INIT>(),
+    Row<HOOK_ENTRY_INIT, boot::EntryInit, boot::InstallPostControlProtocol>(),
 
     Row<HOOK_BOOT_FLOW_BEGIN>(),
 
     Row<HOOK_MAP_KEY, textui::MapKeyToAction>(),
 
-    Row<HOOK_POLL_POST_KEYS>(),
+    Row<HOOK_POLL_POST_KEYS, boot::PollPostKeys, boot::PlatformPostKeyHook>(),
 
-    Row<HOOK_BEFORE_LEGACY_BOOT>(),
+    Row<HOOK_BEFORE_LEGACY_BOOT, boot::SelectModeFromEdid, boot::ClearLegacyTableCopyHook>(),
 
-    Row<HOOK_AFTER_LEGACY_BOOT>(),
+    Row<HOOK_AFTER_LEGACY_BOOT, boot::DeleteLastBootHook, boot::RetryLegacyGroupHook>(),
 
-    Row<HOOK_BEFORE_EFI_BOOT>(),
+    Row<HOOK_BEFORE_EFI_BOOT, boot::SelectModeFromEdid, boot::CopyTablesToLegacyRegionHook,
+        boot::PlatformBeforeBootHook, boot::StartAlternateOsLoaderHook>(),
 
-    Row<HOOK_AFTER_EFI_BOOT>(),
+    Row<HOOK_AFTER_EFI_BOOT, boot::PlatformAfterBootHook>(),
 
-    Row<HOOK_AFTER_SAVE>(),
+    Row<HOOK_AFTER_SAVE, boot::CountSetupUpdates>(),
 
-    Row<HOOK_AFTER_LOAD_DEFAULTS>(),
+    Row<HOOK_AFTER_LOAD_DEFAULTS, boot::UpdateSecureVarPresent, boot::UpdateTpmQuestionsHook>(),
 
     Row<HOOK_POST_WAIT_IDLE>(),
 
@@ -53,7 +76,7 @@ constexpr HookRow kRows[] = {
 
     Row<HOOK_RESERVED_13>(),
 
-    Row<HOOK_ENCODE_PASSWORD>(),
+    Row<HOOK_ENCODE_PASSWORD, boot::EncodePassword>(),
 
     Row<HOOK_GET_COLOURS, textui::GetColourScheme>(),
 
@@ -63,17 +86,17 @@ constexpr HookRow kRows[] = {
 
     Row<HOOK_DEFAULT_BOOT_ORDER>(),
 
-    Row<HOOK_AFTER_DISCARD>(),
+    Row<HOOK_AFTER_DISCARD, boot::UpdateSecureVarPresent>(),
 
     Row<HOOK_QUESTION_VALUE_SET>(),
 
-    Row<HOOK_BOOT_POPUP>(),
+    Row<HOOK_BOOT_POPUP, boot::RunBootMenuPopup>(),
 
-    Row<HOOK_BOOT_MENU_LAUNCH>(),
+    Row<HOOK_BOOT_MENU_LAUNCH, boot::BootMenuLaunchHook>(),
 
-    Row<HOOK_LOAD_DEFAULTS>(),
+    Row<HOOK_LOAD_DEFAULTS, boot::LoadSetupDefaults>(),
 
-    Row<HOOK_BEFORE_SETUP_EXIT>(),
+    Row<HOOK_BEFORE_SETUP_EXIT, boot::ClearCmosSetupFlag, boot::PreserveDriveSecurityHook>(),
 
     Row<HOOK_MAP_MOUSE, textui::MapMouseEventToAction>(),
 
@@ -81,15 +104,17 @@ constexpr HookRow kRows[] = {
 
     Row<HOOK_POST_SCREEN_READY>(),
 
-    Row<HOOK_SETUP_ENTER>(),
+    Row<HOOK_SETUP_ENTER, boot::SetupEnterPageFixes,
+        boot::CopyProcessorFamilyVariableHook<boot::ProcessorFamily::Desktop>,
+        boot::CopyProcessorFamilyVariableHook<boot::ProcessorFamily::WithGraphics>>(),
 
-    Row<HOOK_LOGO_SHOWN>(),
+    Row<HOOK_LOGO_SHOWN, boot::SignalConsoleInReady>(),
 
     Row<HOOK_RESERVED_24>(),
 
     Row<HOOK_LEAVE_QUIET_BOOT>(),
 
-    Row<HOOK_SETUP_READY>(),
+    Row<HOOK_SETUP_READY, boot::PrepareCsmSettingsHook, boot::InstallSetupAccessProtocol>(),
 
     Row<HOOK_RESERVED_27>(),
 };

@@ -34,7 +34,7 @@ struct EngineState {
   bool reset_required = false;
   // This run of setup has saved once, so a discard no longer takes back `reset_required`.
   bool values_saved = false;
-  // Defaults are being copied into the working cache.
+  // Defaults are being copied into the working cache. BrowserCallback works meanwhile.
   bool loading_defaults = false;
 };
 

@@ -6,9 +6,12 @@
 #include "board/console/console_control.h"
 #include "board/console/text_console.h"
 #include "board/console/usb_tablet.h"
+#include "board/legacy/legacy_bios.h"
+#include "board/policy/policies.h"
 #include "board/post/sign_on.h"
 #include "board/service.h"
 #include "board/storage/drive_security.h"
+#include "board/storage/storage_bus.h"
 #include "protocols/board_boot.h"
 #include "protocols/post_manager.h"
 
@@ -20,6 +23,9 @@ namespace {
 constexpr Service kDeviceServices[] = {
     {"tablet", StartUsbTablet},
     {"boot options", RefreshBootOptions},
+    {"legacy BIOS", StartLegacyBios},
+    {"TPM", StartTpm},
+    {"storage bus", StartStorageBus},
     {"wide text mode", StartWideTextMode},
     {"drive security", StartDriveSecurity},
     {"sign-on", StartSignOn},

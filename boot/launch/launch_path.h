@@ -1,13 +1,8 @@
 #pragma once
 
-#include "base/guid.h"
 #include "platform/firmware/device_path.h"
 
 namespace boot {
-
-// Signalled just before a loader is started, and after it has returned.
-inline constexpr Guid kBeforeBootStage{"3677770F-EFB2-43B2-B8AE-B302E9604882"};
-inline constexpr Guid kAfterBootStage{"8C12A959-70BC-4362-B437-B80514A1916E"};
 
 enum class ReportFailure : bool { No, Yes };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace engine {
 struct ControlRecord;
 }
@@ -16,5 +18,8 @@ struct SpecialActionOutcome {
 // Carries out the special role that a control of a text page has by its condition: booting an
 // entry or a file, an exit action, or choosing the group, drive or driver of the next page.
 SpecialActionOutcome HandleSpecialControlAction(engine::ControlRecord& control);
+
+// Makes the drive the one that the drive security page shows and changes.
+void SelectDrive(size_t index);
 
 }  // namespace boot

@@ -4,13 +4,9 @@
 
 #include "base/byte_writer.h"
 #include "boot/options/boot_option.h"
-#include "platform/firmware/variables.h"
+#include "platform/firmware/order_variables.h"
 
 namespace boot {
-
-inline constexpr Guid kLegacyOrderGuid{"A56074DB-65FE-45F7-BD21-2D2BDD8E9652"};
-inline constexpr platform::VariableName kLegacyDevOrderVariable{u"LegacyDevOrder",
-                                                                kLegacyOrderGuid};
 
 // One group of the legacy device order: the devices of one option, in boot order. An entry is a
 // BBS index. A disabled one has 0xFF in its high byte when stored, and is the boot list's disabled

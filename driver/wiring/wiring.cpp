@@ -2,6 +2,9 @@
 
 namespace driver {
 
-void ConnectSubsystems() { ConnectPostScreen(); }
+void ConnectSubsystems() {
+  ConnectOptionLists();
+  ConnectPostScreen();
+}
 
 }  // namespace driver

@@ -146,7 +146,7 @@ EFI_STATUS ChangeStore(EngineVariable variable, const char16_t* config) {
 EFI_STATUS EFIAPI BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL* /*self*/, size_t* size,
                                   char16_t* data, bool retrieve, const Guid* guid,
                                   const char16_t* name) {
-  if (!State().in_config_callback) return EFI_UNSUPPORTED;
+  if (!State().in_config_callback && !State().loading_defaults) return EFI_UNSUPPORTED;
   if (size == nullptr || (data == nullptr && *size != 0)) return EFI_INVALID_PARAMETER;
 
   const auto context = CurrentHiiContext();

@@ -1,9 +1,9 @@
 #include "engine/ifr/string_operators.h"
 
 #include "base/services.h"
+#include "platform/firmware/collation.h"
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
-#include "uefi/unicode_collation.h"
 
 namespace engine {
 namespace {
@@ -38,15 +38,9 @@ Result<uint64_t> PopNumber(ValueStack& stack) {
   return value.number;
 }
 
-Result<EFI_UNICODE_COLLATION_PROTOCOL*> Collation() {
-  using Protocol = EFI_UNICODE_COLLATION_PROTOCOL;
-  if (auto* first_edition = Locate<Protocol>(Protocol::kFirstEditionGuid)) return first_edition;
-  return Require<Protocol>();
-}
-
 Result<ExprValue> ExprChangeCase(Opcode opcode, ValueStack& stack) {
   std::u16string text = TRY(PopText(stack));
-  auto* collation = TRY(Collation());
+  auto* collation = TRY(platform::LocateUnicodeCollation());
   (opcode.code() == IfrOp::ToUpper ? collation->StrUpr : collation->StrLwr)(collation, text.data());
   return ExprValue::String(std::move(text));
 }
@@ -110,7 +104,7 @@ Result<ExprValue> ExprCatenate(Opcode /*opcode*/, ValueStack& stack) {
 Result<ExprValue> ExprMatch(Opcode /*opcode*/, ValueStack& stack) {
   const std::u16string text = TRY(PopText(stack));
   const std::u16string pattern = TRY(PopText(stack));
-  auto* collation = TRY(Collation());
+  auto* collation = TRY(platform::LocateUnicodeCollation());
   return ExprValue::Boolean(collation->MetaiMatch(collation, text.c_str(), pattern.c_str()));
 }
 

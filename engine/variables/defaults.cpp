@@ -13,7 +13,7 @@
 #include "engine/variables/legacy_order.h"
 #include "engine/variables/nvar_store.h"
 #include "engine/variables/variable_cache.h"
-#include "platform/firmware/variables.h"
+#include "platform/firmware/order_variables.h"
 
 namespace engine {
 namespace {
@@ -23,12 +23,6 @@ using platform::VariableName;
 constexpr Guid kDefaultsImageGuid{"4599D26F-1A11-49B8-B91F-858745CFF824"};
 constexpr VariableName kStandardImage{u"StdDefaults", kDefaultsImageGuid};
 constexpr VariableName kManufacturingImage{u"MfgDefaults", kDefaultsImageGuid};
-constexpr VariableName kDefaultBootOrder{u"DefaultBootOrder",
-                                         Guid{"45CF35F6-0D6E-4D04-856A-0370A5B16F53"}};
-constexpr VariableName kDefaultDriverOrder{u"DefaultDriverOrder",
-                                           Guid{"DE788BED-B6E2-4290-BDC8-2ABB65D62178"}};
-constexpr VariableName kDefaultLegacyDevOrder{u"DefaultLegacyDevOrder",
-                                              Guid{"3C4EAD08-45AE-4315-8D15-A60EAA8CAF69"}};
 
 // The password variable holds the user's and the administrator's password, then one more byte.
 constexpr size_t kBothPasswordsSize = 80;
@@ -88,10 +82,10 @@ void LoadDefaultOrders() {
     ManufacturingDefaults()[order].clear();
   }
   VariableCache& standard = StandardDefaults();
-  standard[EngineVariable::BootOrder] = ReadOrEmpty(kDefaultBootOrder);
-  standard[EngineVariable::DriverOrder] = ReadOrEmpty(kDefaultDriverOrder);
+  standard[EngineVariable::BootOrder] = ReadOrEmpty(kDefaultBootOrderVariable);
+  standard[EngineVariable::DriverOrder] = ReadOrEmpty(kDefaultDriverOrderVariable);
   standard[EngineVariable::LegacyDevOrder] =
-      ReorderDefaultLegacyDevOrder(ReadOrEmpty(kDefaultLegacyDevOrder)).value_or(Bytes());
+      ReorderDefaultLegacyDevOrder(ReadOrEmpty(kDefaultLegacyDevOrderVariable)).value_or(Bytes());
 }
 
 EFI_STATUS LengthenPasswordVariable() {

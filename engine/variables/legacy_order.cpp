@@ -14,8 +14,6 @@
 namespace engine {
 namespace {
 
-constexpr platform::VariableName kLegacyDevOrder{u"LegacyDevOrder",
-                                                 Guid{"A56074DB-65FE-45F7-BD21-2D2BDD8E9652"}};
 constexpr uint16_t kBbsIndexMask = 0x00FF;
 
 Result<std::span<const BBS_TABLE>> GetBbsTable() {
@@ -76,7 +74,7 @@ void MarkDisabledLegacyDevices(MutableByteSpan order, uint16_t marker) {
 
 std::optional<Bytes> ReorderDefaultLegacyDevOrder(ByteSpan defaults) {
   const auto table = GetBbsTable();
-  const auto stored = platform::ReadVariableAlloc(kLegacyDevOrder);
+  const auto stored = platform::ReadVariableAlloc(kLegacyDevOrderVariable);
   if (!table || !stored || defaults.empty() || stored->size() != defaults.size()) {
     return std::nullopt;
   }

@@ -6,16 +6,10 @@
 #include <vector>
 
 #include "base/bytes.h"
-#include "uefi/types.h"
+#include "platform/firmware/order_variables.h"
 
 // The LegacyDevOrder variable: groups of one device type, each with its BBS indexes in boot order.
 namespace engine {
-
-struct [[gnu::packed]] LegacyGroupHeader {
-  uint32_t type;
-  uint16_t length;  // Of this field and the device entries.
-};
-static_assert(sizeof(LegacyGroupHeader) == 6);
 
 struct LegacyOrderGroup {
   size_t offset;  // Of the header in the variable.

@@ -28,6 +28,8 @@ struct RESET_REQUEST_PROTOCOL {
 // The TPM driver's state, which loading setup's defaults must not change.
 struct TPM_POLICY_PROTOCOL {
   static constexpr Guid kGuid{"BB6CBEFF-E072-40D2-A6EB-BAB75BDE87E7"};
+  // Of the variable PCRBitmap, whose first 32 bits tell the active banks.
+  static constexpr Guid kPcrBitmapGuid{"70FFF0FF-A543-45B9-8BE3-1BDB90412080"};
 
   uint8_t reserved0[3];
   uint8_t tpm20_device;

@@ -75,6 +75,44 @@ struct [[gnu::packed]] AcpiNodeData {
   uint32_t uid;
 };
 
+struct [[gnu::packed]] AtapiNodeData {
+  uint8_t secondary;
+  uint8_t slave;
+};
+
+struct [[gnu::packed]] ScsiNodeData {
+  uint16_t target;
+  uint16_t lun;
+};
+
+struct [[gnu::packed]] UsbNodeData {
+  uint8_t parent_port;
+  uint8_t interface;
+};
+
+// 0xFFFF and 0xFF stand for any id and any code.
+struct [[gnu::packed]] UsbClassNodeData {
+  uint16_t vendor;
+  uint16_t product;
+  uint8_t device_class;
+  uint8_t subclass;
+  uint8_t protocol;
+};
+
+// The serial number fills the rest of the node.
+struct [[gnu::packed]] UsbWwidNodeData {
+  uint16_t interface;
+  uint16_t vendor;
+  uint16_t product;
+};
+
+struct [[gnu::packed]] LegacyDriveNodeData {
+  uint8_t bus;
+  uint8_t device;
+  uint8_t function;
+  uint64_t drive_number;
+};
+
 struct [[gnu::packed]] SataNodeData {
   uint16_t port;
   uint16_t multiplier_port;

@@ -6,6 +6,23 @@ inline constexpr uint32_t EFI_USB_NOERROR = 0;
 inline constexpr uint8_t USB_CLASS_HID = 3;
 inline constexpr uint8_t USB_ENDPOINT_DIR_IN = 0x80;
 
+struct [[gnu::packed]] EFI_USB_DEVICE_DESCRIPTOR {
+  uint8_t Length;
+  uint8_t DescriptorType;
+  uint16_t BcdUSB;
+  uint8_t DeviceClass;
+  uint8_t DeviceSubClass;
+  uint8_t DeviceProtocol;
+  uint8_t MaxPacketSize0;
+  uint16_t IdVendor;
+  uint16_t IdProduct;
+  uint16_t BcdDevice;
+  uint8_t StrManufacturer;
+  uint8_t StrProduct;
+  uint8_t StrSerialNumber;
+  uint8_t NumConfigurations;
+};
+
 struct [[gnu::packed]] EFI_USB_INTERFACE_DESCRIPTOR {
   uint8_t Length;
   uint8_t DescriptorType;
@@ -42,13 +59,16 @@ struct EFI_USB_IO_PROTOCOL {
   void* UsbSyncInterruptTransfer;
   void* UsbIsochronousTransfer;
   void* UsbAsyncIsochronousTransfer;
-  void* UsbGetDeviceDescriptor;
+  EFI_STATUS(EFIAPI* UsbGetDeviceDescriptor)(Self* self, EFI_USB_DEVICE_DESCRIPTOR* descriptor);
   void* UsbGetConfigDescriptor;
   EFI_STATUS(EFIAPI* UsbGetInterfaceDescriptor)
   (Self* self, EFI_USB_INTERFACE_DESCRIPTOR* descriptor);
   EFI_STATUS(EFIAPI* UsbGetEndpointDescriptor)
   (Self* self, uint8_t index, EFI_USB_ENDPOINT_DESCRIPTOR* descriptor);
-  void* UsbGetStringDescriptor;
-  void* UsbGetSupportedLanguages;
+  // The caller frees `*text`.
+  EFI_STATUS(EFIAPI* UsbGetStringDescriptor)
+  (Self* self, uint16_t language, uint8_t index, char16_t** text);
+  // The table stays the driver's; its size is in bytes.
+  EFI_STATUS(EFIAPI* UsbGetSupportedLanguages)(Self* self, uint16_t** languages, uint16_t* size);
   void* UsbPortReset;
 };

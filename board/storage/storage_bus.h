@@ -1,0 +1,10 @@
+#pragma once
+
+#include "uefi/status.h"
+
+namespace board {
+
+// Puts STORAGE_BUS_PROTOCOL on each SATA controller. Commands go to the emulator's own disks.
+EFI_STATUS StartStorageBus();
+
+}  // namespace board

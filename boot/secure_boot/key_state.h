@@ -1,0 +1,15 @@
+#pragma once
+
+#include "uefi/types.h"
+
+namespace boot {
+
+// Works out the state of the six key databases, stores it in SecureVarPresent and publishes it.
+// EFI_SECURITY_VIOLATION, with nothing changed, when a database is malformed.
+EFI_STATUS UpdateSecureVarPresent();
+
+// Copies SecureVarPresent and the secure-boot modes into the forms' values, so that an open page
+// shows them at once.
+void PublishSecureBootState();
+
+}  // namespace boot
