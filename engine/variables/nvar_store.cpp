@@ -116,9 +116,10 @@ ByteSpan NvarStore::NewestData(Record record, ByteSpan data) const {
 }
 
 Result<ByteSpan> NvarStore::GetNvarVariable(std::u16string_view name, const Guid& guid) const {
-  for (size_t offset = 0; const auto header = PlausibleHeaderAt(image_, offset);
-       offset += header->size) {
+  size_t offset = 0;
+  while (const auto header = PlausibleHeaderAt(image_, offset)) {
     const auto record = ValidRecordAt(offset);
+    offset += header->size;
     if (!record || !record->Has(kInUse)) continue;
     if (const auto data = DataIfNamed(*record, name, guid)) return NewestData(*record, *data);
   }

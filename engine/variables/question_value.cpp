@@ -35,10 +35,10 @@ void NoteChange(EngineVariable variable) {
 void LanguageValueToIndex(ByteSpan stored, MutableByteSpan value) {
   const std::string code = platform::AsciiField(stored);
   const std::vector<LanguageEntry>& languages = LanguageList();
-  for (uint16_t position = 0; position < languages.size(); ++position) {
+  for (size_t position = 0; position < languages.size(); ++position) {
     if (languages[position].code != code) continue;
     std::fill(value.begin(), value.end(), 0);
-    std::memcpy(value.data(), &position, std::min(value.size(), sizeof(position)));
+    std::memcpy(value.data(), &position, std::min(value.size(), sizeof(uint16_t)));
     return;
   }
 }

@@ -1,0 +1,131 @@
+#include "engine/hii/strings.h"
+
+#include "engine/hii/controller_name.h"
+#include "engine/hii/languages.h"
+#include "engine/hii/text_width.h"
+#include "engine/lifecycle.h"
+#include "generated/string_ids.h"
+#include "tests/engine/values_fixture.h"
+#include "uefi/component_name.h"
+
+namespace engine {
+namespace {
+
+using HiiStringsTest = tests::ValuesTest;
+
+constexpr Guid kListGuid{"11111111-2222-3333-4444-555555555555"};
+
+TEST(BestLanguageTest, PrefersExactThenRelatedThenLaterCandidates) {
+  const struct {
+    std::string_view supported, first, second;
+    std::optional<std::string_view> best;
+  } cases[] = {
+      {"en-GB;en-US;en-AU", "en-US", "", "en-US"},
+      {"de-DE;fr-FR", "fr", "", "fr-FR"},
+      {"en-GB;fr-FR;en-AU", "en-US", "fr-FR", "en-AU"},
+      {"de-DE;fr-FR", "ja-JP", "fr-FR", "fr-FR"},
+      {"de-DE;fr-FR", "", "de-DE;fr-FR", "de-DE"},
+      {"de-DE;es-ES", "en-US", "chs", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetBestLanguage(c.supported, {c.first, c.second}), c.best) << c.supported;
+  }
+}
+
+TEST_F(HiiStringsTest, FallsBackToWhateverLanguageHasTheString) {
+  const std::u16string long_text(1000, u'x');
+  EFI_HII_HANDLE handle = firmware.hii().Add(
+      kListGuid, {host::StringPackage("de-DE", {{1, u"Deutsch"}, {2, u"zwei"}, {3, long_text}}),
+                  host::StringPackage("fr-FR", {{1, u"Français"}, {2, u"deux"}})});
+
+  EXPECT_EQ(GetHiiString(handle, 2), u"zwei");
+  SetCurrentLanguage("fr-FR");
+  EXPECT_EQ(GetHiiString(handle, 2), u"deux");
+  EXPECT_EQ(GetHiiString(handle, 2, "de"), u"zwei");
+  EXPECT_EQ(GetHiiString(handle, 3), long_text);
+  EXPECT_EQ(GetHiiString(handle, 9), std::nullopt);
+  EXPECT_EQ(GetEngineString(StringId::Disabled), u"Désactivé");
+}
+
+TEST_F(HiiStringsTest, SpeaksEnglishWithoutPlatformLang) {
+  firmware.variables().Delete(tests::kPlatformLang);
+  firmware.variables().Delete({u"PlatformLangCodes", kGlobalVariableGuid});
+  SetCurrentLanguage("");
+  InitLanguageList();
+
+  EXPECT_EQ(GetEngineString(StringId::Disabled), u"Disabled");
+  ASSERT_EQ(LanguageList().size(), 1);
+  EXPECT_EQ(LanguageList()[0].code, "en-US");
+}
+
+TEST_F(HiiStringsTest, AddsAStringInEveryLanguageThatThePackageHas) {
+  EFI_HII_HANDLE two = firmware.hii().Add(kListGuid, {host::StringPackage("fr-FR", {{1, u"F"}}),
+                                                      host::StringPackage("de-DE", {{1, u"D"}})});
+  const EFI_STRING_ID id = AddStringAllLanguages(two, u"new");
+  EXPECT_EQ(firmware.hii().String(two, id, "fr-FR"), u"new");
+  EXPECT_EQ(firmware.hii().String(two, id, "de-DE"), u"new");
+
+  EFI_HII_HANDLE foreign = firmware.hii().Add({}, {host::StringPackage("it-IT", {{1, u"I"}})});
+  EXPECT_EQ(GetHiiString(foreign, AddStringAllLanguages(foreign, u"nuovo")), u"nuovo");
+  EXPECT_EQ(SetHiiString(foreign, kNewString, "en-US", u"x"), kNoString);
+}
+
+TEST_F(HiiStringsTest, ListsEachLanguageUnderItsOwnName) {
+  ASSERT_EQ(LanguageList().size(), 3);
+  EXPECT_EQ(LanguageList()[2].display_name, u"Deutsch");
+  EXPECT_EQ(GetHiiString(OwnStrings(), LanguageList()[2].name_id, "fr-FR"), u"Deutsch");
+}
+
+TEST_F(HiiStringsTest, VersionIsFormattedOnceInEveryLanguage) {
+  FormatVersionStrings();
+  const auto version = GetHiiString(OwnStrings(), Raw(StringId::VersionLine), "de-DE");
+  const auto title = GetEngineString(StringId::TitleLine);
+  EXPECT_EQ(version->find(u'%'), std::u16string::npos);
+  EXPECT_NE(title.find(u" 20"), std::u16string::npos) << "the year is printed from BCD";
+
+  FormatVersionStrings();
+  EXPECT_EQ(GetHiiString(OwnStrings(), Raw(StringId::VersionLine), "de-DE"), version);
+}
+
+TEST_F(HiiStringsTest, MeasuresEachGlyphOnce) {
+  EXPECT_EQ(MeasureText(u"ab"), 38);
+  EXPECT_EQ(TextColumns(u"a語"), 3);
+  const size_t asked = firmware.calls().Count(host::Call::GetGlyph);
+  EXPECT_EQ(TextColumns(u"abba"), 4);
+  EXPECT_EQ(firmware.calls().Count(host::Call::GetGlyph), asked);
+
+  firmware.calls().Fail(host::Call::GetGlyph, EFI_NOT_FOUND);
+  EXPECT_EQ(TextColumns(u"zb"), 2);
+}
+
+EFI_STATUS EFIAPI NameInThreeLetters(EFI_COMPONENT_NAME2_PROTOCOL* /*self*/,
+                                     EFI_HANDLE /*controller*/, EFI_HANDLE child,
+                                     const char* language, const char16_t** name) {
+  *name = child != nullptr ? u"Disk" : u"Adapter";
+  return std::string_view(language) == "eng" ? EFI_SUCCESS : EFI_UNSUPPORTED;
+}
+
+TEST_F(HiiStringsTest, ControllerIsNamedByTheDriverThatManagesIt) {
+  EFI_COMPONENT_NAME_PROTOCOL names{{nullptr, NameInThreeLetters, "eng"}};
+  const auto agent = InstalledProtocol::Install(nullptr, &names);
+  const auto controller = InstalledProtocol::Install(nullptr, kListGuid, &names);
+  const auto child = InstalledProtocol::Install(nullptr, kListGuid, &names);
+  const auto open = [&](EFI_HANDLE by, uint32_t how) {
+    void* interface = nullptr;
+    Boot().OpenProtocol(controller->handle(), &kListGuid, &interface, agent->handle(), by, how);
+  };
+  EXPECT_EQ(GetControllerNameFromDriver(controller->handle()), std::nullopt);
+
+  open(controller->handle(), EFI_OPEN_PROTOCOL_BY_DRIVER);
+  EXPECT_EQ(GetControllerNameFromDriver(controller->handle()), u"Adapter");
+  EXPECT_EQ(GetControllerNameFromDriver(controller->handle(), child->handle()), std::nullopt);
+
+  open(child->handle(), EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER);
+  EXPECT_EQ(GetControllerNameFromDriver(controller->handle(), child->handle()), u"Disk");
+  for (EFI_HANDLE by : {controller->handle(), child->handle()}) {
+    Boot().CloseProtocol(controller->handle(), &kListGuid, agent->handle(), by);
+  }
+}
+
+}  // namespace
+}  // namespace engine

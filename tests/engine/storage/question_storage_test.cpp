@@ -1,0 +1,109 @@
+#include "engine/storage/question_storage.h"
+
+#include "engine/storage/date_time.h"
+#include "engine/variables/engine_variables.h"
+#include "tests/engine/values_fixture.h"
+
+namespace engine {
+namespace {
+
+using Form = tests::sample::FormId;
+using Q = tests::sample::QuestionId;
+using QuestionStorageTest = tests::ValuesTest;
+
+TEST_F(QuestionStorageTest, NameValueEntriesAreNumbersOrTexts) {
+  EXPECT_EQ(Get(Q::Speed), 500);
+  EXPECT_EQ(Cached(Q::Label), tests::Wide(u"Hi", 16));
+  EXPECT_TRUE(HasStoredString(Question(Q::Label)));
+  EXPECT_FALSE(HasStoredString(Question(Q::Name)));
+
+  WriteEngineVariable(Question(Q::Speed).variable, tests::Words({0xABC}));
+  WriteEngineVariable(Question(Q::Label).variable, tests::Wide(u"Ok", 16));
+  EXPECT_EQ(driver.routed, (std::vector<std::u16string>{u"&Speed=0ABC&", u"&Label=004F006B&"}));
+}
+
+TEST_F(QuestionStorageTest, MalformedAnswerLeavesTheCacheAlone) {
+  const EngineVariable block = Question(Q::Limit).variable;
+  const Bytes before = Cached(block);
+  for (const char16_t* answer : {u"&OFFSET=0&WIDTH=10", u"&OFFSET=0&WIDTH=10&VALUE=zz",
+                                 u"&OFFSET=0&WIDTH=ffffffffff&VALUE=01"}) {
+    driver.forced_answer = answer;
+    RefreshCachedVariable(block);
+    EXPECT_EQ(Cached(block), before);
+  }
+  driver.forced_answer = u"&OFFSET=f&WIDTH=4&VALUE=04030201";
+  EXPECT_EQ(ReadEngineVariable(block)->back(), 1);
+}
+
+TEST_F(QuestionStorageTest, UndiStoreIsNeverWritten) {
+  const EngineVariable block = Question(Q::Limit).variable;
+  GetVariableRecord(block)->guid = Guid{"A31ABB16-C627-475B-988E-7EE0776740F3"};
+  GetVariableRecord(block)->name = u"UndiNVData";
+  EXPECT_EQ(WriteEngineVariable(block, Bytes(16)), EFI_SUCCESS);
+  EXPECT_EQ(firmware.calls().Count(host::Call::RouteConfig), 0);
+}
+
+TEST_F(QuestionStorageTest, WriteBackStopsAtALinkThatLeadsNowhere) {
+  Set(Q::LeafValue, 0xAA);
+  Set(Q::Limit, 1234);
+  ASSERT_EQ(WriteBackPageValues(Page(Form::Leaf)), EFI_SUCCESS);
+  EXPECT_EQ(driver.routed, std::vector<std::u16string>{
+                               u"&OFFSET=0&WIDTH=10&VALUE=0F0E0D0C0B0A090807AA050403020100"});
+  EXPECT_EQ(Get(Q::Limit), 1234) << "the other page's answer is still unsaved";
+
+  Set(Q::LeafValue, 0xBB);
+  ASSERT_EQ(ReloadPageValues(Page(Form::Leaf)), EFI_SUCCESS);
+  EXPECT_EQ(Get(Q::LeafValue), 0xAA);
+  EXPECT_EQ(Get(Q::Limit), 1234);
+}
+
+TEST_F(QuestionStorageTest, WriteBackFollowsSubmenusAndReportsTheFirstFailure) {
+  Set(Q::Flag, 1);
+  Set(Q::Aside, 0xCC);
+  driver.route_status = EFI_DEVICE_ERROR;
+  EXPECT_EQ(WriteBackPageValues(Page(Form::Middle)), EFI_DEVICE_ERROR);
+  EXPECT_EQ(Stored(tests::kDirectStore)[0], 1);
+
+  driver.route_status = EFI_SUCCESS;
+  driver.routed.clear();
+  EXPECT_EQ(WriteBackPageValues(Page(Form::Middle)), EFI_SUCCESS);
+  EXPECT_EQ(driver.stores[u"Block"][7], 0xCC);
+  EXPECT_EQ(driver.routed.size(), 4) << "one write for each store, although the pages form a loop";
+}
+
+TEST_F(QuestionStorageTest, RefreshTakesAChangeOrElseAsksTheDriver) {
+  driver.stores[u"Block"][0] = 2;
+  driver.stores[u"Block"][2] = 99;
+  EXPECT_EQ(RefreshQuestionValue(Question(Q::Mode)), EFI_SUCCESS);
+  EXPECT_EQ(Get(Q::Mode), 2);
+  EXPECT_EQ(Get(Q::Limit), 0x0302);
+  EXPECT_TRUE(driver.actions.empty());
+
+  RefreshQuestionValue(Question(Q::Mode));
+  EXPECT_EQ(driver.actions, std::vector{EFI_BROWSER_ACTION_RETRIEVE});
+
+  firmware.variables().Delete(tests::kDirectStore);
+  EXPECT_EQ(RefreshQuestionValue(Question(Q::Flag)), EFI_SUCCESS);
+  EXPECT_EQ(RefreshQuestionValue(Question(Q::Today)), EFI_SUCCESS);
+  EXPECT_EQ(RefreshQuestionValue(Question(Q::Go)), EFI_UNSUPPORTED);
+}
+
+TEST_F(QuestionStorageTest, DatesAndTimesGoToTheirOwnStorage) {
+  EFI_TIME time = *GetDateTimeValue(Question(Q::Today));
+  time.Month = 5;
+  ASSERT_EQ(SetDateTimeValue(Question(Q::Day), time), EFI_SUCCESS);
+  time.Hour = 6;
+  ASSERT_EQ(SetDateTimeValue(Question(Q::Alarm), time), EFI_SUCCESS);
+  EXPECT_EQ(GetDateTimeValue(Question(Q::Alarm))->Hour, 6);
+  EXPECT_EQ(GetDateTimeValue(Question(Q::Today))->Month, 3);
+  ASSERT_EQ(SetDateTimeValue(Question(Q::Today), time), EFI_SUCCESS);
+  EXPECT_EQ(GetDateTimeValue(Question(Q::Today))->Month, 5);
+
+  time.Month = 13;
+  time.Day = 20;
+  ASSERT_EQ(SetDateTimeValue(Question(Q::Day), time), EFI_SUCCESS);
+  EXPECT_EQ(Get(Q::Day), 2024 | 5 << 16 | 20 << 24);
+}
+
+}  // namespace
+}  // namespace engine
