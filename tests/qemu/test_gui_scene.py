@@ -1,0 +1,77 @@
+"""The GUI toolkit on real firmware, worked with real keys and the tablet."""
+
+from kesto_machine.machine import differs
+
+ANSI_RED = (0xFF, 0x00, 0x37)
+HELP_BOX = (30, 630, 994, 740)
+LIST_BOX = (30, 110, 770, 610)
+RESTING_PLACE = (900, 60)
+FOCUS_MOVE_LIMIT_IN_COPIES = 20
+
+
+def row_middle(row):
+    return 400, 110 + 40 * row + 18
+
+
+def move(machine, x, y):
+    machine.move(x, y)
+    machine.wait_for(f"debug pointer {x} {y} 0$")
+
+
+def copies(machine):
+    machine.press("f1")
+    return int(machine.wait_for(r"debug copies (\d+)")[1])
+
+
+def test_the_scene_follows_keys_and_tablet_and_leaves_no_traces(power_on, keep_picture):
+    machine = power_on("gui_scene")
+    machine.wait_for("debug built")
+    move(machine, *RESTING_PLACE)
+    machine.press("down")
+    machine.wait_for("debug focus 1$")
+    machine.press("shift+a")
+    copies(machine)
+    machine.wheel("down")
+    machine.wait_for("debug focus 2$")
+    first = machine.settled_screen()
+    keep_picture("gui_scene", first)
+    assert ANSI_RED in first.crop(HELP_BOX).getdata()
+
+    # Nothing is copied while nothing happens.
+    before = copies(machine)
+    machine.settled_screen(still_seconds=1)
+    assert copies(machine) == before
+
+    machine.press("enter")
+    machine.wait_for("debug dialog")
+    machine.wait_for_change(first)
+    keep_picture("gui_scene_dialog", machine.settled_screen())
+    machine.press("esc")
+    machine.wait_for("debug focus 2$")
+    for place in (*map(row_middle, range(8)), (880, 220), (880, 470), RESTING_PLACE):
+        move(machine, *place)
+    machine.wait_for_screen(lambda now: not differs(first, now), "the first picture to return")
+
+    machine.click(*row_middle(5))
+    machine.wait_for("debug focus 5$")
+    machine.wait_for("debug dialog")
+    machine.press("esc")
+    machine.wait_for("debug focus 5$")
+    move(machine, *RESTING_PLACE)
+    machine.press("end")
+    machine.wait_for("debug focus 59$")
+    machine.wait_for_change(first, LIST_BOX)
+    keep_picture("gui_scene_scrolled", machine.settled_screen())
+
+
+def test_moving_the_focus_costs_about_one_frame(power_on):
+    machine = power_on("gui_scene")
+    print(machine.wait_for("debug built .*")[0])
+    ratios = []
+    # The best of a few, because other work on the host only ever makes things slower.
+    for _ in range(3):
+        machine.press("f2")
+        found = machine.wait_for(r"debug copy (\d+) us, focus move (\d+) us.*")
+        print(found[0])
+        ratios.append(int(found[2]) / int(found[1]))
+    assert min(ratios) <= FOCUS_MOVE_LIMIT_IN_COPIES
