@@ -52,7 +52,7 @@ Result<Bitmap> LoadImageFromPackage(const Guid& package, uint16_t id) {
 }
 
 Image Share(Result<Bitmap> bitmap) {
-  return bitmap && !bitmap->IsEmpty() ? std::make_shared<Bitmap>(std::move(*bitmap)) : nullptr;
+  return bitmap && !bitmap->IsEmpty() ? std::make_unique<Bitmap>(std::move(*bitmap)) : nullptr;
 }
 
 // Null when it can be neither found nor loaded.
@@ -102,7 +102,7 @@ Image ImageCache::ImageCacheGetRaw(ByteSpan pixels, int width, int height, const
 
 Image ImageCache::GetFallback() {
   if (!fallback_) fallback_ = Share(LoadImageFromFile(kFallbackPath));
-  if (!fallback_) fallback_ = std::make_shared<Bitmap>(Bitmap::Create(1, 1).value_or({}));
+  if (!fallback_) fallback_ = std::make_unique<Bitmap>(Bitmap::Create(1, 1).value_or({}));
   return fallback_;
 }
 
