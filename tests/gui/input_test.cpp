@@ -267,6 +267,8 @@ TEST_F(Input, AModalLoopMayRemoveTheViewThatOpenedIt) {
     dialog.reactions["action"] = [&] {
       RemovePage();
       Root().RemoveChild(dialog.GetLayer());
+      // What the loop has made itself need not wait for the main loop.
+      Root().RemoveChild(Root().AddView<ProbeView>("new", log_).GetLayer());
       GetGuiApplication().SetModalCloseFlag();
     };
     firmware_.keyboard().QueueAfter(50, host::kEnter);
@@ -275,8 +277,8 @@ TEST_F(Input, AModalLoopMayRemoveTheViewThatOpenedIt) {
   };
   Press(host::kEnter);
   EXPECT_EQ(TakeLog(),
-            "a.action a.out dialog.in dialog.action dialog.destroyed returned page.destroyed "
-            "c.destroyed b.destroyed a.destroyed ");
+            "a.action a.out dialog.in dialog.action new.destroyed returned dialog.destroyed "
+            "page.destroyed c.destroyed b.destroyed a.destroyed ");
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ constexpr int kRowHeight = 36;
 constexpr Rect kList = Rect::At(30, 110, 740, 500);
 constexpr Colour kAccent = 0xFF1CECFE;
 constexpr Colour kVeil = 0x28FFFFFF;
-constexpr std::array<std::u16string_view, 5> kPrompts{u"Memory frequency", u"Частота памяти",
-                                                      u"内存频率", u"メモリ周波数", u"메모리 주파수"};
+constexpr std::array<std::u16string_view, 5> kPrompts{
+    u"Memory frequency", u"Частота памяти", u"内存频率", u"メモリ周波数", u"메모리 주파수"};
 
 // The real display, with a count of the copies made to it.
 struct CountingDisplay {
@@ -268,7 +268,8 @@ void RunScene() {
   if (auto* images = Locate<IMAGE_RESOURCE_PROTOCOL>()) images->LoadPackage(&kGuiImagePackage);
   if (IsError(gui::OpenScreen(display.counting))) return;
   for (const Guid& file : {kRegularFontFile, kBoldFontFile, kCondensedFontFile}) {
-    if (auto data = platform::ReadFvRawSection(file)) gui::GetFontList().Add(file, *std::move(data));
+    if (auto data = platform::ReadFvRawSection(file))
+      gui::GetFontList().Add(file, *std::move(data));
   }
   CLayer& root = gui::GetRootView().GetLayer();
   Tablet tablet(root.GetWidth(), root.GetHeight());
