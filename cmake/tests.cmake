@@ -46,4 +46,5 @@ foreach(suite ${suites})
     hosted_runtime test_support GTest::gtest_main)
   add_dependencies(host ${suite}_tests)
 endforeach()
+add_dependencies(machine_tests volume)
 add_dependencies(host resources volume)  # The tests read both.

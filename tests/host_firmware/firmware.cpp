@@ -150,18 +150,21 @@ void Firmware::Type(std::u16string_view text) {
   for (const char16_t character : text) Press(character);
 }
 
-void Firmware::MovePointer(int32_t x, int32_t y) {
+void Firmware::SetPointer(int32_t x, int32_t y, PointerButtonState button) {
   pointer().x = x;
   pointer().y = y;
+  pointer().button = button;
+}
+
+void Firmware::MovePointer(int32_t x, int32_t y, std::optional<PointerButtonState> held) {
+  SetPointer(x, y, held.value_or(pointer().button));
   Settle();
 }
 
 void Firmware::Click(int32_t x, int32_t y, PointerButtonState button) {
   MovePointer(x, y);
-  pointer().button = button;
-  Settle();
-  pointer().button = PointerButtonState::None;
-  Settle();
+  MovePointer(x, y, button);
+  MovePointer(x, y, PointerButtonState::None);
 }
 
 }  // namespace host

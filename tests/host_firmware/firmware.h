@@ -42,7 +42,7 @@ class Firmware {
   static constexpr uint64_t kTimeLimit = 60'000;
 
   explicit Firmware(BoardProtocols board = BoardProtocols::StandIns);
-  ~Firmware();
+  virtual ~Firmware();
   Firmware(const Firmware&) = delete;
   Firmware& operator=(const Firmware&) = delete;
   static Firmware& Current();
@@ -62,7 +62,8 @@ class Firmware {
   void Press(Key key);
   void Press(std::initializer_list<Key> keys);
   void Type(std::u16string_view text);
-  void MovePointer(int32_t x, int32_t y);
+  // Without `held`, the button stays as it is.
+  void MovePointer(int32_t x, int32_t y, std::optional<PointerButtonState> held = {});
   // Holds a button (or turns the wheel a notch) at a position, and lets go.
   void Click(int32_t x, int32_t y, PointerButtonState button = PointerButtonState::LeftDown);
 
@@ -99,9 +100,12 @@ class Firmware {
   Pointer& pointer() { return *pointer_; }
   SystemTable& system() { return *system_; }
 
+ protected:
+  virtual void SetPointer(int32_t x, int32_t y, PointerButtonState button);
+  void PowerOff();
+
  private:
   void PowerOn();
-  void PowerOff();
   void Settle();
 
   BoardProtocols board_;

@@ -5,6 +5,7 @@
 namespace host {
 namespace {
 
+constexpr uint16_t kDebugPort = 0xE9;
 constexpr uint16_t kResetControlPort = 0xCF9;
 constexpr uint8_t kResetProcessor = 0x04;
 constexpr uint8_t kFullReset = 0x08;
@@ -57,6 +58,10 @@ Hardware::Hardware(Firmware& firmware) : firmware_(firmware) {
 }
 
 void Hardware::Store(const Access& access, size_t width) {
+  if (access.space == Space::Port && access.address == kDebugPort) {
+    debug_output += static_cast<char>(access.value);
+    return;
+  }
   log.push_back(access);
   Set(access.space, access.address, access.value, width);
   if (device) device(access);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "protocols/hardware_access.h"
@@ -37,6 +38,8 @@ class Hardware {
 
   std::map<uint32_t, CpuidResult> cpuid;
   std::vector<Access> log;
+  // What was written to port 0xE9, which is kept out of the log.
+  std::string debug_output;
   // Plays a device: sees every access, and may give the result of a read.
   std::function<std::optional<uint64_t>(const Access&)> device;
 
