@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include "tests/host_firmware/firmware.h"
+#include "tests/support/paths.h"
 
 namespace host {
 namespace {
@@ -35,6 +37,32 @@ TEST_F(HostDevices, BltCopiesPartOfABufferAndRefusesToLeaveTheScreen) {
   EXPECT_EQ(graphics->Blt(graphics, pixels, EfiBltVideoFill, 0, 0, 799, 0, 2, 1, 0),
             EFI_INVALID_PARAMETER);
   EXPECT_EQ(firmware.display().TakeDrawnAreas().size(), 2u);
+}
+
+TEST_F(HostDevices, ASavedPictureHasTheColorsOfTheScreen) {
+  firmware.display().SetModes({{1, 1}});
+  auto* graphics = firmware.display().protocol();
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL color{.Blue = 3, .Green = 2, .Red = 1};
+  graphics->Blt(graphics, &color, EfiBltVideoFill, 0, 0, 0, 0, 1, 1, 0);
+  const std::string path = tests::BuildPath("host/saved_screen.png");
+  firmware.display().SavePng(path);
+
+  png_image image{.version = PNG_IMAGE_VERSION};
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+  Bytes rgba(4);
+  png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr);
+  EXPECT_EQ(rgba, (Bytes{1, 2, 3, 255}));
+}
+
+TEST_F(HostDevices, PatternsMatchWholeNamesInAnyCase) {
+  auto* collation = Locate<EFI_UNICODE_COLLATION_PROTOCOL>();
+  const auto matches = [&](const char16_t* text) {
+    return collation->MetaiMatch(collation, text, u"boot[0-9a-f]?*.x");
+  };
+  EXPECT_TRUE(matches(u"BootC1.X"));
+  EXPECT_TRUE(matches(u"Boot01.x.x"));
+  EXPECT_FALSE(matches(u"BootOrder.x"));
+  EXPECT_FALSE(matches(u"Boot01.xy"));
 }
 
 TEST_F(HostDevices, FilesCanBeMadeAndListedUntilTheVolumeIsFull) {

@@ -21,7 +21,8 @@ int32_t ToTablet(int32_t pixel, size_t extent) {
 }  // namespace
 
 Machine::Machine() : Firmware(BoardProtocols::None) {
-  if (IsError(AddVolume().Load(BuiltFile("firmware/KestoSetup.fv")))) ReportMisuse("the built volume is missing or damaged");
+  if (IsError(AddVolume().Load(BuiltFile("firmware/KestoSetup.fv"))))
+    ReportMisuse("the built volume is missing or damaged");
 }
 
 Machine::~Machine() { PowerOff(); }
@@ -35,7 +36,8 @@ EFI_STATUS Machine::LoadDrivers() {
   TRY(board::Entry(images().AddDriver(volume(), kBoardFile)));
 
   const ResidentMark board_state = CurrentResidentMark();
-  const EFI_STATUS status = driver::EngineEntryPoint(images().AddDriver(volume(), kDriverFile, BuiltFile("resources/driver_strings.bin")));
+  const EFI_STATUS status = driver::EngineEntryPoint(
+      images().AddDriver(volume(), kDriverFile, BuiltFile("resources/driver_strings.bin")));
   if (IsError(status)) ReleaseResidents(board_state);
   return status;
 }
@@ -66,7 +68,8 @@ bool Machine::RunUntilLogged(std::string_view text, uint64_t limit) {
 
 void Machine::SetPointer(int32_t x, int32_t y, PointerButtonState button) {
   Firmware::SetPointer(x, y, button);
-  if (tablet_) tablet_->Report(ToTablet(x, display().width()), ToTablet(y, display().height()), button);
+  if (tablet_)
+    tablet_->Report(ToTablet(x, display().width()), ToTablet(y, display().height()), button);
 }
 
 }  // namespace host

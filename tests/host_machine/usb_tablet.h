@@ -18,7 +18,9 @@ class UsbTablet {
   void Report(int32_t x, int32_t y, PointerButtonState button) const;
 
  private:
-  EFI_STATUS UsbAsyncInterruptTransfer(uint8_t endpoint, bool is_new, size_t interval_ms, size_t size, EFI_ASYNC_USB_TRANSFER_CALLBACK callback, void* context);
+  EFI_STATUS UsbAsyncInterruptTransfer(uint8_t endpoint, bool is_new, size_t interval_ms,
+                                       size_t size, EFI_ASYNC_USB_TRANSFER_CALLBACK callback,
+                                       void* context);
   EFI_STATUS UsbGetInterfaceDescriptor(EFI_USB_INTERFACE_DESCRIPTOR* descriptor);
   EFI_STATUS UsbGetEndpointDescriptor(uint8_t index, EFI_USB_ENDPOINT_DESCRIPTOR* descriptor);
 

@@ -32,13 +32,15 @@ struct InputRecorder : BOARD_POST_TASK_PROTOCOL {
     auto& recorder = *static_cast<InputRecorder*>(self);
     auto* pointer = Locate<POINTER_DRIVER_PROTOCOL>();
     const auto& screen = *Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>()->Mode->Info;
-    pointer->SetClip(pointer, 0, 0, static_cast<int32_t>(screen.HorizontalResolution), static_cast<int32_t>(screen.VerticalResolution));
+    pointer->SetClip(pointer, 0, 0, static_cast<int32_t>(screen.HorizontalResolution),
+                     static_cast<int32_t>(screen.VerticalResolution));
     for (;;) {
       if (const auto key = platform::ReadKeyCode()) recorder.key = *key;
       PointerButtonState button{};
       pointer->Update(pointer);
       pointer->GetButtonState(pointer, &button);
-      if (button == PointerButtonState::RightDown) pointer->GetPosition(pointer, &recorder.x, &recorder.y, nullptr);
+      if (button == PointerButtonState::RightDown)
+        pointer->GetPosition(pointer, &recorder.x, &recorder.y, nullptr);
     }
   }
 
@@ -55,7 +57,8 @@ TEST_F(PowerOn, KeysAndClicksArriveThroughTheBoard) {
   machine.Press(host::Key(SCAN_F10).With(EFI_LEFT_ALT_PRESSED));
   machine.Click(799, 123, PointerButtonState::RightDown);
   EXPECT_EQ(recorder.key.scan_code, SCAN_F10);
-  EXPECT_TRUE(platform::MatchKeyShiftState(recorder.key.shift_state, EFI_SHIFT_STATE_VALID | EFI_LEFT_ALT_PRESSED));
+  EXPECT_TRUE(platform::MatchKeyShiftState(recorder.key.shift_state,
+                                           EFI_SHIFT_STATE_VALID | EFI_LEFT_ALT_PRESSED));
   EXPECT_EQ(std::pair(recorder.x, recorder.y), std::pair(799, 123));
 }
 
