@@ -13,6 +13,9 @@
 #include "board/policy/platform_hooks.h"
 #include "board/policy/policies.h"
 #include "board/service.h"
+#include "board/images/image_resources.h"
+#include "board/forms/board_forms.h"
+#include "board/variables/languages.h"
 
 namespace board {
 namespace {
@@ -30,6 +33,9 @@ constexpr Service kServices[] = {
     {"hashing", StartHashService},
     {"policies", StartPolicies},
     {"platform hooks", StartPlatformHooks},
+    {"image resources", StartImageResources},
+    {"languages", StartLanguages},
+    {"forms", StartForms},
     {"boot manager", StartBootManager},
 };
 // clang-format on
