@@ -15,6 +15,9 @@
 #include "board/service.h"
 #include "board/images/image_resources.h"
 #include "board/forms/board_forms.h"
+#include "board/hardware/hardware_bus.h"
+#include "board/images/image_resources.h"
+#include "board/service.h"
 #include "board/variables/languages.h"
 
 namespace board {

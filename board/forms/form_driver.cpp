@@ -40,7 +40,8 @@ EFI_STATUS FormDriver::Register(const Guid& form_set, ByteSpan package_list,
                                {DeviceNodeKind::HardwareVendor, BytesOf(form_set)});
   installed_path_ = TRY(InstalledProtocol::Install(nullptr, path_.get()));
   EFI_HANDLE handle = installed_path_.handle();
-  installed_access_ = TRY(InstalledProtocol::Install<EFI_HII_CONFIG_ACCESS_PROTOCOL>(handle, &access_));
+  installed_access_ =
+      TRY(InstalledProtocol::Install<EFI_HII_CONFIG_ACCESS_PROTOCOL>(handle, &access_));
   const auto* list = reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(package_list.data());
   return database->NewPackageList(database, list, handle, &hii_handle_);
 }

@@ -68,7 +68,8 @@ EFI_STATUS CreateFormVariables(std::span<const FormVariable> variables) {
 }
 
 EFI_STATUS PublishDefaultsImages(std::span<const FormVariable> variables) {
-  TRY(PublishImage(u"StdDefaults", BuildDefaultsImage(variables, &FormVariable::standard_defaults)));
+  TRY(PublishImage(u"StdDefaults",
+                   BuildDefaultsImage(variables, &FormVariable::standard_defaults)));
   return PublishImage(u"MfgDefaults",
                       BuildDefaultsImage(variables, &FormVariable::manufacturing_defaults));
 }

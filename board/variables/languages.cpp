@@ -22,17 +22,17 @@ bool IsOffered(const std::string& language) {
 }  // namespace
 
 EFI_STATUS StartLanguages() {
-  const auto publish = [] {
-    return platform::WriteVariableAs(kLanguageCodes, platform::kVolatileRuntimeVariable, kLanguages);
-  };
-  if (IsError(publish())) {
-    TRY(StartVariableOverlay());
-    TRY(publish());
-  }
-  if (IsOffered(CurrentLanguage())) return EFI_SUCCESS;
+  const bool has_other_boot_manager = platform::VariableExists(kLanguageCodes);
+  if (has_other_boot_manager) TRY(StartVariableOverlay());
+  TRY(platform::WriteVariableAs(kLanguageCodes, platform::kVolatileRuntimeVariable, kLanguages));
 
-  std::string language = ReadLanguage(kChosenLanguage);
+  const std::string current = CurrentLanguage();
+  std::string language = current;
+  // The default is also what the other boot manager puts in place of a language that it lacks.
+  if (!IsOffered(language) || language == kDefaultLanguage)
+    language = ReadLanguage(kChosenLanguage);
   if (!IsOffered(language)) language = kDefaultLanguage;
+  if (language == current) return EFI_SUCCESS;
   language.push_back('\0');
   return platform::WriteVariable(kPlatformLanguage, platform::kStoredRuntimeVariable,
                                  ElementBytes(language));

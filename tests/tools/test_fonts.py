@@ -22,7 +22,9 @@ def outline(font, character):
 
 
 def test_a_font_has_its_sources_outlines_and_only_the_ideographs_in_use():
-    strings = hii.package_list(console_font.PACKAGE_LIST_GUID, [hii.string_package("chs", {2: "中\r\n한"})])
+    strings = hii.package_list(
+        console_font.PACKAGE_LIST_GUID, [hii.string_package("chs", {2: "中\r\n한"})]
+    )
     needed = set(map(ord, characters_in([strings])))
     data = fonts.make_font("bold", needed, "here")
     font = TTFont(io.BytesIO(data))

@@ -21,7 +21,9 @@ def build(root):
 
 
 def test_rows_become_pictures_and_an_edit_gets_past_the_cache(source_tree):
-    table = "# Comment\n- Free dot.svg red=9\n0x10-0x11 Frame dot.svg red=0..200\n3000 A dot.svg red=1"
+    table = (
+        "# Comment\n- Free dot.svg red=9\n0x10-0x11 Frame dot.svg red=0..200\n3000 A dot.svg red=1"
+    )
     root = source_tree(FILES | {"images.txt": table})
     pictures = build(root)
     reds = {number: picture.getpixel((2, 1))[0] for number, picture in pictures.items()}

@@ -121,7 +121,9 @@ def main():
     parser.add_argument("output", type=Path)
     arguments = parser.parse_args()
     needed = read_characters(arguments.characters)
-    write_if_changed(arguments.output, make_font(arguments.style, needed, Place(arguments.characters)))
+    write_if_changed(
+        arguments.output, make_font(arguments.style, needed, Place(arguments.characters))
+    )
 
 
 if __name__ == "__main__":

@@ -81,7 +81,9 @@ def build_package(pictures, cache):
     with ThreadPoolExecutor(max_workers=4) as pool:
         files = list(pool.map(render_once, pictures))
     offsets = itertools.accumulate(map(len, files), initial=8 + 12 * len(files))
-    index = (struct.pack("<III", p.id, at, len(png)) for p, at, png in zip(pictures, offsets, files))
+    index = (
+        struct.pack("<III", p.id, at, len(png)) for p, at, png in zip(pictures, offsets, files)
+    )
     return SIGNATURE + struct.pack("<I", len(files)) + b"".join(index) + b"".join(files)
 
 
