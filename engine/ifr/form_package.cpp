@@ -11,6 +11,8 @@ namespace {
 
 // Far beyond any real form. It bounds the recursion and the walks outwards of all that reads IFR.
 constexpr size_t kMaxScopeDepth = 128;
+// Several times the forms of the largest mainboard.
+constexpr size_t kMaxPackageLength = size_t{2} << 20;
 
 }  // namespace
 
@@ -21,6 +23,7 @@ Result<Ref<FormPackage>> FormPackage::Parse(ByteSpan bytes) {
   if (header->Length < kFirstOpcode || header->Length > bytes.size()) {
     return Error(EFI_INVALID_PARAMETER);
   }
+  if (header->Length > kMaxPackageLength) return Error(EFI_OUT_OF_RESOURCES);
   auto package = MakeRef<FormPackage>();
   package->bytes_ = Copy(bytes.first(header->Length));
   TRY(package->IndexScopes());

@@ -14,7 +14,7 @@ namespace engine {
 class FormPackage : public RefCounted {
  public:
   // `bytes` begins with the package header. EFI_UNSUPPORTED for another type of package,
-  // EFI_INVALID_PARAMETER for a malformed one.
+  // EFI_INVALID_PARAMETER for a malformed one, EFI_OUT_OF_RESOURCES for one of absurd size.
   static Result<Ref<FormPackage>> Parse(ByteSpan bytes);
   // The first forms package of a package list, which must begin with a form set. EFI_NOT_FOUND
   // when there is none.

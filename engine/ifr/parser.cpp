@@ -13,7 +13,9 @@ namespace engine {
 namespace {
 
 constexpr size_t kSupportedControls = 65534;
+// A form set beyond these is refused before it can use up the memory.
 constexpr size_t kMaxFormsInSet = 4096;
+constexpr size_t kMaxControlsInSet = 100'000;
 
 // An opcode that is cut short would read as zeros, and so name the wrong store or offset.
 bool HasItsFields(Opcode opcode) {
@@ -32,6 +34,15 @@ bool HasItsFields(Opcode opcode) {
     default:
       return true;
   }
+}
+
+EFI_STATUS CheckOpcodes(Opcode form_set) {
+  size_t controls = 0;
+  for (const Opcode opcode : form_set.Descendants()) {
+    if (!HasItsFields(opcode)) return EFI_INVALID_PARAMETER;
+    if (GetControlType(opcode) && ++controls > kMaxControlsInSet) return EFI_OUT_OF_RESOURCES;
+  }
+  return EFI_SUCCESS;
 }
 
 // The outermost condition around an opcode that lies inside the scope of `boundary`.
@@ -202,9 +213,7 @@ EFI_STATUS ParseFormSet(const Ref<FormPackage>& package, const ParseContext& con
   const Opcode form_set = package->First();
   if (form_set.code() != IfrOp::FormSet) return EFI_INVALID_PARAMETER;
   if (!HasSetupClass(form_set)) return EFI_ABORTED;
-  for (const Opcode opcode : form_set.Descendants()) {
-    if (!HasItsFields(opcode)) return EFI_INVALID_PARAMETER;
-  }
+  TRY(CheckOpcodes(form_set));
 
   const FormSetRecord record = ReadFormSetClass(form_set);
   const std::vector<Opcode> top_level = ListFormSetLevel(form_set);

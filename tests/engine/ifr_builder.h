@@ -7,6 +7,11 @@
 
 // Hand-made IFR, for the cases that the form compiler would refuse or cannot vary at run time.
 
+// The opcodes without their prefix. The functions below hide those of the same name.
+namespace ifr_ops {
+using enum IfrOp;
+}
+
 namespace tests {
 
 struct Ifr {

@@ -8,7 +8,7 @@ namespace tests {
 namespace {
 
 using engine::ExprValue;
-using enum IfrOp;
+using namespace ifr_ops;  // NOLINT(google-build-using-namespace)
 
 Ifr N(uint64_t value) { return Op(Uint64, value); }
 Ifr S(std::u16string_view text) { return Op(StringRef1, TextId(text)); }

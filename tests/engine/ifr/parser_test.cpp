@@ -13,7 +13,7 @@ namespace tests {
 namespace {
 
 using namespace engine;  // NOLINT(google-build-using-namespace)
-using enum IfrOp;
+using namespace ifr_ops;  // NOLINT(google-build-using-namespace)
 
 std::vector<ControlType> TypesOf(const PageRecord& page) {
   std::vector<ControlType> types;
@@ -185,7 +185,7 @@ TEST_F(ParserTest, LinksMakeParentsAndNeverACircle) {
 }
 
 TEST_F(ParserTest, LinksReachOtherFormSets) {
-  const auto link = [](uint16_t id, auto... target) { return Question(Ref, {id, 0xFFFF, 0}, target...); };
+  const auto link = [](uint16_t id, auto... target) { return Question(IfrOp::Ref, {id, 0xFFFF, 0}, target...); };
   const Ifr by_value = link(4)(Op(Default, U16(0), EFI_IFR_TYPE_REF, U16(9), U16(2), kOtherGuid, U16(0)));
   Publish(FormSet(Form(1, link(1, U16(2), U16(9), kOtherGuid) + link(2, U16(77), U16(0), kOtherGuid) +
                               link(3, U16(2), U16(0), ::Guid(), TextId(u"az")) + by_value)));
