@@ -48,3 +48,4 @@ foreach(suite ${suites})
 endforeach()
 add_dependencies(machine_tests volume)
 add_dependencies(host resources volume)  # The tests read both.
+add_dependencies(engine_tests setup_data)

@@ -62,7 +62,7 @@ class ScratchLayout {
 
  private:
   struct Key {
-    auto operator<=>(const Key&) const = default;
+    auto operator<=>(const Key&) const = default;  // NOLINT(modernize-use-nullptr)
 
     uintptr_t handle;
     uint16_t question_id;

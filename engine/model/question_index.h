@@ -25,7 +25,7 @@ class QuestionIndex {
 
  private:
   struct Entry {
-    auto operator<=>(const Entry&) const = default;
+    auto operator<=>(const Entry&) const = default;  // NOLINT(modernize-use-nullptr)
 
     uintptr_t handle;
     Kind kind;

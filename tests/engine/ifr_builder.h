@@ -39,9 +39,9 @@ inline constexpr Guid kSampleGuid{"0B5C9E12-7A34-4D68-91F0-C3E7A2D4B856"};
 inline constexpr Guid kOtherGuid{"E9417C3A-52D8-4F06-B7A1-6D20F8C5934E"};
 
 // The strings that every sample package list has, by id.
-inline constexpr std::u16string_view kSampleTexts[] = {u"",     u"English", u"Title", u"Help",
+inline constexpr std::u16string_view kSampleTexts[] = {u"",     u"English", u"Title",  u"Help",
                                                        u"true", u"True",    u"a,bb,c", u",",
-                                                       u"12",   u"0x1f",    u"az",    u"A*C"};
+                                                       u"12",   u"0x1f",    u"az",     u"A*C"};
 uint16_t TextId(std::u16string_view text);
 
 struct QuestionHeader {

@@ -52,7 +52,8 @@ TEST_F(BlobTest, TheBoardsCompiledPagesEqualItsParsedOnes) {
     if (entry.flags.usable) tabs.push_back(Page(entry.destination_page)->form_id);
   }
   std::sort(tabs.begin(), tabs.end());
-  EXPECT_EQ(tabs, (std::vector<uint16_t>{0x2713, 0x2714, 0x2719, 0x271A, 0x271D, 0x271F, 0x2721, 0x2722}));
+  EXPECT_EQ(tabs, (std::vector<uint16_t>{0x2713, 0x2714, 0x2719, 0x271A, 0x271D, 0x271F, 0x2721,
+                                         0x2722}));
 
   FreeFormSetDatabase();
   SetupDataBlob outdated = ProductBlob();
@@ -60,7 +61,8 @@ TEST_F(BlobTest, TheBoardsCompiledPagesEqualItsParsedOnes) {
   MapSetupDataBlob(std::move(outdated));
   Load();
   ASSERT_EQ(PageCount(), compiled.size());
-  for (PageIndex page = 1; page < PageCount(); ++page) EXPECT_EQ(Describe(*Page(page)), compiled[page]);
+  for (PageIndex page = 1; page < PageCount(); ++page)
+    EXPECT_EQ(Describe(*Page(page)), compiled[page]);
 }
 
 TEST_F(BlobTest, OnlyAPackageOfTheCompiledLengthUsesItsCompiledPages) {
@@ -129,7 +131,8 @@ TEST_F(BlobTest, TheBlobIsTheFreeformSectionWithItsGuid) {
 }
 
 TEST_F(BlobTest, AFormSetWithANameValueStoreCannotBeCompiled) {
-  const Ifr form_set = FormSet(Op(IfrOp::VarstoreNameValue, U16(2), kOtherGuid) + Form(1, Number(1, 2)));
+  const Ifr form_set =
+      FormSet(Op(IfrOp::VarstoreNameValue, U16(2), kOtherGuid) + Form(1, Number(1, 2)));
   FormSetCompiler compiler(Guid(), Blob().variables);
   EXPECT_EQ(compiler.Add(*FormPackage::Parse(FormsPackage(form_set))), EFI_UNSUPPORTED);
 }

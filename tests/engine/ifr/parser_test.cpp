@@ -12,7 +12,7 @@
 namespace tests {
 namespace {
 
-using namespace engine;  // NOLINT(google-build-using-namespace)
+using namespace engine;   // NOLINT(google-build-using-namespace)
 using namespace ifr_ops;  // NOLINT(google-build-using-namespace)
 
 std::vector<ControlType> TypesOf(const PageRecord& page) {
@@ -27,8 +27,10 @@ Ifr VariedBody() {
          Op(SuppressIf)(Equals(1, 1) + Question(OneOf, {2, 2}, U8(0))(OneOfOption(1, 0x10))) +
          Number(1)(Op(InconsistentIf, U16(3))(Op(This)) + Op(Default, U16(0), U8(0), U8(5))) +
          Question(Checkbox, {3, 3}, U8(1)) +
-         Question(Checkbox, {4, 4}, U8(0))(Op(IfrOp::Guid, ::Guid{"7FDE1BF0-D936-4E50-AEF6-56A16D461CB6"})) +
-         Question(String, {5, 8}, U8(1), U8(4), U8(0)) + Question(Password, {6, 16}, U16(3), U16(5)) +
+         Question(Checkbox, {4, 4},
+                  U8(0))(Op(IfrOp::Guid, ::Guid{"7FDE1BF0-D936-4E50-AEF6-56A16D461CB6"})) +
+         Question(String, {5, 8}, U8(1), U8(4), U8(0)) +
+         Question(Password, {6, 16}, U16(3), U16(5)) +
          Question(OrderedList, {7, 26}, U8(3), U8(0))(OneOfOption(1)) +
          Question(Date, {8, 30}, U8(0)) + Question(Time, {9, 0}, U8(0x10)) +
          Question(Action, {10, 0xFFFF}) + Op(ResetButton, U16(2), U16(3), U16(0)) + Goto(1);
@@ -39,11 +41,11 @@ using ParserTest = FormModelTest;
 TEST_F(ParserTest, EachStatementBecomesAControlOfItsTypeWithItsOwnKey) {
   const auto page = LoadForm(VariedBody() + Op(ModalTag) + Op(Locked) + Number(40));
   using T = ControlType;
-  EXPECT_EQ(TypesOf(*page),
-            (std::vector{T::Subtitle, T::Text, T::OneOf, T::Numeric, T::InconsistencyCheck,
-                         T::Checkbox, T::MarkedCheckbox, T::String, T::Password, T::OrderedList,
-                         T::Date, T::Time, T::Action, T::ResetButton, T::Submenu, T::None, T::None,
-                         T::Numeric}));
+  EXPECT_EQ(
+      TypesOf(*page),
+      (std::vector{T::Subtitle, T::Text, T::OneOf, T::Numeric, T::InconsistencyCheck, T::Checkbox,
+                   T::MarkedCheckbox, T::String, T::Password, T::OrderedList, T::Date, T::Time,
+                   T::Action, T::ResetButton, T::Submenu, T::None, T::None, T::Numeric}));
   for (size_t i = 1; i < page->controls.size(); ++i) {
     EXPECT_GT(page->controls[i].key, page->controls[i - 1].key);
   }
@@ -67,8 +69,8 @@ TEST_F(ParserTest, QuestionsTellTheirLimitsWidthsAndRefreshPeriods) {
            Question(Numeric, {20, 40, 1, all_flags}, U8(0x12), 70000U, 90000U, 500U) +
            Number(21)(Op(Refresh, U8(10))) + Number(22)(Op(Refresh, U8(60))) +
            Op(SuppressIf)(Equals(1, 11) + Question(Action, {23, 0})) +
-           Question(OrderedList, {24, 50}, U8(3), U8(0))(
-               Op(IfrOp::OneOfOption, U16(2), U8(0), U8(1), U16(300))));
+           Question(OrderedList, {24, 50}, U8(3),
+                    U8(0))(Op(IfrOp::OneOfOption, U16(2), U8(0), U8(1), U16(300))));
 
   const ControlRecord wide = Control(20);
   EXPECT_EQ(GetQuestionMinimum(wide.opcode()), 70000);
@@ -93,22 +95,23 @@ TEST_F(ParserTest, DefaultsComeFromFlagsOptionsAndDefaultOpcodes) {
   };
   const Ifr computed = given(0, EFI_IFR_TYPE_OTHER);
   const Ifr five = Op(Uint8, U8(5));
-  LoadForm(Question(OneOf, {1, 1}, U8(0))(OneOfOption(4) + OneOfOption(5, 0x10) + OneOfOption(6, 0x20)) +
-           Question(Checkbox, {2, 2}, U8(2)) +
-           Question(Numeric, {3, 4}, U8(1))(given(0, 0, U8(9)) + given(1, 0, U8(8)) +
-                                            given(0x20, 1, U16(0x102))) +
-           Question(String, {4, 8}, U8(0), U8(3), U8(0))(given(0, 7, TextId(u"12"))) +
-           Question(OrderedList, {5, 20}, U8(2), U8(0))(OneOfOption(1) + given(0, 11, U8(2), U8(1))) +
-           Number(6)(computed(Op(Value)(five))) +
-           Number(7)(computed(Op(Value)(five + five + Op(Add)))) +
-           Question(String, {8, 30}, U8(0), U8(3), U8(0)));
+  LoadForm(
+      Question(OneOf, {1, 1}, U8(0))(OneOfOption(4) + OneOfOption(5, 0x10) + OneOfOption(6, 0x20)) +
+      Question(Checkbox, {2, 2}, U8(2)) +
+      Question(Numeric, {3, 4},
+               U8(1))(given(0, 0, U8(9)) + given(1, 0, U8(8)) + given(0x20, 1, U16(0x102))) +
+      Question(String, {4, 8}, U8(0), U8(3), U8(0))(given(0, 7, TextId(u"12"))) +
+      Question(OrderedList, {5, 20}, U8(2), U8(0))(OneOfOption(1) + given(0, 11, U8(2), U8(1))) +
+      Number(6)(computed(Op(Value)(five))) + Number(7)(computed(Op(Value)(five + five + Op(Add)))) +
+      Question(String, {8, 30}, U8(0), U8(3), U8(0)));
 
   const struct {
     uint16_t id;
     Bytes standard, manufacturing;
-  } cases[] = {{1, {5}, {6}},       {2, {0}, {1}}, {3, {9, 0}, {2, 1}},
-               {4, {'1', 0, '2', 0, 0, 0}, Bytes(6)},
-               {5, {2, 1}, {0, 0}}, {6, {5}, {0}}, {8, {}, {}}};
+  } cases[] = {{1, {5}, {6}},       {2, {0}, {1}},
+               {3, {9, 0}, {2, 1}}, {4, {'1', 0, '2', 0, 0, 0}, Bytes(6)},
+               {5, {2, 1}, {0, 0}}, {6, {5}, {0}},
+               {8, {}, {}}};
   for (const auto& [id, standard, manufacturing] : cases) {
     EXPECT_EQ(GetDefaultValue(Control(id), DefaultKind::Standard), standard) << id;
     EXPECT_EQ(GetDefaultValue(Control(id), DefaultKind::Manufacturing), manufacturing) << id;
@@ -125,9 +128,11 @@ TEST_F(ParserTest, VarstoresFindTheirRecordsOrGetNewOnes) {
   const auto named = [](uint16_t id, std::u16string_view name) {
     return Question(Numeric, {id, TextId(name), 3}, U8(1));
   };
-  const Ifr stores = BufferVarstore(2, kOtherGuid, "Block") + Op(VarstoreNameValue, U16(3), kOtherGuid) +
+  const Ifr stores = BufferVarstore(2, kOtherGuid, "Block") +
+                     Op(VarstoreNameValue, U16(3), kOtherGuid) +
                      EfiVarstore(4, count.guid, "DynamicPageCount", 8);
-  const Ifr form = Form(1, Number(1, 0) + Number(2, 2) + named(3, u"az") + named(4, u"12") + Number(5, 4));
+  const Ifr form =
+      Form(1, Number(1, 0) + Number(2, 2) + named(3, u"az") + named(4, u"12") + Number(5, 4));
   EFI_HII_HANDLE first = Publish(FormSet(stores + form));
   Publish(FormSet(stores + form));
   Load();
@@ -157,19 +162,22 @@ TEST_F(ParserTest, VarstoresFindTheirRecordsOrGetNewOnes) {
 }
 
 TEST_F(ParserTest, QuestionsWithoutStorageKeepTheirAnswersApartFromAllVariables) {
-  LoadForm(Number(1, 77) + Question(Numeric, {2, 0xFFFF, 0}, U8(1)) + Question(Time, {3, 0}, U8(0x10)));
+  LoadForm(Number(1, 77) + Question(Numeric, {2, 0xFFFF, 0}, U8(1)) +
+           Question(Time, {3, 0}, U8(0x10)));
   const std::pair<uint16_t, uint64_t> answers[] = {{1, 0x11}, {2, 0x2222}, {3, 0x333333}};
   for (const auto& [id, value] : answers) Set(id, value);
   for (const auto& [id, value] : answers) EXPECT_EQ(Get(id), value);
   for (size_t i = 0; i < VariableCount(); ++i) {
-    if (VariableAt(i) == EngineVariable::Scratch || VariableAt(i) == EngineVariable::DynamicPageCount) continue;
+    if (VariableAt(i) == EngineVariable::Scratch ||
+        VariableAt(i) == EngineVariable::DynamicPageCount)
+      continue;
     EXPECT_TRUE(WorkingCache()->Get(VariableAt(i)).empty()) << i;
   }
 }
 
 TEST_F(ParserTest, LinksMakeParentsAndNeverACircle) {
-  Publish(FormSet(Form(10, Goto(20) + Goto(99)) + Form(20, Goto(10) + Goto(20) + Goto(30)) + Form(30) +
-                  Form(40, Goto(50)) + Form(50, Goto(40)) + Form(60)));
+  Publish(FormSet(Form(10, Goto(20) + Goto(99)) + Form(20, Goto(10) + Goto(20) + Goto(30)) +
+                  Form(30) + Form(40, Goto(50)) + Form(50, Goto(40)) + Form(60)));
   Selection().designated_parent_page = 3;
   Load();
   std::vector<PageIndex> parents;
@@ -185,10 +193,14 @@ TEST_F(ParserTest, LinksMakeParentsAndNeverACircle) {
 }
 
 TEST_F(ParserTest, LinksReachOtherFormSets) {
-  const auto link = [](uint16_t id, auto... target) { return Question(IfrOp::Ref, {id, 0xFFFF, 0}, target...); };
-  const Ifr by_value = link(4)(Op(Default, U16(0), EFI_IFR_TYPE_REF, U16(9), U16(2), kOtherGuid, U16(0)));
-  Publish(FormSet(Form(1, link(1, U16(2), U16(9), kOtherGuid) + link(2, U16(77), U16(0), kOtherGuid) +
-                              link(3, U16(2), U16(0), ::Guid(), TextId(u"az")) + by_value)));
+  const auto link = [](uint16_t id, auto... target) {
+    return Question(IfrOp::Ref, {id, 0xFFFF, 0}, target...);
+  };
+  const Ifr by_value =
+      link(4)(Op(Default, U16(0), EFI_IFR_TYPE_REF, U16(9), U16(2), kOtherGuid, U16(0)));
+  Publish(
+      FormSet(Form(1, link(1, U16(2), U16(9), kOtherGuid) + link(2, U16(77), U16(0), kOtherGuid) +
+                          link(3, U16(2), U16(0), ::Guid(), TextId(u"az")) + by_value)));
   Publish(FormSet(Form(1) + Form(2, Number(9) + link(1, U16(1), U16(0), kSampleGuid)), kOtherGuid));
   Load();
   EXPECT_EQ(Control(1).destination_page, 3);
@@ -243,7 +255,8 @@ TEST_F(ParserTest, DamagedPackagesAreSafeToLoadAndEvaluate) {
   size_t accepted = 0;
   for (int round = 0; round < 1500; ++round) {
     Ifr damaged = intact;
-    for (int i = 0; i < 3; ++i) damaged.bytes[40 + random() % (damaged.bytes.size() - 40)] = random() % 160;
+    for (int i = 0; i < 3; ++i)
+      damaged.bytes[40 + random() % (damaged.bytes.size() - 40)] = random() % 160;
     Update(handle, damaged);
     ApplyPackageNotifications();
     for (const auto& page : AllPages()) {

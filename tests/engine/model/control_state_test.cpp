@@ -71,11 +71,12 @@ TEST_F(ControlStateTest, AnAccessRuleReplacesTheConditions) {
 
 TEST_F(ControlStateTest, ChecksThatFireShowTheirErrorText) {
   const Ifr too_big = Op(IfrOp::This)(Op(IfrOp::Uint8, U8(9)) + Op(IfrOp::GreaterThan));
-  const Ifr too_short = Op(IfrOp::This)(Op(IfrOp::Length) + Op(IfrOp::Uint8, U8(2)) + Op(IfrOp::LessThan));
+  const Ifr too_short =
+      Op(IfrOp::This)(Op(IfrOp::Length) + Op(IfrOp::Uint8, U8(2)) + Op(IfrOp::LessThan));
   const auto page = LoadForm(
       Suppress(Op(IfrOp::False) + Number(1)(Op(IfrOp::NoSubmitIf, TextId(u"12"))(too_big))) +
-      Question(IfrOp::String, {2, 8}, U8(0), U8(4), U8(0))(
-          Op(IfrOp::InconsistentIf, TextId(u"az"))(too_short)));
+      Question(IfrOp::String, {2, 8}, U8(0), U8(4),
+               U8(0))(Op(IfrOp::InconsistentIf, TextId(u"az"))(too_short)));
   Set(1, 9);
   EXPECT_FALSE(ShowSubmitError());
   EXPECT_FALSE(ShowInconsistencyError(*page));
@@ -84,7 +85,8 @@ TEST_F(ControlStateTest, ChecksThatFireShowTheirErrorText) {
   Set(2, u'x');
   EXPECT_TRUE(ShowSubmitError());
   EXPECT_TRUE(ShowInconsistencyError(*page));
-  EXPECT_EQ(boxes(), (std::vector<std::u16string>{u"Submit error: 12", u"Inconsistency error: az"}));
+  EXPECT_EQ(boxes(),
+            (std::vector<std::u16string>{u"Submit error: 12", u"Inconsistency error: az"}));
 }
 
 TEST_F(ControlStateTest, SuppressedOptionsAreLeftOut) {
@@ -146,7 +148,8 @@ TEST_F(ControlStateTest, LoadingAndEvaluatingGrowLinearly) {
   EFI_HII_HANDLE handle = Publish(FormSet(Form(1)));
   const auto cost = [&](uint16_t questions) {
     Ifr body = Op(IfrOp::True);
-    for (uint16_t id = 1; id <= questions; ++id) body += Suppress(Equals(questions, 1) + Number(id));
+    for (uint16_t id = 1; id <= questions; ++id)
+      body += Suppress(Equals(questions, 1) + Number(id));
     Update(handle, FormSet(Form(1, Grey(body))));
     const std::clock_t start = std::clock();
     Load();

@@ -24,7 +24,8 @@ EFI_STATUS MapTheDriversBlob() {
     const auto section =
         platform::ReadSection(*volume, kSetupDriverFile, EFI_SECTION_FREEFORM_SUBTYPE_GUID);
     if (!section) continue;
-    engine::MapSetupDataBlob(TRY(engine::ParseSetupDataBlob(section->bytes().subspan(sizeof(Guid)))));
+    engine::MapSetupDataBlob(
+        TRY(engine::ParseSetupDataBlob(section->bytes().subspan(sizeof(Guid)))));
     return EFI_SUCCESS;
   }
   return EFI_NOT_FOUND;
@@ -51,8 +52,8 @@ void Report(EFI_HII_HANDLE handle) {
     }
   }
   tests::Say(u"form set %g class %g published %d loaded %d hidden %d failed %d",
-             form_set.As<EFI_IFR_FORM_SET>().FormSetGuid, form_set.As<Guid>(sizeof(EFI_IFR_FORM_SET)),
-             published, loaded, hidden, failed);
+             form_set.As<EFI_IFR_FORM_SET>().FormSetGuid,
+             form_set.As<Guid>(sizeof(EFI_IFR_FORM_SET)), published, loaded, hidden, failed);
 }
 
 void ReportLateArrival(const char16_t* step) {
