@@ -81,6 +81,23 @@ TEST_F(ControlsTest, EditReportsItsTextAndEscTakesBackTheChanges) {
   EXPECT_EQ(Frame().width, 0U);
 }
 
+TEST_F(ControlsTest, EditLeavesNoCopyOfItsTextBehind) {
+  // A text this short lies inside the object, where it can still be looked for afterwards.
+  alignas(PopupEdit) char16_t memory[sizeof(PopupEdit) / sizeof(char16_t)] = {};
+  const auto holds = [&](std::u16string_view text) {
+    return std::u16string_view(memory, std::size(memory)).find(text) != std::u16string_view::npos;
+  };
+  auto* edit = new (memory) PopupEdit;
+  edit->Initialize(Record(kName));
+  edit->SetMasked(true);
+  edit->SetText(u"secret");
+  Send(*edit, {CHAR_BACKSPACE, u'!'});
+  ASSERT_TRUE(holds(u"ecret") && holds(u"ecre!"));
+
+  edit->~PopupEdit();
+  EXPECT_FALSE(holds(u"ecre"));
+}
+
 TEST_F(ControlsTest, OptionListPagesAndWraps) {
   PopupList list;
   ASSERT_EQ(list.Initialize(Record(kSpeed)), EFI_SUCCESS);
