@@ -1,0 +1,103 @@
+// Runs a copy of the engine, without a front end, against the form sets of the platform's drivers:
+// logs their stores, changes an answer through its callback and saves it.
+
+#include "engine/blob/setup_data_blob.h"
+#include "engine/browser/callbacks.h"
+#include "engine/browser/form_browser.h"
+#include "engine/hii/strings.h"
+#include "engine/lifecycle.h"
+#include "engine/model/control_value.h"
+#include "engine/model/form_set_database.h"
+#include "engine/model/loader.h"
+#include "engine/variables/defaults.h"
+#include "engine/variables/engine_variables.h"
+#include "engine/variables/question_value.h"
+#include "engine/variables/variable_cache.h"
+#include "platform/runtime/image_entry.h"
+#include "platform/text/strings.h"
+#include "tests/support/post_task.h"
+#include "uefi/loaded_image.h"
+
+namespace {
+
+using engine::ControlRecord;
+
+EFI_STATUS BorrowSetupData() {
+  for (EFI_HANDLE image : HandlesWith<EFI_LOADED_IMAGE_PROTOCOL>()) {
+    if (auto blob = engine::LoadSetupDataBlob(image)) {
+      engine::MapSetupDataBlob(*std::move(blob));
+      return EFI_SUCCESS;
+    }
+  }
+  return EFI_NOT_FOUND;
+}
+
+EFI_STATUS EnterSetup() {
+  TRY(BorrowSetupData());
+  TRY(engine::InstallFormBrowser(nullptr));
+  TRY(engine::LoadFormSetDatabase());
+  engine::RunCallbacksForAllQuestions(engine::CallbackMode::FormOpen);
+  TRY(engine::InitDefaultCaches());
+  TRY(engine::LoadVariableCache(&engine::StandardDefaults()));
+  engine::RunCallbacksForAllQuestions(engine::CallbackMode::Retrieve);
+  return EFI_SUCCESS;
+}
+
+void LogStores() {
+  for (size_t i = engine::kFixedVariableCount; i < engine::VariableCount(); ++i) {
+    const engine::VariableRecord& record = *GetVariableRecord(engine::VariableAt(i));
+    if (record.size == 0 || record.handle == nullptr) continue;
+    tests::Say(u"store %s size %d read %d", record.name, record.size,
+               ReadEngineVariable(engine::VariableAt(i)).value_or(Bytes()).size());
+  }
+}
+
+Result<ControlRecord> FindByPrompt(std::u16string_view prompt) {
+  for (const auto& page : engine::AllPages()) {
+    for (const ControlRecord& control : page->controls) {
+      if (page->InUse() && engine::GetHiiString(control.handle, control.prompt) == prompt) {
+        return control;
+      }
+    }
+  }
+  return Error(EFI_NOT_FOUND);
+}
+
+EFI_STATUS RenameInitiator() {
+  const ControlRecord control = TRY(FindByPrompt(u"iSCSI Initiator Name"));
+  Bytes answer(GetStorageWidth(control));
+  TRY(GetQuestionValue(control.variable, control.offset, answer));
+  tests::Say(u"initiator [%s]", platform::Ucs2Field(answer));
+
+  const size_t width = answer.size();
+  answer = Copy(ElementBytes(std::u16string_view(u"iqn.2026-01.test:kesto")));
+  answer.resize(width);
+  SnapshotQuestionValue(&control);
+  TRY(SetQuestionValue(control.variable, control.offset, answer));
+  TRY(RunQuestionCallback(control, control.question_id, engine::CallbackMode::Change));
+  return WriteEngineVariable(control.variable, engine::WorkingCache()->Get(control.variable));
+}
+
+// The IPv4 driver learns of these answers only through the configuration routing.
+EFI_STATUS EnableDhcp() {
+  engine::EngineVariable store{};
+  for (const std::u16string_view prompt : {u"Configured", u"Enable DHCP"}) {
+    const ControlRecord control = TRY(FindByPrompt(prompt));
+    store = control.variable;
+    tests::Say(u"%s %d", prompt, TRY(GetQuestionNumber(store, control.offset, 1)));
+    TRY(SetQuestionNumber(store, control.offset, 1, 1));
+  }
+  return WriteEngineVariable(store, engine::WorkingCache()->Get(store));
+}
+
+void Run() {
+  tests::Say(u"entered %r", EnterSetup());
+  LogStores();
+  tests::Say(u"renamed %r", RenameInitiator());
+  tests::Say(u"routed %r", EnableDhcp());
+  tests::Say(u"left %r", engine::ReleaseSetupResources(EFI_SUCCESS));
+}
+
+}  // namespace
+
+EFI_STATUS ImageMain(EFI_HANDLE /*image*/) { return tests::RunDuringPost<Run>(); }
