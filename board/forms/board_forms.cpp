@@ -8,15 +8,13 @@
 #include "generated/forms/recovery_package.h"
 #include "generated/forms/startup_error_package.h"
 #include "platform/firmware/variables.h"
+#include "protocols/boot_stages.h"
 
 namespace board {
 namespace {
 
 constexpr platform::VariableName kBootFlow{u"BootFlow",
                                            Guid{"EF152FB4-7B2F-427D-BDB4-7E0A05826E64"}};
-
-// Signalled just before the boot flow acts on its code.
-constexpr Guid kBeforeFlowStartStage{"FEF8E123-4A35-404C-9495-DCCE763711EF"};
 
 // The page that a boot-flow code opens. It is registered only then, as it would be a tab.
 struct FlowPage {
@@ -55,7 +53,7 @@ EFI_STATUS StartForms() {
   TRY(CreateFormVariables(mainboard::kVariables));
   TRY(board.mainboard.Register(mainboard::kFormSetGuid, mainboard::kPackageList,
                                mainboard::kVariables));
-  board.before_flow_start = TRY(Event::OnProtocol(kBeforeFlowStartStage, RegisterFlowPage));
+  board.before_flow_start = TRY(Event::OnProtocol(kNoticesStage, RegisterFlowPage));
   return PublishDefaultsImages(mainboard::kVariables);
 }
 

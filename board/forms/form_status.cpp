@@ -46,25 +46,18 @@ Result<OptionSummary> ReadOption(const std::u16string& name) {
   return option;
 }
 
-struct OptionSurvey {
-  uint32_t deletable = 0;  // Bit n stands for option n.
-  uint16_t legacy_groups = 0;
-};
-
-OptionSurvey NameChoices(FormDriver& driver, const LoadOptionChoices& choices) {
-  OptionSurvey survey;
+// Returns the mask of the options that can be deleted.
+uint32_t NameChoices(FormDriver& driver, const LoadOptionChoices& choices) {
+  uint32_t deletable = 0;
   const auto order = platform::ReadVariableAlloc({choices.order, kGlobalVariableGuid}).value_or({});
   for (const uint16_t number : ReadArray<uint16_t>(order.bytes())) {
+    if (number > Raw(choices.last) - Raw(choices.first)) continue;
     const auto option = ReadOption(platform::WideSPrint(choices.name_format, number));
-    if (!option || option->hidden) continue;
-    if (option->legacy) {
-      ++survey.legacy_groups;
-    } else if (number <= Raw(choices.last) - Raw(choices.first)) {
-      survey.deletable |= 1U << number;
-      driver.SetText(Raw(choices.first) + number, option->description);
-    }
+    if (!option || option->hidden || option->legacy) continue;
+    deletable |= 1U << number;
+    driver.SetText(Raw(choices.first) + number, option->description);
   }
-  return survey;
+  return deletable;
 }
 
 template <typename Store>
@@ -87,11 +80,9 @@ mainboard::SecureVarPresent FindKeyDatabases() {
 }  // namespace
 
 void PublishFormStatus(FormDriver& driver) {
-  const OptionSurvey boot = NameChoices(driver, kBootChoices);
-  Publish(mainboard::Status{.boot_options = boot.deletable,
-                            .driver_options = NameChoices(driver, kDriverChoices).deletable,
+  Publish(mainboard::Status{.boot_options = NameChoices(driver, kBootChoices),
+                            .driver_options = NameChoices(driver, kDriverChoices),
                             .always_zero = 0});
-  Publish(mainboard::LegacyDev{boot.legacy_groups});
   mainboard::DrvHealthCount health{};
   health.count = HandlesWith<EFI_DRIVER_HEALTH_PROTOCOL>().size();
   Publish(health);

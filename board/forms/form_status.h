@@ -10,7 +10,7 @@ class FormDriver;
 
 enum class LoadOptionKind : uint8_t { Boot, Driver };
 
-// Counts the legacy groups and the drivers with a health report, notes which key databases exist,
+// Counts the drivers with a health report, notes which key databases exist,
 // and names the load options that can be deleted.
 void PublishFormStatus(FormDriver& driver);
 

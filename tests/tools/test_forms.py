@@ -150,7 +150,8 @@ formset {GUID}
 
 def test_pins_names_and_translations(compile_source):
     form_set, packages = compile_source(
-        f'formset {GUID} "A"\n  translations . fr-FR\n  form F "B"\n    text "A"#2 "A"#Live "x"\n "y"',
+        f'formset {GUID} "A"\n  translations . fr-FR\n  form F "B"\n'
+        '    text "A"#2 "A"#Live "x"\n "y"',
         **{"fr-FR.po": 'msgid "A"\nmsgstr "Un"\n'},
     )
     texts = hii.read_strings(packages)
