@@ -44,6 +44,7 @@ platform::Rect CListScroller::GetThumb() const {
 }
 
 void CListScroller::FollowScrolledLayer() {
+  scrolled_.Autosize();  // Hiding or removing the last item moves nothing, and so goes unnoticed.
   const CLayer& viewport = GetLayer();
   kinetic_.SetLimits({.horizontal = {viewport.GetWidth() - scrolled_.GetWidth(), 0},
                       .vertical = {viewport.GetHeight() - scrolled_.GetHeight(), 0}});

@@ -1,0 +1,216 @@
+#include "gui/input/focus_chain.h"
+#include "gui/widgets/horizontal_list_container.h"
+#include "gui/widgets/page_container.h"
+#include "gui/widgets/row_container.h"
+#include "gui/widgets/value_text.h"
+#include "gui/widgets/vertical_list_container.h"
+#include "tests/gui/widget_fixture.h"
+
+namespace gui {
+namespace {
+
+using enum PropertyId;
+using platform::Colour;
+using platform::Rect;
+using tests::At;
+using tests::Text;
+
+constexpr Colour kFocusColour = 0xFF2040A0;
+constexpr Colour kHoverColour = 0xFF404040;
+
+// A setup page: a list 130 pixels high of rows of 30, each with a prompt and a value. The first
+// row is a heading.
+class RowList : public tests::WidgetTest {
+ protected:
+  void AddRows(int count, const PropertyList& others = {}) {
+    for (int i = 0; i < count; ++i) {
+      PropertyList properties{{Width, 400},
+                              {AutoHeight, true},
+                              {BackgroundFocused, kFocusColour},
+                              {BackgroundHover, kHoverColour}};
+      properties.insert(properties.end(), others.begin(), others.end());
+      auto& row = Add<CRowContainer>(list_, properties);
+      Add<CTextLabel>(row, {{Width, 200}, {Height, 30}}, Text(u"Row " + IntToDecimalText(i)));
+      values_.push_back(rows_.empty() ? nullptr : &AddButton(row, u"Auto"));
+      rows_.push_back(&row);
+    }
+    Draw();
+  }
+
+  int FocusedRow() const {
+    return static_cast<int>(std::find(values_.begin(), values_.end(), Focused()) - values_.begin());
+  }
+
+  int ScrollAfter(host::Key key) {
+    Press(key);
+    Settle();
+    return -list_.GetScrolledLayer().GetY();
+  }
+
+  Colour HighlightOf(int row) { return rows_[row]->GetHighlightLayer().GetFillColour(); }
+
+  CPageContainer& page_ = Add<CPageContainer>(Root(), At(0, 0, 600, 400));
+  CVerticalListContainer& list_ = Add<CVerticalListContainer>(page_, At(50, 100, 420, 130));
+  std::vector<CRowContainer*> rows_;
+  std::vector<CWidget*> values_;
+};
+
+TEST_F(RowList, ExactlyOneRowIsHighlightedAndItsOwnerFollows) {
+  AddRows(4);
+  values_[2]->SetState(WidgetState::Disabled);
+  Focus(*values_[1]);
+  Press(host::kDown);
+  EXPECT_EQ(FocusedRow(), 3);
+  EXPECT_EQ(CountPixels({440, 100, 441, 230}, kFocusColour), 30 - 6);
+  EXPECT_EQ(ColourAt(440, 100 + 3 * 30 + 3), kFocusColour);
+
+  const auto& left = ItemOf(*rows_[1]).events;
+  ASSERT_EQ(left.size(), 2U);
+  EXPECT_EQ(left[0].code, ItemEventCode::RowFocus);
+  EXPECT_TRUE(left[0].value.IsEmpty());
+  EXPECT_EQ(left[1].value.AsNumber(), kRowFocusLost);
+  EXPECT_EQ(ItemOf(*rows_[3]).events.size(), 1U);
+
+  MovePointer(60, 100 + 45);
+  EXPECT_EQ(HighlightOf(1), kHoverColour);
+  MovePointer(60, 100 + 105);
+  MovePointer(700, 700);
+  EXPECT_EQ(HighlightOf(1), 0U);
+  EXPECT_EQ(HighlightOf(3), kFocusColour);
+  ExpectNoStalePixels();
+}
+
+TEST_F(RowList, RowWithAPictureShowsThatInstead) {
+  AddImage(7, tests::SolidBmp(2, 2, 0xFF00FF00));
+  AddRows(3, {{ImageIdFocused, 7}});
+  EXPECT_EQ(CountPixels({440, 100, 441, 230}, 0xFF00FF00), 0);
+  Focus(*values_[1]);
+  Press(host::kDown);
+  EXPECT_EQ(CountPixels({440, 100, 441, 230}, 0xFF00FF00), 30);
+  EXPECT_EQ(HighlightOf(2), 0U);
+}
+
+TEST_F(RowList, KeysScrollTheFocusIntoView) {
+  AddRows(12);
+  Focus(*values_[3]);
+  const struct {
+    host::Key key;
+    int row;
+    int scroll;
+  } steps[] = {
+      {host::kDown, 4, 20},       {host::kUp, 3, 20},         {host::kPageDown, 5, 150},
+      {host::kPageDown, 8, 230},  {host::kPageUp, 4, 110},    {host::kEnd, 11, 230},
+      {host::kDown, 11, 230},     {host::kHome, 1, 0},        {host::kPageDown, 4, 120},
+      {host::kUp, 3, 90},         {host::kUp, 2, 60},         {host::kUp, 1, 30},
+      {host::kUp, 1, 0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(&step - steps);
+    EXPECT_EQ(ScrollAfter(step.key), step.scroll);
+    EXPECT_EQ(FocusedRow(), step.row);
+  }
+
+  list_.OnAction(EngineAction::ShowEnd);
+  Settle();
+  EXPECT_EQ(list_.GetScrolledLayer().GetY(), -230);
+  EXPECT_EQ(FocusedRow(), 1);
+  EXPECT_EQ(HighlightOf(11), 0U);
+
+  GetFocusChain().SetFocusAnchor(&rows_[1]->GetLayer());
+  rows_[1]->HandleEvent(LayerEvent::RevealFocus);
+  EXPECT_EQ(list_.GetScrolledLayer().GetY(), -30);
+}
+
+TEST_F(RowList, ScrollBarShowsOnlyWhatCanBeScrolledAndDragsStayInBounds) {
+  const Rect bar = Rect::At(460, 100, 3, 130);
+  AddRows(4);
+  Drag({60, 200}, {60, 120}, 8);
+  Settle();
+  EXPECT_EQ(list_.GetScrolledLayer().GetY(), 0);
+  EXPECT_EQ(CountPixels(bar, platform::kWhite), 0);
+
+  AddRows(9);
+  EXPECT_EQ(list_.GetScroller().GetThumb(), Rect::At(410, 0, 3, 44));
+  Drag({461, 110}, {461, 10}, 5);
+  EXPECT_TRUE(list_.GetScroller().IsGrabbingBar());
+  Settle();
+  EXPECT_EQ(list_.GetScrolledLayer().GetY(), 130 - 13 * 30);
+  EXPECT_EQ(CountPixels({460, 230 - 44, 463, 230}, platform::kWhite), 3 * 44);
+  ExpectNoStalePixels();
+
+  rows_.back()->SetState(WidgetState::Hidden);
+  Draw();
+  EXPECT_EQ(list_.GetScrolledLayer().GetHeight(), 12 * 30);
+}
+
+TEST_F(RowList, RowGrowsWithItsWidgetsAndReturnsToItsPlaceAfterBeingRaised) {
+  AddRows(3);
+  values_[1]->GetLayer().SetHeight(50);
+  Draw();
+  EXPECT_EQ(rows_[2]->GetLayer().GetY(), 80);
+
+  rows_[1]->GetLayer().BringToFront();
+  values_[1]->GetLayer().PostEvent(LayerEvent::Reordered);
+  EXPECT_EQ(list_.GetScrolledLayer().GetLastChild(), &rows_[2]->GetLayer());
+  EXPECT_EQ(rows_[1]->GetLayer().GetY(), 30);
+}
+
+TEST_F(RowList, RowModeDecidesWhichKeysStayInTheRow) {
+  auto& outside = AddButton(page_, u"Outside");
+  // Where Right and Tab lead from the row's last widget: to its first, out of it, or nowhere.
+  for (const auto& [mode, expected] : {std::pair{gui::RowMode::NoKeys, "o-"},
+                                       {gui::RowMode::ArrowsAndTab, "ff"},
+                                       {gui::RowMode::Arrows, "f-"}}) {
+    auto& row = Add<CRowContainer>(list_, At(0, 0, 400, 30, {{PropertyId::RowMode, mode}}));
+    auto& first = Add<CWidget>(row, {}, {.focusable = true});
+    auto& last = Add<CWidget>(row, {}, {.focusable = true});
+    std::string outcome;
+    for (const host::Key key : {host::kRight, host::kTab}) {
+      Focus(last);
+      Press(key);
+      outcome += Focused() == &first ? 'f' : Focused() == &outside ? 'o' : '-';
+    }
+    EXPECT_EQ(outcome, expected);
+  }
+}
+
+TEST_F(RowList, EmptyListTakesEveryKey) {
+  for (const EngineAction action : {EngineAction::Up, EngineAction::Down, EngineAction::PageUp,
+                                    EngineAction::PageDown, EngineAction::Home, EngineAction::End}) {
+    EXPECT_TRUE(list_.OnAction(action));
+  }
+}
+
+using HorizontalList = tests::WidgetTest;
+
+TEST_F(HorizontalList, WrapsAndScrollsTheFocusIntoView) {
+  auto& list = Add<CHorizontalListContainer>(Root(), At(20, 20, 250, 30, {{ListSpacing, 10}}));
+  std::vector<CWidget*> items;
+  for (int i = 0; i < 4; ++i) items.push_back(&AddButton(list, u"Tab"));
+  Focus(*items[0]);
+  const struct {
+    host::Key key;
+    int item;
+    int x;
+  } steps[] = {{host::kRight, 1, 0},    {host::kRight, 2, -80}, {host::kRight, 3, -190},
+               {host::kRight, 0, 10},   {host::kLeft, 3, -190}, {host::kDown, 3, -190}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(&step - steps);
+    Press(step.key);
+    Settle();
+    EXPECT_EQ(Focused(), items[step.item]);
+    EXPECT_EQ(list.GetScrolledLayer().GetX(), step.x);
+  }
+  EXPECT_TRUE(ItemOf(*items[3]).events.empty());
+
+  Drag({50, 30}, {900, 90});
+  EXPECT_EQ(list.GetScrolledLayer().GetBounds(), Rect::At(20, 20, 430, 30));
+  Click(items[1]->GetLayer());
+  EXPECT_EQ(Focused(), items[1]);
+  EXPECT_TRUE(list.OnAction(EngineAction::End));
+  Settle();
+  EXPECT_EQ(list.GetScrolledLayer().GetX(), -190);
+}
+
+}  // namespace
+}  // namespace gui

@@ -1,0 +1,116 @@
+#include <map>
+
+#include "gui/widgets/tree_node_container.h"
+#include "gui/widgets/vertical_list_container.h"
+#include "tests/gui/widget_fixture.h"
+
+namespace gui {
+namespace {
+
+using enum PropertyId;
+using platform::Colour;
+
+constexpr int kRow = CTreeNodeContainer::kHeaderHeight;
+constexpr Colour kExpanded = 0xFF00FF00;
+constexpr Colour kCollapsed = 0xFFFF0000;
+constexpr Colour kAction = 0xFF0000FF;
+constexpr Colour kActionLit = 0xFFFFFF00;
+
+// a (b (c, d), x which is disabled, e), f (g), h: in a list four rows high.
+class Tree : public tests::WidgetTest {
+ protected:
+  Tree() {
+    uint16_t id = 0;
+    for (const Colour colour : {kExpanded, kCollapsed, kAction, kActionLit}) {
+      AddImage(++id, tests::SolidBmp(10, 10, colour));
+    }
+    for (const std::u16string_view path : {u"a", u"ab", u"abc", u"abd", u"ax", u"ae", u"f", u"fg", u"h"}) {
+      CWidget* parent = &list_;
+      if (path.size() > 1) parent = nodes_[path[path.size() - 2]];
+      const char16_t name = path.back();
+      tests::Binding binding = tests::Focusable(tests::Text({name}));
+      if (name == u'x') binding.state = WidgetState::Disabled;
+      nodes_[name] = &Add<CTreeNodeContainer>(
+          *parent,
+          {{Width, 300}, {AutoHeight, true}, {TextSize, 14},
+           {Expandable, name == u'a' || name == u'b' || name == u'f'},
+           {ExpandedIconId, 1}, {CollapsedIconId, 2}, {ActionIconId, 3}, {ActionIconIdHover, 4}},
+          binding);
+    }
+    Focus(*nodes_[u'a']);
+    Draw();
+  }
+
+  // The names of the nodes that have the focus after each key.
+  std::u16string Walk(host::Key key, int times = 1) {
+    std::u16string visited;
+    while (times-- > 0) {
+      Press(key);
+      visited += *Focused()->GetValue().AsText();
+    }
+    return visited;
+  }
+
+  int ShownRows() {
+    Draw();
+    return list_.GetScrolledLayer().GetHeight() / kRow;
+  }
+
+  CVerticalListContainer& list_ = Add<CVerticalListContainer>(Root(), tests::At(0, 0, 320, 4 * kRow));
+  std::map<char16_t, CTreeNodeContainer*> nodes_;
+};
+
+TEST_F(Tree, KeysWalkTheVisibleNodesAndKeepThemInView) {
+  EXPECT_EQ(ShownRows(), 3);
+  EXPECT_EQ(Walk(host::kRight) + Walk(host::kDown), u"ab");
+  Press(host::kRight);
+  EXPECT_EQ(ShownRows(), 7);
+  EXPECT_EQ(Walk(host::kDown, 6), u"cdefhh");
+  EXPECT_EQ(list_.GetScrolledLayer().GetY(), -3 * kRow);
+  EXPECT_EQ(Walk(host::kUp, 7), u"fedcbaa");
+  EXPECT_EQ(list_.GetScrolledLayer().GetY(), 0);
+  EXPECT_EQ(Walk(host::kPageDown), u"h");
+  EXPECT_EQ(Walk(host::kPageUp), u"a");
+
+  Press(host::kLeft);
+  EXPECT_EQ(ShownRows(), 3);
+  EXPECT_EQ(Walk(host::kDown), u"f");
+  ExpectNoStalePixels();
+}
+
+TEST_F(Tree, ExpandsAndCollapsesAsAWhole) {
+  list_.HandleEvent(LayerEvent::ExpandAll);
+  EXPECT_EQ(ShownRows(), 8);
+  nodes_[u'e']->SetState(WidgetState::Normal);
+  EXPECT_EQ(ShownRows(), 8);
+
+  Focus(*nodes_[u'c']);
+  list_.HandleEvent(LayerEvent::CollapseAll);
+  EXPECT_EQ(ShownRows(), 3);
+  EXPECT_EQ(Focused(), nodes_[u'a']);
+}
+
+TEST_F(Tree, PointerTogglesAtTheLeftAndActsAtTheRight) {
+  EXPECT_EQ(ColourAt(5, 11), kCollapsed);
+  Click(21, 11);
+  EXPECT_EQ(ShownRows(), 3);
+  Click(20, 11);
+  EXPECT_EQ(ShownRows(), 5);
+  EXPECT_EQ(ColourAt(5, 11), kExpanded);
+
+  const int icon_x = 300 - 15;
+  EXPECT_EQ(ColourAt(icon_x, 6), kAction);
+  Click(icon_x + 5, 15);
+  EXPECT_EQ(ColourAt(icon_x, 6), kActionLit);
+  Press(host::kEnter);
+  const auto& events = ItemOf(*nodes_[u'a']).events;
+  ASSERT_EQ(events.size(), 2U);
+  EXPECT_EQ(events[0].code, ItemEventCode::Commit);
+  EXPECT_EQ(events[1].value.AsNumber(), 0U);
+
+  MovePointer(600, 600);
+  EXPECT_EQ(CountPixels(list_.GetLayer().GetBounds(), kAction), 0);
+}
+
+}  // namespace
+}  // namespace gui
