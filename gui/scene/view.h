@@ -50,6 +50,8 @@ class CView : public RefCounted {
   // Draws over the layer's fill colour and image, in the layer's coordinates. Runs only when the
   // layer is stale and about to be seen, so nothing else may depend on it.
   virtual void Paint(platform::Canvas& /*canvas*/) {}
+  // False promises that Paint would draw nothing, which spares a large layer its pixels.
+  virtual bool HasDrawing() const { return true; }
 
   // Unless overridden these go on to the parent layer.
   virtual void OnPointerDown(const PointerInput& input);

@@ -17,6 +17,7 @@ class CListContainer : public CWidget {
 
   void ApplyProperties(Properties properties) override;
   CLayer* GetContentLayer() override { return &GetScrolledLayer(); }
+  bool HasDrawing() const override { return HasBox(); }
 
   void OnWidthChanged() override;
   void OnHeightChanged() override;

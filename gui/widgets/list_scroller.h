@@ -23,6 +23,7 @@ class CListScroller final : public CView {
   // Ends a glide, for an owner that is about to move the scrolled layer itself.
   void StopGliding() { kinetic_.Stop(); }
 
+  bool HasDrawing() const override { return false; }
   void OnPointerDown(const PointerInput& input) override;
   void OnPointerUp(const PointerInput& input) override;
   void OnWidthChanged() override { FollowScrolledLayer(); }

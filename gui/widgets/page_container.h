@@ -51,6 +51,7 @@ class CPageContainer : public CWidget {
 
   void ApplyProperties(Properties properties) override;
   CLayer* GetContentLayer() override { return &GetLayer(); }
+  bool HasDrawing() const override { return HasBox(); }
 
   bool OnAction(EngineAction action) override;
   void HandleEvent(LayerEvent event) override;

@@ -45,6 +45,11 @@ CKineticScroller& CPanel::GetKineticScroller() {
   return *scroller_;
 }
 
+bool CPanel::HasBox() const {
+  const CLayer& layer = GetLayer();
+  return layer.GetGlow() || layer.GetOutline() || layer.GetFill();
+}
+
 void CPanel::Paint(platform::Canvas& canvas) {
   const CLayer& layer = GetLayer();
   const platform::RectF box =

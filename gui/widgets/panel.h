@@ -54,6 +54,9 @@ class CPanel : public CView {
   void OnRemoved() override;
 
  protected:
+  // For the HasDrawing of classes that paint nothing but their box.
+  bool HasBox() const;
+
   CPanel(CLayer& parent, const Box& box, platform::Point padding);
 
  private:

@@ -28,6 +28,7 @@ class CRowContainer final : public CWidget {
 
   void ApplyProperties(Properties properties) override;
   CLayer* GetContentLayer() override { return &row_; }
+  bool HasDrawing() const override { return HasBox(); }
 
   bool OnAction(EngineAction /*action*/) override { return false; }
   void HandleEvent(LayerEvent event) override;

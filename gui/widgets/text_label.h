@@ -22,6 +22,7 @@ class CTextLabel : public CInteractiveWidget {
   // Binding nothing at all leaves the text as it is.
   void Bind(ItemValue value) override;
   CLayer* GetContentLayer() override { return &text_view_.GetLayer(); }
+  bool HasDrawing() const override { return HasBox(); }
   void RefreshAppearance() override;
 
   void OnClick(const PointerInput& input) override;

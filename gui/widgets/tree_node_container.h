@@ -32,6 +32,7 @@ class CTreeNodeContainer final : public CInteractiveWidget {
   // Collapses the node. A disabled node is hidden too.
   void SetState(WidgetState state) override;
   CLayer* GetContentLayer() override { return &child_area_; }
+  bool HasDrawing() const override { return HasBox(); }
   void Activate() override;
   void RefreshAppearance() override;
 

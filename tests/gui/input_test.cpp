@@ -271,11 +271,11 @@ TEST_F(Input, AModalLoopMayRemoveTheViewThatOpenedIt) {
       Root().RemoveChild(Root().AddView<ProbeView>("new", log_).GetLayer());
       GetGuiApplication().SetModalCloseFlag();
     };
-    firmware_.keyboard().QueueAfter(50, host::kEnter);
+    firmware_.keyboard().QueueAfter(50, CHAR_CARRIAGE_RETURN);
     GetGuiApplication().RunModalLoop();
     log_ += "returned ";
   };
-  Press(host::kEnter);
+  Press(CHAR_CARRIAGE_RETURN);
   EXPECT_EQ(TakeLog(),
             "a.action a.out dialog.in dialog.action new.destroyed returned dialog.destroyed "
             "page.destroyed c.destroyed b.destroyed a.destroyed ");

@@ -59,7 +59,7 @@ TEST_F(RowList, ExactlyOneRowIsHighlightedAndItsOwnerFollows) {
   AddRows(4);
   values_[2]->SetState(WidgetState::Disabled);
   Focus(*values_[1]);
-  Press(host::kDown);
+  Press(SCAN_DOWN);
   EXPECT_EQ(FocusedRow(), 3);
   EXPECT_EQ(CountPixels({440, 100, 441, 230}, kFocusColour), 30 - 6);
   EXPECT_EQ(ColourAt(440, 100 + 3 * 30 + 3), kFocusColour);
@@ -85,7 +85,7 @@ TEST_F(RowList, RowWithAPictureShowsThatInstead) {
   AddRows(3, {{ImageIdFocused, 7}});
   EXPECT_EQ(CountPixels({440, 100, 441, 230}, 0xFF00FF00), 0);
   Focus(*values_[1]);
-  Press(host::kDown);
+  Press(SCAN_DOWN);
   EXPECT_EQ(CountPixels({440, 100, 441, 230}, 0xFF00FF00), 30);
   EXPECT_EQ(HighlightOf(2), 0U);
 }
@@ -98,11 +98,11 @@ TEST_F(RowList, KeysScrollTheFocusIntoView) {
     int row;
     int scroll;
   } steps[] = {
-      {host::kDown, 4, 20},       {host::kUp, 3, 20},         {host::kPageDown, 5, 150},
-      {host::kPageDown, 8, 230},  {host::kPageUp, 4, 110},    {host::kEnd, 11, 230},
-      {host::kDown, 11, 230},     {host::kHome, 1, 0},        {host::kPageDown, 4, 120},
-      {host::kUp, 3, 90},         {host::kUp, 2, 60},         {host::kUp, 1, 30},
-      {host::kUp, 1, 0},
+      {SCAN_DOWN, 4, 20},       {SCAN_UP, 3, 20},         {SCAN_PAGE_DOWN, 5, 150},
+      {SCAN_PAGE_DOWN, 8, 230},  {SCAN_PAGE_UP, 4, 110},    {SCAN_END, 11, 230},
+      {SCAN_DOWN, 11, 230},     {SCAN_HOME, 1, 0},        {SCAN_PAGE_DOWN, 4, 120},
+      {SCAN_UP, 3, 90},         {SCAN_UP, 2, 60},         {SCAN_UP, 1, 30},
+      {SCAN_UP, 1, 0},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(&step - steps);
@@ -165,7 +165,7 @@ TEST_F(RowList, RowModeDecidesWhichKeysStayInTheRow) {
     auto& first = Add<CWidget>(row, {}, {.focusable = true});
     auto& last = Add<CWidget>(row, {}, {.focusable = true});
     std::string outcome;
-    for (const host::Key key : {host::kRight, host::kTab}) {
+    for (const host::Key key : std::initializer_list<host::Key>{SCAN_RIGHT, CHAR_TAB}) {
       Focus(last);
       Press(key);
       outcome += Focused() == &first ? 'f' : Focused() == &outside ? 'o' : '-';
@@ -192,8 +192,8 @@ TEST_F(HorizontalList, WrapsAndScrollsTheFocusIntoView) {
     host::Key key;
     int item;
     int x;
-  } steps[] = {{host::kRight, 1, 0},    {host::kRight, 2, -80}, {host::kRight, 3, -190},
-               {host::kRight, 0, 10},   {host::kLeft, 3, -190}, {host::kDown, 3, -190}};
+  } steps[] = {{SCAN_RIGHT, 1, 0},    {SCAN_RIGHT, 2, -80}, {SCAN_RIGHT, 3, -190},
+               {SCAN_RIGHT, 0, 10},   {SCAN_LEFT, 3, -190}, {SCAN_DOWN, 3, -190}};
   for (const auto& step : steps) {
     SCOPED_TRACE(&step - steps);
     Press(step.key);

@@ -35,7 +35,7 @@ TEST_F(Pages, NavigationModesMoveWrapOrPassKeysOn) {
       Add<CWidget>(page, {}, {.focusable = true, .state = WidgetState::Disabled});
     }
     std::string outcome;
-    for (const host::Key key : {host::kLeft, host::kRight, host::kUp, host::kDown, host::kTab}) {
+    for (const host::Key key : std::initializer_list<host::Key>{SCAN_LEFT, SCAN_RIGHT, SCAN_UP, SCAN_DOWN, CHAR_TAB}) {
       Focus(*children.back());
       TakeLog();
       Press(key);
@@ -54,14 +54,14 @@ TEST_F(Pages, TopPageAndPopUpWrapAndEndWhenNothingCanTakeTheFocus) {
     auto& first = AddButton(*page, u"First");
     auto& last = AddButton(*page, u"Last");
     Focus(last);
-    Press(host::kDown);
+    Press(SCAN_DOWN);
     EXPECT_EQ(Focused(), &first);
-    Press(host::kLeft);
+    Press(SCAN_LEFT);
     EXPECT_EQ(Focused(), &last);
 
     first.SetState(WidgetState::Hidden);
     last.SetState(WidgetState::Disabled);
-    Press(host::kDown);
+    Press(SCAN_DOWN);
     EXPECT_EQ(Focused(), &last);
   }
 }
@@ -72,12 +72,12 @@ TEST_F(Pages, KeysThatNothingTakesWalkTheFocusChainOrReachTheOwner) {
   auto& first = AddButton(page, u"First");
   auto& last = AddButton(page, u"Last");
   GetScreenManager().SetShownPage(&page.GetLayer());
-  Press(host::kEnd);
+  Press(SCAN_END);
   EXPECT_EQ(Focused(), &last);
-  Press(host::kTab);
+  Press(CHAR_TAB);
   EXPECT_EQ(Focused(), &first);
 
-  Press(host::kEscape);
+  Press(SCAN_ESC);
   ItemOf(page).react = [](ItemEvent& event) { event.handled = true; };
   Press(u'x');
   EXPECT_EQ(ItemOf(page).TakeCodes(),
@@ -149,7 +149,7 @@ TEST_F(Pages, SetupFrameSteersItsTabsAndReportsTheFocusedItem) {
   auto& setting = AddButton(Add<CPageContainer>(page, {}), u"Setting");
 
   Focus(main_tab);
-  Press(host::kLeft);
+  Press(SCAN_LEFT);
   EXPECT_EQ(Focused(), &main_tab);
   EXPECT_EQ(ItemOf(frame).TakeCodes(), Codes{});
 
@@ -158,11 +158,11 @@ TEST_F(Pages, SetupFrameSteersItsTabsAndReportsTheFocusedItem) {
   EXPECT_EQ(ItemOf(frame).events[0].focused_item, &ItemOf(setting));
   EXPECT_EQ(main_tab.GetMarkedLook(), Look::Focused);
 
-  Press(host::kRight);
+  Press(SCAN_RIGHT);
   EXPECT_EQ(Focused(), &boot_tab);
   EXPECT_EQ(ItemOf(boot_tab).TakeCodes(), Codes{ItemEventCode::Commit});
   EXPECT_EQ(main_tab.GetMarkedLook(), Look::Normal);
-  Press(host::kRight);
+  Press(SCAN_RIGHT);
   EXPECT_EQ(Focused(), &boot_tab);
 }
 

@@ -62,19 +62,19 @@ class Tree : public tests::WidgetTest {
 
 TEST_F(Tree, KeysWalkTheVisibleNodesAndKeepThemInView) {
   EXPECT_EQ(ShownRows(), 3);
-  EXPECT_EQ(Walk(host::kRight) + Walk(host::kDown), u"ab");
-  Press(host::kRight);
+  EXPECT_EQ(Walk(SCAN_RIGHT) + Walk(SCAN_DOWN), u"ab");
+  Press(SCAN_RIGHT);
   EXPECT_EQ(ShownRows(), 7);
-  EXPECT_EQ(Walk(host::kDown, 6), u"cdefhh");
+  EXPECT_EQ(Walk(SCAN_DOWN, 6), u"cdefhh");
   EXPECT_EQ(list_.GetScrolledLayer().GetY(), -3 * kRow);
-  EXPECT_EQ(Walk(host::kUp, 7), u"fedcbaa");
+  EXPECT_EQ(Walk(SCAN_UP, 7), u"fedcbaa");
   EXPECT_EQ(list_.GetScrolledLayer().GetY(), 0);
-  EXPECT_EQ(Walk(host::kPageDown), u"h");
-  EXPECT_EQ(Walk(host::kPageUp), u"a");
+  EXPECT_EQ(Walk(SCAN_PAGE_DOWN), u"h");
+  EXPECT_EQ(Walk(SCAN_PAGE_UP), u"a");
 
-  Press(host::kLeft);
+  Press(SCAN_LEFT);
   EXPECT_EQ(ShownRows(), 3);
-  EXPECT_EQ(Walk(host::kDown), u"f");
+  EXPECT_EQ(Walk(SCAN_DOWN), u"f");
   ExpectNoStalePixels();
 }
 
@@ -102,7 +102,7 @@ TEST_F(Tree, PointerTogglesAtTheLeftAndActsAtTheRight) {
   EXPECT_EQ(ColourAt(icon_x, 6), kAction);
   Click(icon_x + 5, 15);
   EXPECT_EQ(ColourAt(icon_x, 6), kActionLit);
-  Press(host::kEnter);
+  Press(CHAR_CARRIAGE_RETURN);
   const auto& events = ItemOf(*nodes_[u'a']).events;
   ASSERT_EQ(events.size(), 2U);
   EXPECT_EQ(events[0].code, ItemEventCode::Commit);

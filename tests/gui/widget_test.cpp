@@ -103,7 +103,7 @@ TEST_F(Widgets, OwnerMayRemoveThePageOrItsItemFromTheCallback) {
   tests::Item& item = ItemOf(button);
   item.react = [&](ItemEvent&) { Root().RemoveChild(page.GetLayer()); };
   Click(button.GetLayer());
-  Press(host::kEnter);
+  Press(CHAR_CARRIAGE_RETURN);
   EXPECT_EQ(item.TakeCodes(), Codes{ItemEventCode::Commit});
 
   auto& orphan = Add<CTextLabel>(Root(), At(0, 0, 100, 30), Text(u"Orphan"));
@@ -148,8 +148,8 @@ TEST_F(Widgets, LabelsAndItemsReportClicksAndEnter) {
   auto& second = AddButton(page, u"Second");
   second.GetLayer().SetY(30);
   Click(first.GetLayer());
-  Press(host::kTab);
-  Press(host::kEnter);
+  Press(CHAR_TAB);
+  Press(CHAR_CARRIAGE_RETURN);
   EXPECT_EQ(ItemOf(first).TakeCodes(), Codes{ItemEventCode::Commit});
   EXPECT_EQ(ItemOf(second).TakeCodes(), Codes{ItemEventCode::Commit});
 }
