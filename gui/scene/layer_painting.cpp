@@ -165,7 +165,8 @@ void CLayer::PaintInto(CDrawingSurface& surface) {
 
 // Compositing draws such a layer straight from its colour.
 bool CLayer::IsPlainFill() const {
-  return !(delegate_ && delegate_->HasDrawing()) && !(image_visible_ && image_) && !keep_content_ && !colour_matrix_enabled_;
+  return !(delegate_ && delegate_->HasDrawing()) && !(image_visible_ && image_) && !keep_content_ &&
+         !colour_matrix_enabled_;
 }
 
 std::span<platform::Pixel> CLayer::GetPixels() {

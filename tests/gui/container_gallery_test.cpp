@@ -15,21 +15,26 @@ using tests::GalleryTest;
 using tests::WidgetTest;
 
 CWidget& AddItem(WidgetTest& test, CWidget& container, const char16_t* text, int width = 70) {
-  return test.Add<CSelectableItem>(container, ExhibitProperties({{Width, ScaledX(width)}}),
-                                   tests::Focusable(tests::Text(text)));
+  return test.Add<CSelectableItem>(container,
+                                   ExhibitProperties({{Width, ScaledX(width)}, {Height, 0}}),
+                                   tests::TakingFocus(tests::Text(text)));
 }
 
 CWidget& Box(WidgetTest& test, CLayer& cell) {
-  auto& box = test.Add<CInteractiveWidget>(
-      cell, ExhibitProperties({{BoxFill, true}, {BoxOutline, true}, {BoxGlow, true},
-                               {OutlineColourFocused, 0xFFF2B700}, {FillColourHoverFocused, 0x66FFFFFF}}));
+  auto& box =
+      test.Add<CInteractiveWidget>(cell, ExhibitProperties({{BoxFill, true},
+                                                            {BoxOutline, true},
+                                                            {BoxGlow, true},
+                                                            {OutlineColourFocused, 0xFFF2B700},
+                                                            {FillColourHoverFocused, 0x66FFFFFF}}));
   box.SetBox({box.GetBox().fill, box.GetBox().outline});
   return box;
 }
 
 CWidget& Label(WidgetTest& test, CLayer& cell) {
-  return test.Add<CTextLabel>(cell, ExhibitProperties(),
-                              tests::Text(u"Текст, 文字 and far more words than any label has room for"));
+  return test.Add<CTextLabel>(
+      cell, ExhibitProperties(),
+      tests::Text(u"Текст, 文字 and far more words than any label has room for"));
 }
 
 CWidget& Item(WidgetTest& test, CLayer& cell) {
@@ -52,9 +57,10 @@ CWidget& ListOf(WidgetTest& test, CLayer& cell) {
 }
 
 CWidget& Row(WidgetTest& test, CLayer& cell) {
-  auto& row = test.Add<CRowContainer>(
-      cell, ExhibitProperties({{BackgroundFocused, 0xFF35506E}, {BackgroundHover, 0xFF303A46},
-                               {StartX, 5}, {StartY, 15}}));
+  auto& row = test.Add<CRowContainer>(cell, ExhibitProperties({{BackgroundFocused, 0xFF35506E},
+                                                               {BackgroundHover, 0xFF303A46},
+                                                               {StartX, 5},
+                                                               {StartY, 15}}));
   AddItem(test, row, u"Prompt");
   return AddItem(test, row, u"Value");
 }

@@ -31,10 +31,10 @@ void GiveLook(gui::CWidget& widget, Look look) {
 
 gui::PropertyList ExhibitProperties(const gui::PropertyList& others) {
   gui::PropertyList properties{
-      {Width, ScaledX(kExhibitWidth)},  {Height, ScaledY(kExhibitHeight)},
-      {TextSize, ScaledY(15)},          {TextColour, platform::kWhite},
-      {TextColourFocused, 0xFFF2B700},  {TextColourDisabled, 0xFF727271},
-      {TextColourHover, 0xFF1CECFE},    {TextColourHoverFocused, 0xFFFFE080},
+      {Width, ScaledX(kExhibitWidth)}, {Height, ScaledY(kExhibitHeight)},
+      {TextSize, ScaledY(15)},         {TextColour, platform::kWhite},
+      {TextColourFocused, 0xFFF2B700}, {TextColourDisabled, 0xFF727271},
+      {TextColourHover, 0xFF1CECFE},   {TextColourHoverFocused, 0xFFFFE080},
   };
   properties.insert(properties.end(), others.begin(), others.end());
   return properties;

@@ -98,10 +98,10 @@ TEST_F(RowList, KeysScrollTheFocusIntoView) {
     int row;
     int scroll;
   } steps[] = {
-      {SCAN_DOWN, 4, 20},       {SCAN_UP, 3, 20},         {SCAN_PAGE_DOWN, 5, 150},
-      {SCAN_PAGE_DOWN, 8, 230},  {SCAN_PAGE_UP, 4, 110},    {SCAN_END, 11, 230},
-      {SCAN_DOWN, 11, 230},     {SCAN_HOME, 1, 0},        {SCAN_PAGE_DOWN, 4, 120},
-      {SCAN_UP, 3, 90},         {SCAN_UP, 2, 60},         {SCAN_UP, 1, 30},
+      {SCAN_DOWN, 4, 20},       {SCAN_UP, 3, 20},       {SCAN_PAGE_DOWN, 5, 150},
+      {SCAN_PAGE_DOWN, 8, 230}, {SCAN_PAGE_UP, 4, 110}, {SCAN_END, 11, 230},
+      {SCAN_DOWN, 11, 230},     {SCAN_HOME, 1, 0},      {SCAN_PAGE_DOWN, 4, 120},
+      {SCAN_UP, 3, 90},         {SCAN_UP, 2, 60},       {SCAN_UP, 1, 30},
       {SCAN_UP, 1, 0},
   };
   for (const auto& step : steps) {
@@ -175,8 +175,9 @@ TEST_F(RowList, RowModeDecidesWhichKeysStayInTheRow) {
 }
 
 TEST_F(RowList, EmptyListTakesEveryKey) {
-  for (const EngineAction action : {EngineAction::Up, EngineAction::Down, EngineAction::PageUp,
-                                    EngineAction::PageDown, EngineAction::Home, EngineAction::End}) {
+  for (const EngineAction action :
+       {EngineAction::Up, EngineAction::Down, EngineAction::PageUp, EngineAction::PageDown,
+        EngineAction::Home, EngineAction::End}) {
     EXPECT_TRUE(list_.OnAction(action));
   }
 }
@@ -192,8 +193,8 @@ TEST_F(HorizontalList, WrapsAndScrollsTheFocusIntoView) {
     host::Key key;
     int item;
     int x;
-  } steps[] = {{SCAN_RIGHT, 1, 0},    {SCAN_RIGHT, 2, -80}, {SCAN_RIGHT, 3, -190},
-               {SCAN_RIGHT, 0, 10},   {SCAN_LEFT, 3, -190}, {SCAN_DOWN, 3, -190}};
+  } steps[] = {{SCAN_RIGHT, 1, 0},  {SCAN_RIGHT, 2, -80}, {SCAN_RIGHT, 3, -190},
+               {SCAN_RIGHT, 0, 10}, {SCAN_LEFT, 3, -190}, {SCAN_DOWN, 3, -190}};
   for (const auto& step : steps) {
     SCOPED_TRACE(&step - steps);
     Press(step.key);

@@ -46,12 +46,21 @@ TEST_F(Motion, ResizedPanelKeepsToItsLimits) {
 
 TEST_F(Motion, FlingGlidesAsFarAsItsSpeedCarriesIt) {
   CWidget& panel = AddPanel(DragRole::Scroll);
-  Drag({200, 200}, {200, 242}, 6);  // 700 pixels a second, which stop within 175.
+  MovePointer(200, 200);
+  PointerDown();
+  const uint64_t start = firmware_.scheduler().now();
+  for (int step = 1; step <= 6; ++step) {
+    RunFor(10);
+    MovePointer(200, 200 + 7 * step);
+  }
+  const double speed = 42e6 / static_cast<double>(firmware_.scheduler().now() - start);
+  PointerUp();
   RunFor(400);
   EXPECT_TRUE(GetAnimationManager().IsActive());
   Settle();
   EXPECT_EQ(PositionOf(panel).x, 100);
-  EXPECT_NEAR(PositionOf(panel).y, 100 + 42 + 175, 25);
+  EXPECT_NEAR(PositionOf(panel).y, 100 + 42 + speed * speed / (2 * CKineticScroller::kDeceleration),
+              10);
 
   panel.GetLayer().SetPosition(100, 100);
   panel.GetKineticScroller().SetPageSize(100, 0);

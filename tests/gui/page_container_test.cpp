@@ -35,7 +35,8 @@ TEST_F(Pages, NavigationModesMoveWrapOrPassKeysOn) {
       Add<CWidget>(page, {}, {.focusable = true, .state = WidgetState::Disabled});
     }
     std::string outcome;
-    for (const host::Key key : std::initializer_list<host::Key>{SCAN_LEFT, SCAN_RIGHT, SCAN_UP, SCAN_DOWN, CHAR_TAB}) {
+    for (const host::Key key :
+         std::initializer_list<host::Key>{SCAN_LEFT, SCAN_RIGHT, SCAN_UP, SCAN_DOWN, CHAR_TAB}) {
       Focus(*children.back());
       TakeLog();
       Press(key);
@@ -142,7 +143,8 @@ TEST_F(Pages, PopUpSlidesBetweenTwoPlacesAndRestsAtAThird) {
 TEST_F(Pages, SetupFrameSteersItsTabsAndReportsTheFocusedItem) {
   auto& frame = Add<CKestoSetupPageContainer>(Root(), At(0, 0, 800, 600));
   auto& tabs = Add<CHorizontalListContainer>(
-      frame, At(0, 0, 800, 30, {{ActivateItemOnFocus, true}, {NoWrap, true}, {FocusMarkTracking, true}}));
+      frame,
+      At(0, 0, 800, 30, {{ActivateItemOnFocus, true}, {NoWrap, true}, {FocusMarkTracking, true}}));
   auto& main_tab = AddButton(tabs, u"Main");
   auto& boot_tab = AddButton(tabs, u"Boot");
   auto& page = Add<CPageContainer>(frame, At(0, 40, 800, 500));

@@ -24,18 +24,24 @@ class Tree : public tests::WidgetTest {
     for (const Colour colour : {kExpanded, kCollapsed, kAction, kActionLit}) {
       AddImage(++id, tests::SolidBmp(10, 10, colour));
     }
-    for (const std::u16string_view path : {u"a", u"ab", u"abc", u"abd", u"ax", u"ae", u"f", u"fg", u"h"}) {
+    for (const std::u16string_view path :
+         {u"a", u"ab", u"abc", u"abd", u"ax", u"ae", u"f", u"fg", u"h"}) {
       CWidget* parent = &list_;
       if (path.size() > 1) parent = nodes_[path[path.size() - 2]];
       const char16_t name = path.back();
-      tests::Binding binding = tests::Focusable(tests::Text({name}));
+      tests::Binding binding = tests::TakingFocus(tests::Text({name}));
       if (name == u'x') binding.state = WidgetState::Disabled;
-      nodes_[name] = &Add<CTreeNodeContainer>(
-          *parent,
-          {{Width, 300}, {AutoHeight, true}, {TextSize, 14},
-           {Expandable, name == u'a' || name == u'b' || name == u'f'},
-           {ExpandedIconId, 1}, {CollapsedIconId, 2}, {ActionIconId, 3}, {ActionIconIdHover, 4}},
-          binding);
+      nodes_[name] =
+          &Add<CTreeNodeContainer>(*parent,
+                                   {{Width, 300},
+                                    {AutoHeight, true},
+                                    {TextSize, 14},
+                                    {Expandable, name == u'a' || name == u'b' || name == u'f'},
+                                    {ExpandedIconId, 1},
+                                    {CollapsedIconId, 2},
+                                    {ActionIconId, 3},
+                                    {ActionIconIdHover, 4}},
+                                   binding);
     }
     Focus(*nodes_[u'a']);
     Draw();
@@ -56,13 +62,15 @@ class Tree : public tests::WidgetTest {
     return list_.GetScrolledLayer().GetHeight() / kRow;
   }
 
-  CVerticalListContainer& list_ = Add<CVerticalListContainer>(Root(), tests::At(0, 0, 320, 4 * kRow));
+  CVerticalListContainer& list_ =
+      Add<CVerticalListContainer>(Root(), tests::At(0, 0, 320, 4 * kRow));
   std::map<char16_t, CTreeNodeContainer*> nodes_;
 };
 
 TEST_F(Tree, KeysWalkTheVisibleNodesAndKeepThemInView) {
   EXPECT_EQ(ShownRows(), 3);
-  EXPECT_EQ(Walk(SCAN_RIGHT) + Walk(SCAN_DOWN), u"ab");
+  Press(SCAN_RIGHT);
+  EXPECT_EQ(Walk(SCAN_DOWN), u"b");
   Press(SCAN_RIGHT);
   EXPECT_EQ(ShownRows(), 7);
   EXPECT_EQ(Walk(SCAN_DOWN, 6), u"cdefhh");

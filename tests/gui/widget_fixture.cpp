@@ -33,7 +33,7 @@ gui::CSelectableItem& WidgetTest::AddButton(gui::CWidget& container, std::u16str
                                     {TextSize, 12},
                                     {TextColour, platform::kWhite},
                                     {TextColourFocused, 0xFFF2B700}},
-                                   tests::Focusable(Text(std::move(text))));
+                                   tests::TakingFocus(Text(std::move(text))));
 }
 
 gui::CWidget* WidgetTest::Focused() { return gui::WidgetOf(gui::GetFocusChain().GetCurrent()); }

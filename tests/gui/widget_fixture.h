@@ -35,7 +35,7 @@ struct Binding {
 
 inline Binding Text(std::u16string text) { return {gui::ValueKind::Text, std::move(text)}; }
 
-inline Binding Focusable(Binding binding) {
+inline Binding TakingFocus(Binding binding) {
   binding.focusable = true;
   return binding;
 }

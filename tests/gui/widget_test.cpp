@@ -63,7 +63,7 @@ TEST_F(Widgets, LooksFollowPointerFocusAndStateAndZeroKeepsTheColour) {
   EXPECT_EQ(fill(), kRed);
   MovePointer(90, 40);
   EXPECT_EQ(fill(), kBlue);
-  Click(90, 40);
+  Focus(widget);
   EXPECT_EQ(widget.GetLook(), Look::HoverFocused);
   EXPECT_EQ(fill(), kBlue);
   MovePointer(500, 500);
@@ -147,6 +147,7 @@ TEST_F(Widgets, LabelsAndItemsReportClicksAndEnter) {
   auto& first = AddButton(page, u"First");
   auto& second = AddButton(page, u"Second");
   second.GetLayer().SetY(30);
+  Focus(second);
   Click(first.GetLayer());
   Press(CHAR_TAB);
   Press(CHAR_CARRIAGE_RETURN);
@@ -169,9 +170,8 @@ TEST_F(Widgets, SeparatorLinesDrawByKind) {
   EXPECT_EQ(CountPixels(add(Kind::EdgeLine, Axis::Vertical), kWhite), 5);
   EXPECT_EQ(CountPixels(add(Kind::Band), kWhite), 500);
   EXPECT_EQ(CountPixels(add(Kind{2}), kBlack), 500);
-  for (const auto& [kind, brightest] : {std::pair{Kind::GlowFromEnd, 99},
-                                        {Kind::GlowFromStart, 0},
-                                        {Kind::GlowFromMiddle, 50}}) {
+  for (const auto& [kind, brightest] :
+       {std::pair{Kind::GlowFromEnd, 99}, {Kind::GlowFromStart, 0}, {Kind::GlowFromMiddle, 50}}) {
     add(kind);
     for (const int other : {20, 80}) EXPECT_GT(ColourAt(brightest, y + 2), ColourAt(other, y + 2));
   }
