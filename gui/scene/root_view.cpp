@@ -2,6 +2,7 @@
 
 #include "base/resident.h"
 #include "gui/core/application.h"
+#include "gui/images/image_cache.h"
 #include "gui/input/focus_chain.h"
 #include "gui/input/on_screen_keyboard.h"
 #include "gui/input/pointer_dispatcher.h"
@@ -44,6 +45,12 @@ CRootView::CRootView(CLayer& screen_layer)
 CLayer& CRootView::GetScreenLayer() const { return *GetLayer().GetParent(); }
 
 void CRootView::SetCursorShape(CursorShape shape) {
+  // Better the arrow than a cursor that vanishes over every button.
+  ImageCache& images = GetImageCache();
+  if (shape != CursorShape::Arrow &&
+      images.ImageCacheGetById(kGuiImagePackage, Raw(shape)) == images.GetFallback()) {
+    shape = CursorShape::Arrow;
+  }
   GetCursorLayer().SetImageById(kGuiImagePackage, Raw(shape));
 }
 

@@ -7,6 +7,7 @@
 #include "gui/files/device_file.h"
 #include "gui/images/image_cache.h"
 #include "gui/images/image_decoder.h"
+#include "gui/scene/root_view.h"
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
 #include "tests/gui/toolkit_fixture.h"
@@ -237,6 +238,18 @@ TEST_F(Images, ADamagedPictureLeavesTheLayersFill) {
     layer.SetImageById(kGuiImagePackage, id);
     EXPECT_EQ(ColourAt(5, 5), kBlue) << id;
   }
+}
+
+TEST_F(Images, TheCursorStaysAnArrowWithoutThePictureOfAHand) {
+  AddImage(Raw(gui::CursorShape::Hand), {});
+  gui::CRootView& root = gui::GetRootView();
+  const platform::Bitmap* arrow = root.GetCursorLayer().GetImage();
+  ASSERT_EQ(arrow->Width(), 32);
+  root.SetCursorShape(gui::CursorShape::Hand);
+  EXPECT_EQ(root.GetCursorLayer().GetImage(), arrow);
+  AddImage(Raw(gui::CursorShape::Hand), SolidBmp(1, 1, kRed));
+  root.SetCursorShape(gui::CursorShape::Hand);
+  EXPECT_EQ(root.GetCursorLayer().GetImage()->At(0, 0), kRed);
 }
 
 TEST(ImageFallback, IsTheFileOfThatNameWhenAVolumeHasIt) {
