@@ -156,11 +156,6 @@ class RandomScene {
   std::vector<Pair> layers_;
 };
 
-void InvalidateTree(CLayer& layer) {
-  layer.Invalidate();
-  for (CLayer& child : layer.Children()) InvalidateTree(child);
-}
-
 TEST_F(Compositing, DirtyRectanglesGiveTheSameScreenAsAFullRepaint) {
   platform::Bitmap expected = *platform::Bitmap::Create(kWidth, kHeight);
   for (uint32_t seed = 1; seed <= 16; ++seed) {
@@ -180,6 +175,16 @@ TEST_F(Compositing, DirtyRectanglesGiveTheSameScreenAsAFullRepaint) {
           << "seed " << seed << ", pass " << pass;
     }
   }
+}
+
+TEST_F(Compositing, WhatAnOffscreenLayerHoldsBeyondTheScreenCanReachOntoIt) {
+  CLayer& picture = AddBox(Root(), 0, 100, 50, 50);
+  picture.SetOffscreenMode(true);
+  CLayer& below_screen = AddBox(picture, 0, 30, 10, 10);
+  AddBox(below_screen, 0, -30, 10, 10, kRed);
+  EXPECT_EQ(ColourAt(5, 105), kRed);
+  below_screen.SetX(20);
+  EXPECT_EQ(ColourAt(5, 105), kBlack);
 }
 
 TEST(DirtyRegion, MergesUntilDisjointAndOverflowsToTheWholeScreen) {

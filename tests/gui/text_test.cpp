@@ -1,3 +1,4 @@
+#include "gui/files/built_in_font.h"
 #include "gui/scene/root_view.h"
 #include "gui/text/font_list.h"
 #include "gui/text/text_measure.h"
@@ -5,6 +6,7 @@
 #include "gui/text/tooltip.h"
 #include "protocols/font_files.h"
 #include "tests/gui/toolkit_fixture.h"
+#include "tests/support/paths.h"
 
 namespace tests {
 namespace {
@@ -182,6 +184,12 @@ TEST_F(Text, FontsStandInForEachOtherAndTheBuiltInOneForAll) {
   EXPECT_NE(Screenshot(), regular);
   view.SetFont(kGuiImagePackage);
   EXPECT_EQ(Screenshot(), regular);
+
+  fonts.Clear();
+  ASSERT_EQ(fonts.Add(kRegularFontFile, *PoolBuffer::CopyOf(gui::BuiltInFontData())), EFI_SUCCESS);
+  EXPECT_LT(Width(u"设"), 18);
+  const Bytes complete = ReadWholeFile(BuildPath("resources/bold.ttf"));
+  ASSERT_EQ(fonts.Add(kBoldFontFile, *PoolBuffer::CopyOf(complete)), EFI_SUCCESS);
   EXPECT_EQ(Width(u"设"), 18);
 
   fonts.Clear();

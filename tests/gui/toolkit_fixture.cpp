@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "board/images/image_resources.h"
 #include "gui/core/animation.h"
 #include "gui/core/application.h"
 #include "gui/input/on_screen_keyboard.h"
@@ -18,15 +19,15 @@ constexpr uint64_t kFrameMilliseconds = 10;
 constexpr int kMaxSettlingFrames = 1000;
 
 void LoadFont(const Guid& file, const std::string& path) {
-  ASSERT_EQ(gui::GetFontList().Add(file, *PoolBuffer::CopyOf(ReadWholeFile(path))), EFI_SUCCESS);
+  ASSERT_EQ(gui::GetFontList().Add(file, *PoolBuffer::CopyOf(ReadWholeFile(BuildPath(path)))), EFI_SUCCESS);
 }
+
+}  // namespace
 
 void InvalidateTree(gui::CLayer& layer) {
   layer.Invalidate();
   for (gui::CLayer& child : layer.Children()) InvalidateTree(child);
 }
-
-}  // namespace
 
 Bytes SolidBmp(int width, int height, platform::Colour colour) {
   constexpr uint32_t kHeadersSize = 54;
@@ -41,6 +42,12 @@ Bytes SolidBmp(int width, int height, platform::Colour colour) {
 }
 
 ToolkitTest::ToolkitTest(host::Display::Size screen) {
+  firmware_.AddVolume().AddSection(kGuiImagePackage, EFI_SECTION_RAW,
+                                   ReadWholeFile(BuildPath("resources/images.bin")));
+  EXPECT_EQ(board::StartImageResources(), EFI_SUCCESS);
+  board_images_ = Locate<IMAGE_RESOURCE_PROTOCOL>();
+  EXPECT_EQ(board_images_->LoadPackage(&kGuiImagePackage), EFI_SUCCESS);
+  firmware_.handles().Remove(IMAGE_RESOURCE_PROTOCOL::kGuid);
   image_protocol_.GetImage = GetImage;
   image_protocol_.GetIndexedImage = GetIndexedImage;
   firmware_.handles().Install(image_protocol_.get());
@@ -59,11 +66,11 @@ void ToolkitTest::Open(host::Display::Size screen) {
   gui::GetGuiApplication().SetFrontEnd(&front_end_);
   gui::GetGuiApplication().SetPointerDevice(&mouse_);
   ASSERT_EQ(gui::OpenScreen(*firmware_.display().protocol()), EFI_SUCCESS);
-  // Out of the way of the pixels that tests look at, until the pointer first moves.
-  gui::GetRootView().GetCursorLayer().SetY(static_cast<int>(screen.height));
-  LoadFont(kRegularFontFile, "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf");
-  LoadFont(kBoldFontFile, "/usr/share/fonts/truetype/open-sans/OpenSans-Bold.ttf");
-  LoadFont(kCondensedFontFile, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+  // It would be in the way of the pixels that tests look at.
+  gui::GetRootView().GetCursorLayer().SetVisible(false);
+  LoadFont(kRegularFontFile, "resources/regular.ttf");
+  LoadFont(kBoldFontFile, "resources/bold.ttf");
+  LoadFont(kCondensedFontFile, "resources/condensed.ttf");
 }
 
 gui::CLayer& ToolkitTest::Root() { return gui::GetRootView().GetLayer(); }
@@ -201,12 +208,12 @@ std::optional<gui::GuiPointerState> ToolkitTest::Mouse::ReadPointerState() {
                               .wheel_down = button == PointerButtonState::WheelDown};
 }
 
-EFI_STATUS ToolkitTest::GetImage(const Guid* /*package*/, uint16_t id, const void** data,
+EFI_STATUS ToolkitTest::GetImage(const Guid* package, uint16_t id, const void** data,
                                  size_t* size) {
-  const auto& images =
-      static_cast<decltype(image_protocol_)*>(Locate<IMAGE_RESOURCE_PROTOCOL>())->owner->images_;
-  const auto found = images.find(id);
-  if (found == images.end()) return EFI_NOT_FOUND;
+  const ToolkitTest& test =
+      *static_cast<decltype(image_protocol_)*>(Locate<IMAGE_RESOURCE_PROTOCOL>())->owner;
+  const auto found = test.images_.find(id);
+  if (found == test.images_.end()) return test.board_images_->GetImage(package, id, data, size);
   *data = found->second.data();
   *size = found->second.size();
   return EFI_SUCCESS;

@@ -19,6 +19,9 @@ namespace tests {
 // An uncompressed picture file of one colour.
 Bytes SolidBmp(int width, int height, platform::Colour colour);
 
+// Has every layer of the subtree painted anew.
+void InvalidateTree(gui::CLayer& layer);
+
 // Counts what the toolkit asks of its application.
 class RecordingFrontEnd : public gui::FrontEnd {
  public:
@@ -37,7 +40,7 @@ class RecordingFrontEnd : public gui::FrontEnd {
   std::optional<uint16_t> list_choice;
 };
 
-// A toolkit with an open, empty screen, real fonts, a keyboard and a pointer, on virtual time. The
+// A toolkit with an open, empty screen, the product's fonts and pictures, a keyboard and a pointer (whose cursor is hidden), on virtual time. The
 // test runs the passes itself: each input below is followed by enough of them to show its effect,
 // but animations and timers need RunFor or Settle. Input for a modal loop must be on its way before
 // the loop starts: firmware_.keyboard().QueueAfter(...).
@@ -113,6 +116,7 @@ class ToolkitTest : public ::testing::Test {
 
   Mouse mouse_{firmware_.pointer()};
   host::Interface<IMAGE_RESOURCE_PROTOCOL, ToolkitTest> image_protocol_{this};
+  IMAGE_RESOURCE_PROTOCOL* board_images_ = nullptr;
   std::map<uint16_t, Bytes> images_;
 };
 

@@ -265,7 +265,7 @@ void RunScene() {
   const ScopedTpl only_reader(TPL_CALLBACK);
   auto& display = Resident<CountingDisplay>();
   SelectWidth1024(*display.real);
-  if (auto* images = Locate<IMAGE_RESOURCE_PROTOCOL>()) images->LoadPackage(&kGuiImagePackage);
+  Locate<IMAGE_RESOURCE_PROTOCOL>()->LoadPackage(&kGuiImagePackage);
   if (IsError(gui::OpenScreen(display.counting))) return;
   for (const Guid& file : {kRegularFontFile, kBoldFontFile, kCondensedFontFile}) {
     if (auto data = platform::ReadFvRawSection(file))
