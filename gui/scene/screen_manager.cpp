@@ -91,7 +91,8 @@ void CScreenManager::AddSubtreeArea(const CLayer& layer) {
   // Inside an offscreen layer it is that layer, not the screen, on which a subtree must lie.
   const CLayer* stage = layer.parent_;
   while (stage != nullptr && !stage->offscreen_mode_) stage = stage->parent_;
-  AddArea(layer, Compositor::ExtentOf(layer, stage != nullptr ? stage->GetBounds() : screen_.Bounds()));
+  AddArea(layer,
+          Compositor::ExtentOf(layer, stage != nullptr ? stage->GetBounds() : screen_.Bounds()));
 }
 
 // As much of a layer's area as its ancestors let through.

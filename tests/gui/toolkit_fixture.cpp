@@ -19,7 +19,8 @@ constexpr uint64_t kFrameMilliseconds = 10;
 constexpr int kMaxSettlingFrames = 1000;
 
 void LoadFont(const Guid& file, const std::string& path) {
-  ASSERT_EQ(gui::GetFontList().Add(file, *PoolBuffer::CopyOf(ReadWholeFile(BuildPath(path)))), EFI_SUCCESS);
+  ASSERT_EQ(gui::GetFontList().Add(file, *PoolBuffer::CopyOf(ReadWholeFile(BuildPath(path)))),
+            EFI_SUCCESS);
 }
 
 }  // namespace

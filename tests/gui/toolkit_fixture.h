@@ -40,10 +40,11 @@ class RecordingFrontEnd : public gui::FrontEnd {
   std::optional<uint16_t> list_choice;
 };
 
-// A toolkit with an open, empty screen, the product's fonts and pictures, a keyboard and a pointer (whose cursor is hidden), on virtual time. The
-// test runs the passes itself: each input below is followed by enough of them to show its effect,
-// but animations and timers need RunFor or Settle. Input for a modal loop must be on its way before
-// the loop starts: firmware_.keyboard().QueueAfter(...).
+// A toolkit with an open, empty screen, the product's fonts and pictures, a keyboard and a pointer
+// (whose cursor is hidden), on virtual time. The test runs the passes itself: each input below is
+// followed by enough of them to show its effect, but animations and timers need RunFor or Settle.
+// Input for a modal loop must be on its way before the loop starts:
+// firmware_.keyboard().QueueAfter(...).
 class ToolkitTest : public ::testing::Test {
  protected:
   explicit ToolkitTest(host::Display::Size screen = {1024, 768});

@@ -25,12 +25,13 @@ def copies(machine):
 
 def test_the_scene_follows_keys_and_tablet_and_leaves_no_traces(power_on, keep_picture):
     machine = power_on("gui_scene")
+    machine.wait_for("debug font EFI_SUCCESS")
     machine.wait_for("debug built")
     move(machine, *RESTING_PLACE)
     machine.press("down")
     machine.wait_for("debug focus 1$")
     machine.press("shift+a")
-    copies(machine)
+    machine.wait_for("debug typed")
     machine.wheel("down")
     machine.wait_for("debug focus 2$")
     first = machine.settled_screen()

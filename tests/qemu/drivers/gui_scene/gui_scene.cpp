@@ -154,6 +154,7 @@ class Page final : public gui::CView {
     const uint16_t key = GetGuiApplication().GetKeyRecord().scan_code;
     if (key == SCAN_F1) tests::Say(u"copies %d", Resident<CountingDisplay>().copies);
     if (key == SCAN_F2) Measure();
+    if (key == SCAN_NULL) tests::Say(u"typed");
     return true;
   }
 
@@ -162,7 +163,7 @@ class Page final : public gui::CView {
     CLayer& frame = Place(GetLayer().AddLayer(), Rect::At(790, 110, 204, 240), kVeil);
     frame.SetClip(true);
     CLayer& card = Place(frame.AddLayer(), Rect::At(10, 70, 260, 70), 0xC0F08040);
-    AddText(card, Rect::At(12, 18, 240, 40), 24, u"clipped, 旋转, наклон");
+    AddText(card, Rect::At(12, 18, 240, 40), 24, u"clipped, 设置, наклон");
     card.SetAngle(25);
 
     CLayer& group = Place(GetLayer().AddLayer(), Rect::At(790, 370, 204, 240), kVeil);
@@ -268,8 +269,8 @@ void RunScene() {
   Locate<IMAGE_RESOURCE_PROTOCOL>()->LoadPackage(&kGuiImagePackage);
   if (IsError(gui::OpenScreen(display.counting))) return;
   for (const Guid& file : {kRegularFontFile, kBoldFontFile, kCondensedFontFile}) {
-    if (auto data = platform::ReadFvRawSection(file))
-      gui::GetFontList().Add(file, *std::move(data));
+    tests::Say(u"font %r",
+               gui::GetFontList().Add(file, platform::ReadFvRawSection(file).value_or({})));
   }
   CLayer& root = gui::GetRootView().GetLayer();
   Tablet tablet(root.GetWidth(), root.GetHeight());
