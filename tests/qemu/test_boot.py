@@ -1,0 +1,141 @@
+"""From power-on to a loader, on real firmware and real disks."""
+
+import hashlib
+import re
+import struct
+import zlib
+
+import pytest
+
+from kesto_machine import FIRMWARE
+from kesto_machine.state import DEFAULT_LOADER, SAMPLE_LOADER
+from kesto_machine.variables import STORED, read_variable, read_variables, write_variable
+
+SETUP = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+PASSWORDS = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
+BOARD = "A4D19C63-72E8-4B50-B3A9-06F5C81D7E24"
+FOREVER = 0xFFFF
+SCAN_F5 = 0x0F
+TEAL = (34, 195, 182)
+NAMES = {"usb": "USB", "nvme": "NVMe", "sata": "SATA"}
+
+
+def set_timeout(state, seconds):
+    write_variable(state.variables, "Timeout", struct.pack("<H", seconds), SETUP)
+
+
+def set_passwords(state, user="", administrator="", quiet_boot=1):
+    fields = (text.encode("utf-16-le") for text in (user, administrator))
+    write_variable(state.variables, "VexaQuarnSetup", struct.pack("40s40sB", *fields, quiet_boot), PASSWORDS, STORED)
+
+
+def put_returning_loaders(state):
+    for disk in state.disks:
+        disk.write(DEFAULT_LOADER, (FIRMWARE / "tests" / "returning_loader.efi").read_bytes())
+
+
+def discover_options(state, power_on):
+    """Boots once, so that the board makes its options, and returns their numbers by drive."""
+    machine = power_on()
+    machine.wait_for("stage wait-begins")
+    machine.power_off()
+    options = {name: data for (name, _), data in read_variables(state.variables).items() if re.fullmatch("Boot[0-9A-F]{4}", name)}
+    return {
+        drive: int(name[4:], 16)
+        for drive, text in NAMES.items()
+        for name, data in options.items()
+        if f"UEFI: {text}".encode("utf-16-le") in data
+    }
+
+
+def pixels_like(picture, colour, tolerance=24):
+    return sum(count for count, found in picture.getcolors(1 << 24) if all(abs(a - b) <= tolerance for a, b in zip(found, colour)))
+
+
+def type_line(machine, text):
+    for key in (*machine.keys_for(text), "enter"):
+        before = machine.settled_screen(still_seconds=0.1)
+        machine.press(key)
+        machine.wait_for_change(before)
+
+
+@pytest.mark.parametrize("drive", NAMES)
+def test_a_real_loader_takes_the_machine_over(state, power_on, keep_picture, drive):
+    state.sata.create()
+    getattr(state, drive).write(DEFAULT_LOADER, SAMPLE_LOADER.read_bytes())
+    set_timeout(state, 0)
+    machine = power_on()
+    machine.wait_for("stage before-boot")
+    machine.wait_for("exit boot services")
+    memory_test_blue = (0, 0, 170)
+    keep_picture(f"loader-{drive}", machine.wait_for_screen(lambda now: pixels_like(now, memory_test_blue) > 50_000))
+
+
+def test_hot_key_then_boot_next_then_boot_order(state, power_on):
+    put_returning_loaders(state)
+    set_timeout(state, FOREVER)
+    numbers = discover_options(state, power_on)
+    order = [numbers[drive] for drive in ("nvme", "sata", "usb")]
+    write_variable(state.variables, "BootOrder", struct.pack("<3H", *order))
+    write_variable(state.variables, "BootNext", struct.pack("<H", numbers["sata"]))
+    crc = zlib.crc32(read_variable(state.variables, f"Boot{numbers['usb']:04X}"))
+    write_variable(state.variables, "Key0007", struct.pack("<IIHHH", 1 << 30, crc, numbers["usb"], SCAN_F5, 0))
+
+    machine = power_on()
+    machine.wait_for("stage wait-begins")
+    machine.press("f5")
+    booted = [machine.wait_for(r"loader on (\w+)")[1] for _ in range(5)]
+    assert booted == ["usb", "sata", "nvme", "sata", "usb"]
+    assert read_variable(state.variables, "BootNext") is None
+
+
+def test_tab_leaves_the_logo_for_the_sign_on_text(state, power_on, keep_picture):
+    set_timeout(state, FOREVER)
+    machine = power_on()
+    machine.wait_for("stage wait-begins")
+    logo = machine.settled_screen()
+    keep_picture("post-logo", logo)
+    machine.press("tab")
+    machine.wait_for_change(logo)
+    light_grey = (152, 152, 152)
+    text = machine.wait_for_screen(lambda now: pixels_like(now.crop((0, 0, now.width, 260)), light_grey) > 1000)
+    keep_picture("post-text", machine.settled_screen())
+
+    top = (0, 0, text.width, text.height // 5)
+    assert pixels_like(logo, TEAL) > 500 and not pixels_like(logo.crop(top), TEAL)
+    assert pixels_like(text, TEAL) == pixels_like(text.crop(top), TEAL) > 100
+
+
+def test_boot_and_drive_passwords_open_the_way_and_give_the_logo_back(state, power_on, keep_picture):
+    set_timeout(state, FOREVER)
+    machine = power_on()
+    machine.wait_for("stage wait-begins")
+    logo = machine.settled_screen()
+    machine.power_off()
+
+    set_passwords(state, user="ABC", administrator="XYZ")
+    digests = hashlib.sha256(b"DISK".ljust(32, b"\0")).digest() + bytes(32)
+    write_variable(state.variables, "SataDiskPasswords", digests, BOARD, STORED)
+    machine = power_on()
+    machine.wait_for("stage prompt-begins|status 00000001 03051006")
+    machine.wait_for_screen(lambda now: pixels_like(now, (0, 0, 152)) > 5000)
+    type_line(machine, "no")
+    keep_picture("password-wrong", machine.settled_screen())
+    type_line(machine, "")
+    type_line(machine, "abc")
+    machine.wait_for_screen(lambda now: pixels_like(now, (0, 0, 152)) > 25000)
+    keep_picture("password-drive", machine.settled_screen())
+    type_line(machine, "disk")
+    machine.wait_for("drive: unlock: EFI_SUCCESS")
+    machine.wait_for("stage wait-begins")
+    assert "stage user-accepted" in machine.log
+    assert machine.settled_screen() == logo
+
+
+def test_without_its_setup_data_the_driver_leaves_nothing_behind(power_on):
+    def remove_setup_data(files):
+        driver = next(file for file in files if file.name == "KestoSetup")
+        driver.sections.pop()
+
+    machine = power_on(edit_volume=remove_setup_data)
+    machine.wait_for("board: no setup driver")
