@@ -15,6 +15,7 @@ from .qmp import Qmp
 PATIENCE_SECONDS = 120
 POLL_SECONDS = 0.02
 TABLET_RANGE = 0x8000
+NO_DRIVER = "board: no setup driver"
 
 KEY_NAMES = dict(
     zip(
@@ -71,6 +72,8 @@ class Machine:
         while not (value := condition()):
             if not self.is_running:
                 raise MachineError(f"QEMU quit before {what}: {self._errors.read_text().strip()}")
+            if NO_DRIVER in self.log[self._log_position :] and not condition():
+                raise MachineError("the setup driver did not load")
             if time.monotonic() > deadline:
                 raise MachineError(f"gave up waiting for {what}")
             time.sleep(POLL_SECONDS)
