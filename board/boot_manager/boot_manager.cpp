@@ -4,6 +4,7 @@
 #include "board/board.h"
 #include "board/boot_manager/boot_options.h"
 #include "board/console/console_control.h"
+#include "board/console/monitor.h"
 #include "board/console/text_console.h"
 #include "board/console/usb_tablet.h"
 #include "board/legacy/legacy_bios.h"
@@ -28,6 +29,7 @@ constexpr Service kDeviceServices[] = {
     {"storage bus", StartStorageBus},
     {"wide text mode", StartWideTextMode},
     {"drive security", StartDriveSecurity},
+    {"monitor", StartMonitor},
     {"sign-on", StartSignOn},
     {"console control", StartConsoleControl},
 };

@@ -32,11 +32,22 @@ struct SilencedConsole {
 struct ConsoleControl {
   CONSOLE_CONTROL_PROTOCOL protocol{};
   std::optional<SilencedConsole> silenced;
+  // The graphics mode that the text console was laid out for.
+  uint32_t text_screen_mode = 0;
 };
 
 ConsoleControl& State() { return Resident<ConsoleControl>(); }
 
 bool HasGraphics() { return Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>() != nullptr; }
+
+void ResumeText() {
+  if (!State().silenced) return;
+  State().silenced.reset();
+  auto* graphics = Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+  if (graphics != nullptr && graphics->Mode->Mode != State().text_screen_mode) {
+    graphics->SetMode(graphics, State().text_screen_mode);
+  }
+}
 
 EFI_STATUS EFIAPI GetMode(CONSOLE_CONTROL_PROTOCOL* /*self*/, ConsoleMode* mode,
                           bool* graphics_exists, bool* std_in_locked) {
@@ -48,7 +59,7 @@ EFI_STATUS EFIAPI GetMode(CONSOLE_CONTROL_PROTOCOL* /*self*/, ConsoleMode* mode,
 
 EFI_STATUS EFIAPI SetMode(CONSOLE_CONTROL_PROTOCOL* /*self*/, ConsoleMode mode) {
   if (mode == ConsoleMode::Text) {
-    State().silenced.reset();
+    ResumeText();
     return EFI_SUCCESS;
   }
   if (mode != ConsoleMode::Graphics) return EFI_INVALID_PARAMETER;
@@ -58,6 +69,7 @@ EFI_STATUS EFIAPI SetMode(CONSOLE_CONTROL_PROTOCOL* /*self*/, ConsoleMode mode) 
   if (console != nullptr && !State().silenced) {
     console->EnableCursor(console, false);
     State().silenced.emplace(*console);
+    State().text_screen_mode = Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>()->Mode->Mode;
   }
   return EFI_SUCCESS;
 }

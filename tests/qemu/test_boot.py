@@ -24,9 +24,15 @@ def set_timeout(state, seconds):
     write_variable(state.variables, "Timeout", struct.pack("<H", seconds), SETUP)
 
 
-def set_passwords(state, user="", administrator="", quiet_boot=1):
+def set_passwords(state, user="", administrator="", quiet_boot=2):
     fields = (text.encode("utf-16-le") for text in (user, administrator))
-    write_variable(state.variables, "VexaQuarnSetup", struct.pack("40s40sB", *fields, quiet_boot), PASSWORDS, STORED)
+    write_variable(
+        state.variables,
+        "VexaQuarnSetup",
+        struct.pack("40s40sB", *fields, quiet_boot),
+        PASSWORDS,
+        STORED,
+    )
 
 
 def put_returning_loaders(state):
@@ -39,7 +45,11 @@ def discover_options(state, power_on):
     machine = power_on()
     machine.wait_for("stage wait-begins")
     machine.power_off()
-    options = {name: data for (name, _), data in read_variables(state.variables).items() if re.fullmatch("Boot[0-9A-F]{4}", name)}
+    options = {
+        name: data
+        for (name, _), data in read_variables(state.variables).items()
+        if re.fullmatch("Boot[0-9A-F]{4}", name)
+    }
     return {
         drive: int(name[4:], 16)
         for drive, text in NAMES.items()
@@ -49,7 +59,11 @@ def discover_options(state, power_on):
 
 
 def pixels_like(picture, colour, tolerance=24):
-    return sum(count for count, found in picture.getcolors(1 << 24) if all(abs(a - b) <= tolerance for a, b in zip(found, colour)))
+    return sum(
+        count
+        for count, found in picture.getcolors(1 << 24)
+        if all(abs(a - b) <= tolerance for a, b in zip(found, colour))
+    )
 
 
 def type_line(machine, text):
@@ -68,7 +82,10 @@ def test_a_real_loader_takes_the_machine_over(state, power_on, keep_picture, dri
     machine.wait_for("stage before-boot")
     machine.wait_for("exit boot services")
     memory_test_blue = (0, 0, 170)
-    keep_picture(f"loader-{drive}", machine.wait_for_screen(lambda now: pixels_like(now, memory_test_blue) > 50_000))
+    keep_picture(
+        f"loader-{drive}",
+        machine.wait_for_screen(lambda now: pixels_like(now, memory_test_blue) > 50_000),
+    )
 
 
 def test_hot_key_then_boot_next_then_boot_order(state, power_on):
@@ -79,7 +96,9 @@ def test_hot_key_then_boot_next_then_boot_order(state, power_on):
     write_variable(state.variables, "BootOrder", struct.pack("<3H", *order))
     write_variable(state.variables, "BootNext", struct.pack("<H", numbers["sata"]))
     crc = zlib.crc32(read_variable(state.variables, f"Boot{numbers['usb']:04X}"))
-    write_variable(state.variables, "Key0007", struct.pack("<IIHHH", 1 << 30, crc, numbers["usb"], SCAN_F5, 0))
+    write_variable(
+        state.variables, "Key0007", struct.pack("<IIHHH", 1 << 30, crc, numbers["usb"], SCAN_F5, 0)
+    )
 
     machine = power_on()
     machine.wait_for("stage wait-begins")
@@ -98,7 +117,9 @@ def test_tab_leaves_the_logo_for_the_sign_on_text(state, power_on, keep_picture)
     machine.press("tab")
     machine.wait_for_change(logo)
     light_grey = (152, 152, 152)
-    text = machine.wait_for_screen(lambda now: pixels_like(now.crop((0, 0, now.width, 260)), light_grey) > 1000)
+    text = machine.wait_for_screen(
+        lambda now: pixels_like(now.crop((0, 0, now.width, 260)), light_grey) > 1000
+    )
     keep_picture("post-text", machine.settled_screen())
 
     top = (0, 0, text.width, text.height // 5)
@@ -106,7 +127,9 @@ def test_tab_leaves_the_logo_for_the_sign_on_text(state, power_on, keep_picture)
     assert pixels_like(text, TEAL) == pixels_like(text.crop(top), TEAL) > 100
 
 
-def test_boot_and_drive_passwords_open_the_way_and_give_the_logo_back(state, power_on, keep_picture):
+def test_boot_and_drive_passwords_open_the_way_and_give_the_logo_back(
+    state, power_on, keep_picture
+):
     set_timeout(state, FOREVER)
     machine = power_on()
     machine.wait_for("stage wait-begins")

@@ -45,7 +45,7 @@ def size24(size):
 
 
 def join_aligned(pieces, alignment, fill):
-    """Pads between the pieces but not behind the last: the firmware refuses a padded last section."""
+    """Pads between the pieces only: the firmware refuses a padded last section."""
     joined = b""
     for piece in pieces:
         joined += fill * (-len(joined) % alignment) + piece

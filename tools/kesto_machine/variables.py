@@ -32,7 +32,9 @@ def records(flash):
             return
         name = flash[name_start : name_start + name_size - 2].decode("utf-16-le", "replace")
         key = name, str(uuid.UUID(bytes_le=vendor)).upper()
-        yield Record(offset, state in (STATE_ADDED, STATE_BEING_REPLACED), key, flash[end - data_size : end])
+        yield Record(
+            offset, state in (STATE_ADDED, STATE_BEING_REPLACED), key, flash[end - data_size : end]
+        )
         offset = end + -end % 4
 
 
@@ -43,7 +45,11 @@ def read_variables(path):
 
 def read_variable(path, name, vendor=None):
     """The data of the variable, by default of any vendor; None when there is none."""
-    found = (data for key, data in read_variables(path).items() if key[0] == name and vendor in (None, key[1]))
+    found = (
+        data
+        for key, data in read_variables(path).items()
+        if key[0] == name and vendor in (None, key[1])
+    )
     return next(found, None)
 
 
@@ -56,5 +62,12 @@ def write_variable(path, name, data, vendor=GLOBAL, attributes=STORED_RUNTIME):
                 flash.seek(record.offset + 2)
                 flash.write(bytes([STATE_DELETED]))
         flash.seek(record.offset)
-        fields = START_MARK, STATE_ADDED, attributes, len(encoded), len(data), uuid.UUID(vendor).bytes_le
+        fields = (
+            START_MARK,
+            STATE_ADDED,
+            attributes,
+            len(encoded),
+            len(data),
+            uuid.UUID(vendor).bytes_le,
+        )
         flash.write(VARIABLE_HEADER.pack(*fields) + encoded + data)

@@ -6,7 +6,8 @@
 #include "uefi/loaded_image.h"
 
 EFI_STATUS ImageMain(EFI_HANDLE image) {
-  const auto drive = platform::DevicePath::Of(TRY(RequireOn<EFI_LOADED_IMAGE_PROTOCOL>(image))->DeviceHandle);
+  const auto drive =
+      platform::DevicePath::Of(TRY(RequireOn<EFI_LOADED_IMAGE_PROTOCOL>(image))->DeviceHandle);
   const char* name = "sata";
   if (drive.Has(DeviceNodeKind::Usb)) name = "usb";
   if (drive.Has(DeviceNodeKind::NvmeNamespace)) name = "nvme";
