@@ -51,9 +51,8 @@ bool IsOverKeys(int x, int y) {
 // ---- The substitute devices ----
 
 // The real device must be handed its own interface, not the copy.
-template <auto kDevice, auto kOperation, typename Self, typename... Arguments>
-auto EFIAPI Forward(Self* /*copy*/, Arguments... arguments)
-    -> decltype((std::declval<Self&>().*kOperation)(nullptr, arguments...)) {
+template <auto kDevice, auto kOperation, typename Return, typename Self, typename... Arguments>
+Return EFIAPI Forward(Self* /*copy*/, Arguments... arguments) {
   Self* device = Host().*kDevice;
   return (device->*kOperation)(device, arguments...);
 }
@@ -156,10 +155,10 @@ EFI_STATUS EFIAPI OnScreenKeyboardBlt(Output* /*self*/, BltPixel* buffer,
 
 void BuildSubstitutes(KeyboardHost& host) {
   host.real_output = GetDisplayBuffer().GetGraphicsOutput();
-  host.output = {.QueryMode = Forward<&KeyboardHost::real_output, &Output::QueryMode>,
-                 .SetMode = Forward<&KeyboardHost::real_output, &Output::SetMode>,
-                 .Blt = OnScreenKeyboardBlt,
-                 .Mode = host.real_output->Mode};
+  host.output.QueryMode = Forward<&KeyboardHost::real_output, &Output::QueryMode>;
+  host.output.SetMode = Forward<&KeyboardHost::real_output, &Output::SetMode>;
+  host.output.Blt = OnScreenKeyboardBlt;
+  host.output.Mode = host.real_output->Mode;
 
   const PointerDevice* device = GetGuiApplication().GetPointerDevice();
   host.real_pointer = device != nullptr ? device->GetDriver() : nullptr;
