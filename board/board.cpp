@@ -8,6 +8,7 @@
 #include "board/diagnostics/progress_log.h"
 #include "board/hardware/hardware_bus.h"
 #include "board/hash/hash_service.h"
+#include "board/health/drive_cache.h"
 #include "board/legacy/shadow_ram.h"
 #include "board/policy/cmos.h"
 #include "board/policy/platform_hooks.h"
@@ -39,6 +40,7 @@ constexpr Service kServices[] = {
     {"image resources", StartImageResources},
     {"languages", StartLanguages},
     {"forms", StartForms},
+    {"drive cache", StartDriveCache},
     {"boot manager", StartBootManager},
 };
 // clang-format on
