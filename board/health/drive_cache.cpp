@@ -125,8 +125,8 @@ EFI_STATUS StartDriveCache() {
   cache.running_mode = StoredMode();
 
   constexpr uint32_t kDriveNumber = 0;
-  cache.controller_path =
-      AppendDevicePathNode({}, platform::DeviceNode{DeviceNodeKind::HardwareVendor, BytesOf(kCacheGuid)});
+  cache.controller_path = AppendDevicePathNode(
+      {}, platform::DeviceNode{DeviceNodeKind::HardwareVendor, BytesOf(kCacheGuid)});
   cache.drive_path = AppendDevicePathNode(cache.controller_path,
                                           {DeviceNodeKind::Controller, BytesOf(kDriveNumber)});
   cache.controller = TRY(Install(cache.controller_path.get()));

@@ -25,7 +25,7 @@ def test_without_its_blob_the_driver_installs_nothing(power_on):
 def test_answers_reach_other_drivers_and_survive_a_reset(power_on):
     machine = power_on("foreign_values")
     machine.wait_for("debug left ")
-    for line in ("initiator []", "Enable DHCP 0"):
+    for line in ("initiator []", "DHCP 0"):
         assert f"debug {line}\n" in machine.log
     assert set(re.findall(r"debug (?:entered|renamed|routed) (\S+)", machine.log)) == {
         "EFI_SUCCESS"
@@ -37,4 +37,4 @@ def test_answers_reach_other_drivers_and_survive_a_reset(power_on):
 
     machine.reset()
     assert machine.wait_for(r"initiator \[(.*)\]")[1] == "iqn.2026-01.test:kesto"
-    assert machine.wait_for(r"Enable DHCP (\d)")[1] == "1"
+    assert machine.wait_for(r"DHCP (\d)")[1] == "1"

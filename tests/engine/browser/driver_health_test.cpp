@@ -66,7 +66,8 @@ struct NamelessDriver : EFI_DRIVER_HEALTH_PROTOCOL {
 };
 
 TEST_F(DriverHealthTest, NamelessDriverIsShownByItsHandles) {
-  NamelessDriver nameless{{NamelessDriver::Ask, nullptr}, firmware.image(), EfiDriverHealthStatusFailed};
+  NamelessDriver nameless{
+      {NamelessDriver::Ask, nullptr}, firmware.image(), EfiDriverHealthStatusFailed};
   const auto installed = InstalledProtocol::Install<EFI_DRIVER_HEALTH_PROTOCOL>(nullptr, &nameless);
   ControlRecord link;
   RebuildDriverHealthList(0);

@@ -52,10 +52,11 @@ void LogStores() {
   }
 }
 
-Result<ControlRecord> FindByPrompt(std::u16string_view prompt) {
+Result<ControlRecord> FindQuestion(std::u16string_view store, std::u16string_view prompt) {
   for (const auto& page : engine::AllPages()) {
     for (const ControlRecord& control : page->controls) {
-      if (page->InUse() && engine::GetHiiString(control.handle, control.prompt) == prompt) {
+      if (GetVariableRecord(control.variable)->name == store &&
+          engine::GetHiiString(control.handle, control.prompt) == prompt) {
         return control;
       }
     }
@@ -64,7 +65,8 @@ Result<ControlRecord> FindByPrompt(std::u16string_view prompt) {
 }
 
 EFI_STATUS RenameInitiator() {
-  const ControlRecord control = TRY(FindByPrompt(u"iSCSI Initiator Name"));
+  const ControlRecord control =
+      TRY(FindQuestion(u"ISCSI_CONFIG_IFR_NVDATA", u"iSCSI Initiator Name"));
   Bytes answer(GetStorageWidth(control));
   TRY(GetQuestionValue(control.variable, control.offset, answer));
   tests::Say(u"initiator [%s]", platform::Ucs2Field(answer));
@@ -78,13 +80,27 @@ EFI_STATUS RenameInitiator() {
   return WriteEngineVariable(control.variable, engine::WorkingCache()->Get(control.variable));
 }
 
-// The IPv4 driver learns of these answers only through the configuration routing.
+// The IPv4 driver's form always opens blank, so its state is asked of the driver itself.
+Result<uint32_t> GetAddressPolicy() {
+  struct Ip4Config2 {
+    void* SetData;
+    EFI_STATUS(EFIAPI* GetData)(Ip4Config2* self, uint32_t type, size_t* size, void* data);
+  };
+  constexpr uint32_t kPolicyData = 1;
+  auto* config = Locate<Ip4Config2>(Guid{"5B446ED1-E30B-4FAA-871A-3654ECA36080"});
+  uint32_t policy = 0;
+  size_t size = sizeof(policy);
+  TRY(config->GetData(config, kPolicyData, &size, &policy));
+  return policy;
+}
+
+// The driver learns of these answers only through the configuration routing.
 EFI_STATUS EnableDhcp() {
+  tests::Say(u"DHCP %d", TRY(GetAddressPolicy()));
   engine::EngineVariable store{};
   for (const std::u16string_view prompt : {u"Configured", u"Enable DHCP"}) {
-    const ControlRecord control = TRY(FindByPrompt(prompt));
+    const ControlRecord control = TRY(FindQuestion(u"IP4_CONFIG2_IFR_NVDATA", prompt));
     store = control.variable;
-    tests::Say(u"%s %d", prompt, TRY(GetQuestionNumber(store, control.offset, 1)));
     TRY(SetQuestionNumber(store, control.offset, 1, 1));
   }
   return WriteEngineVariable(store, engine::WorkingCache()->Get(store));
