@@ -131,15 +131,15 @@ EFI_STATUS RetrieveStore(EngineVariable variable, size_t& size, char16_t* data) 
 
 EFI_STATUS ChangeStore(EngineVariable variable, const char16_t* config) {
   if (config == nullptr) return EFI_INVALID_PARAMETER;
-  if (WorkingCache() != nullptr && WorkingCache()->Get(variable).empty()) {
-    RefreshCachedVariable(variable);
-  }
+  if (WorkingCache() == nullptr) return EFI_NOT_READY;
   Bytes bytes = UnsavedBytes(variable);
   TRY(SetVarstoreFromConfig(bytes, config));
   if (variable == EngineVariable::LegacyDevOrder &&
       !(Links().option_lists && Links().option_lists->ReselectLegacyGroup())) {
     return EFI_NOT_FOUND;
   }
+  // An empty entry must not be loaded now: the driver may be calling from its ExtractConfig.
+  if (CacheEntry& entry = (*WorkingCache())[variable]; entry.empty()) entry = bytes;
   return SetVariableBytes(variable, 0, bytes);
 }
 

@@ -55,6 +55,7 @@ EFI_STATUS SampleDriver::Extract(const Self* self, const char16_t* request,
   const std::u16string asked = request;
   const std::u16string name = StoreName(asked);
   *progress = request + asked.size();
+  driver.on_extract();
   if (!driver.forced_answer.empty()) {
     *results = PoolCopy(HeaderOf(asked) + driver.forced_answer);
   } else if (driver.named.contains(name)) {

@@ -33,6 +33,7 @@ class SampleDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
   std::map<std::u16string, std::u16string> named;
   // Takes the place of every answer to ExtractConfig, behind the request's header.
   std::u16string forced_answer;
+  std::function<void()> on_extract = [] {};
   EFI_STATUS route_status = EFI_SUCCESS;
   std::function<EFI_STATUS(const Call&)> on_callback = [](const Call&) { return EFI_UNSUPPORTED; };
 

@@ -67,6 +67,18 @@ TEST_F(FormBrowserTest, CallbackReadsTheUnsavedAnswers) {
   EXPECT_EQ(Cached(Q::Limit), Bytes(16, 0x42));
 }
 
+TEST_F(FormBrowserTest, DriverMaySetItsStoreWhileThatIsBeingRead) {
+  (*WorkingCache())[Question(Q::Name).variable].clear();
+  size_t reads = 0;
+  driver.on_extract = [&] {
+    ASSERT_EQ(++reads, 1);
+    EXPECT_EQ(Change(u"OFFSET=10&WIDTH=1&VALUE=01"), EFI_SUCCESS);
+  };
+  EXPECT_FALSE(HasStoredString(Question(Q::Name)));
+  EXPECT_EQ(Cached(Q::Name).size(), sizeof(tests::sample::Wide));
+  EXPECT_TRUE(Cached(EngineVariable::Setup).empty());
+}
+
 TEST_F(FormBrowserTest, CallbackIsRefusedWhatItMayNotTouch) {
   const std::u16string block = u"OFFSET=0&WIDTH=1&VALUE=01";
   const Bytes before = Cached(Q::Mode);

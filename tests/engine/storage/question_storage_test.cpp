@@ -1,6 +1,8 @@
 #include "engine/storage/question_storage.h"
 
+#include "engine/hii/strings.h"
 #include "engine/storage/date_time.h"
+#include "engine/storage/varstore.h"
 #include "engine/variables/engine_variables.h"
 #include "tests/engine/values_fixture.h"
 
@@ -86,6 +88,17 @@ TEST_F(QuestionStorageTest, RefreshTakesAChangeOrElseAsksTheDriver) {
   EXPECT_EQ(RefreshQuestionValue(Question(Q::Flag)), EFI_SUCCESS);
   EXPECT_EQ(RefreshQuestionValue(Question(Q::Today)), EFI_SUCCESS);
   EXPECT_EQ(RefreshQuestionValue(Question(Q::Go)), EFI_UNSUPPORTED);
+}
+
+TEST_F(QuestionStorageTest, ActionRoutesItsConfigurationString) {
+  const ControlRecord apply = Question(Q::Apply);
+  const std::u16string header = *GetConfigHeader(*GetVariableRecord(Question(Q::Mode).variable));
+  SetHiiString(apply.handle, apply.opcode().As<EFI_IFR_ACTION>().QuestionConfig, "en-US",
+               header + u"&OFFSET=1&WIDTH=1&VALUE=55");
+  EXPECT_EQ(RouteActionConfig(apply), EFI_SUCCESS);
+  EXPECT_EQ(RouteActionConfig(Question(Q::Go)), EFI_SUCCESS);
+  EXPECT_EQ(driver.routed.size(), 1);
+  EXPECT_EQ(driver.stores[u"Block"][1], 0x55);
 }
 
 TEST_F(QuestionStorageTest, DatesAndTimesGoToTheirOwnStorage) {
