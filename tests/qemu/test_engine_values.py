@@ -30,7 +30,7 @@ def test_answers_reach_other_drivers_and_survive_a_reset(power_on):
     assert set(re.findall(r"debug (?:entered|renamed|routed) (\S+)", machine.log)) == {
         "EFI_SUCCESS"
     }
-    # The largest store has 17 KB. The emulator's own driver refuses every request for its one.
+    # The largest store has 17 KB. That of the emulator's own form cannot be read.
     stores = re.findall(r"debug store (\S+) size (\d+) read (\d+)", machine.log)
     assert len(stores) >= 8
     assert {name for name, size, read in stores if size != read} <= {"MainFormState"}
