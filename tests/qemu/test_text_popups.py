@@ -4,10 +4,12 @@ import pytest
 from PIL import ImageChops
 
 CELL_WIDTH, CELL_HEIGHT = 8, 19
+# The console centres itself on the mode that it started in, whichever the logo has set since.
+CONSOLE_WIDTH, CONSOLE_HEIGHT = 800, 600
 
 
 class TextScreen:
-    """The machine's screen in character cells. The console is centred on it."""
+    """The machine's screen in character cells."""
 
     def __init__(self, machine, columns, rows):
         self.machine, self.columns, self.rows = machine, columns, rows
@@ -20,8 +22,8 @@ class TextScreen:
         )
         if not (box := is_blue.getbbox()):
             return None
-        x = (picture.width - self.columns * CELL_WIDTH) // 2
-        y = (picture.height - self.rows * CELL_HEIGHT) // 2
+        x = (CONSOLE_WIDTH - self.columns * CELL_WIDTH) // 2
+        y = (CONSOLE_HEIGHT - self.rows * CELL_HEIGHT) // 2
         return (
             (box[0] - x) // CELL_WIDTH,
             (box[1] - y) // CELL_HEIGHT,
@@ -33,7 +35,7 @@ class TextScreen:
         """Waits for a centred window, with a title box above it and a legend box below."""
         left, top = (self.columns - width) // 2, (self.rows - height) // 2
         wanted = (left, top - rows_above, width, rows_above + height + rows_below)
-        self.machine.wait_for_screen(lambda now: self.blue_cells(now) == wanted, f"{wanted}", 20)
+        self.machine.wait_for_screen(lambda now: self.blue_cells(now) == wanted, f"{wanted}")
         return self.machine.settled_screen()
 
     def press(self, *keys):
@@ -52,6 +54,10 @@ class TextScreen:
 def test_popups_answer_real_keys(power_on, keep_picture, drivers, columns, rows):
     machine = power_on("popups", *drivers)
     screen = TextScreen(machine, columns, rows)
+
+    keep_picture(f"over_logo_{columns}", screen.wait_for_popup(23, 7))
+    machine.press("esc")
+    machine.wait_for("debug box EFI_SUCCESS 1$")
 
     machine.wait_for("debug menu open")
     screen.wait_for_popup(35, rows - 10, rows_above=2, rows_below=3)

@@ -2,7 +2,6 @@
 
 #include "base/services.h"
 #include "protocols/console_control.h"
-#include "textui/screen/screen.h"
 
 namespace textui {
 
@@ -14,11 +13,15 @@ ScopedTextConsole::ScopedTextConsole() {
     return;
   }
   switched_ = control;
+  unseen_text_ = SaveScreen();
   ForgetFlushedScreen();  // Whatever was flushed in graphics mode never arrived.
 }
 
 ScopedTextConsole::~ScopedTextConsole() {
-  if (switched_ != nullptr) switched_->SetMode(switched_, ConsoleMode::Graphics);
+  if (switched_ == nullptr) return;
+  switched_->SetMode(switched_, ConsoleMode::Graphics);
+  // The pop-up must not turn up again when the text screen is shown later.
+  if (unseen_text_) ActiveScreen() = *unseen_text_;
 }
 
 }  // namespace textui

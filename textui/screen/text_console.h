@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textui/screen/screen.h"
+
 struct CONSOLE_CONTROL_PROTOCOL;
 
 namespace textui {
@@ -15,6 +17,7 @@ class ScopedTextConsole {
 
  private:
   CONSOLE_CONTROL_PROTOCOL* switched_ = nullptr;
+  SavedScreen unseen_text_;
 };
 
 }  // namespace textui

@@ -73,6 +73,12 @@ void ShowProgress(POST_MANAGER_PROTOCOL& post) {
   Say(u"progress key %c", key.character);
 }
 
+void LeaveLogo() {
+  auto& post = *Locate<POST_MANAGER_PROTOCOL>();
+  AskQuestion(post, u"T", u"Seen over the logo?");
+  post.SwitchToPostScreen();
+}
+
 void EFIAPI ShowPopups(EFI_EVENT /*event*/, void* /*context*/) {
   const ScopedTpl keys_arrive(TPL_APPLICATION);
   auto& post = *Locate<POST_MANAGER_PROTOCOL>();
@@ -89,5 +95,5 @@ void EFIAPI ShowPopups(EFI_EVENT /*event*/, void* /*context*/) {
 
 EFI_STATUS ImageMain(EFI_HANDLE /*image*/) {
   Resident<Event>() = TRY(Event::OnProtocol(kWaitBeginsStage, ShowPopups));
-  return EFI_SUCCESS;
+  return tests::RunDuringPost<LeaveLogo>();
 }
