@@ -45,10 +45,9 @@ EFI_STATUS CheckOpcodes(Opcode form_set) {
   return EFI_SUCCESS;
 }
 
-// The outermost condition around an opcode that lies inside the scope of `boundary`.
-Opcode OutermostCondition(Opcode opcode, Opcode boundary) {
+Opcode OutermostCondition(Opcode opcode) {
   Opcode outermost;
-  for (Opcode scope = opcode.Parent(); scope && scope != boundary; scope = scope.Parent()) {
+  for (Opcode scope = opcode.Parent(); scope; scope = scope.Parent()) {
     if (IsCondition(scope.code())) outermost = scope;
   }
   return outermost;
@@ -116,7 +115,7 @@ class FormParser {
       if (opcode.code() == IfrOp::ModalTag) page_.flags.modal = true;
 
       if (IsCheck(opcode.code())) {
-        AddCheck(opcode, Opcode());
+        AddCheck(opcode);
       } else if (type) {
         AddStatement(opcode, *type);
       }
@@ -138,7 +137,7 @@ class FormParser {
   }
 
   void AddStatement(Opcode opcode, ControlType type) {
-    ControlRecord control = NewControl(type, OutermostCondition(opcode, Opcode()));
+    ControlRecord control = NewControl(type, OutermostCondition(opcode));
     control.opcode_offset = opcode.offset();
     BuildControlRecord(control);
     control.flags.storage_expressions =
@@ -157,15 +156,11 @@ class FormParser {
     for (const Opcode inner : opcode.Descendants()) {
       if (!IsCheck(inner.code())) continue;
       ++opcodes_seen_;
-      AddCheck(inner, opcode);
+      AddCheck(inner);
     }
   }
 
-  // The conditions around `question` do not govern a check inside it.
-  void AddCheck(Opcode check, Opcode question) {
-    const Opcode outer = OutermostCondition(check, question);
-    page_.controls.push_back(NewControl(*GetControlType(check), outer ? outer : check));
-  }
+  void AddCheck(Opcode check) { page_.controls.push_back(NewControl(*GetControlType(check), check)); }
 
   const Ref<FormPackage>& package_;
   const FormIdMap& forms_;

@@ -2,6 +2,7 @@
 
 #include "engine/hii/strings.h"
 #include "engine/ifr/expression.h"
+#include "engine/ifr/fields.h"
 #include "engine/ifr/storage_expression.h"
 #include "engine/message_box.h"
 #include "engine/model/access_level.h"
@@ -33,6 +34,15 @@ ControlState StateOf(const ControlRecord& control, Opcode condition) {
   }
   const auto value = EvaluateExpression(control, condition);
   return value && value->IsTrue() ? when_met : ControlState::Normal;
+}
+
+// A suppressed check is off. The conditions around a question do not govern a check inside it.
+ControlState StateOfCheck(const ControlRecord& check) {
+  for (Opcode scope = check.condition().Parent(); scope && !IsQuestion(scope.code());
+       scope = scope.Parent()) {
+    if (StateOf(check, scope) == ControlState::Suppressed) return ControlState::Suppressed;
+  }
+  return StateOf(check, check.condition());
 }
 
 ControlState StateByAccess(AccessRule rule) {
@@ -75,7 +85,7 @@ bool ShowFailedCheck(const PageRecord& page, ControlType type, ControlState fail
 ControlState GetControlState(const ControlRecord& control) {
   if (control.flags.storage_expressions) RunStorageExpressions(control);
   if (control.flags.access != AccessRule::None) return StateByAccess(control.flags.access);
-  if (control.IsCheck()) return StateOf(control, control.condition());
+  if (control.IsCheck()) return StateOfCheck(control);
   return EvaluateConditionAt(control, control.condition(), control.opcode());
 }
 
