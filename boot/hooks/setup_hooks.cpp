@@ -49,11 +49,11 @@ void ClearCmosSetupFlag() {
   constexpr uint16_t kIndexPort = 0x72;
   constexpr uint16_t kDataPort = 0x73;
   constexpr uint8_t kFlagsByte = 0x84;
-  constexpr uint8_t kEnterSetup = 1 << 1;
+  constexpr uint8_t kSetupOpen = 1 << 1;
   // On another board that byte means something else.
   if (Locate<BOARD_REGISTER_PROTOCOL>() == nullptr) return;
   platform::WritePort8(kIndexPort, kFlagsByte);
-  platform::WritePort8(kDataPort, platform::ReadPort8(kDataPort) & ~kEnterSetup);
+  platform::WritePort8(kDataPort, platform::ReadPort8(kDataPort) & ~kSetupOpen);
 }
 
 void PreserveDriveSecurityHook() {

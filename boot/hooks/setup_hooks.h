@@ -10,7 +10,7 @@ EFI_STATUS PlatformSetupEntryHook();
 // Counts the saves in SetUpdateCountVar.
 EFI_STATUS CountSetupUpdates();
 
-// Takes back the board's wish to stop in setup at the next start.
+// Takes back the board's note in the CMOS that setup is open.
 void ClearCmosSetupFlag();
 
 // Makes each unlocked drive with a password forget that across the coming reset, so that it is

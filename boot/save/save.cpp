@@ -27,12 +27,18 @@ struct Failure {
   EFI_STATUS status;
 };
 
+// Some drivers declare a store only for their form, and take its answers through their callback.
+bool HasNoStorage(EngineVariable variable, EFI_STATUS refusal) {
+  return (refusal == EFI_NOT_FOUND || refusal == EFI_UNSUPPORTED) &&
+         !engine::IsDirectVariable(variable, *engine::GetVariableRecord(variable));
+}
+
 // Some stores are read-only, and their refusal matters only when the user changed something.
 EFI_STATUS SavePlainVariable(EngineVariable variable, const Bytes& value) {
   if (value.empty()) return EFI_SUCCESS;
   const EFI_STATUS status = engine::WriteEngineVariable(variable, value);
-  if (IsError(status) && engine::ReadEngineVariable(variable) == value) return EFI_SUCCESS;
-  return status;
+  if (!IsError(status) || HasNoStorage(variable, status)) return EFI_SUCCESS;
+  return engine::ReadEngineVariable(variable) == value ? EFI_SUCCESS : status;
 }
 
 EFI_STATUS SaveVariable(EngineVariable variable, engine::CacheEntry& value) {
@@ -56,7 +62,10 @@ std::optional<Failure> SaveEveryVariable() {
     if (working == nullptr) break;
     const EngineVariable variable = engine::VariableAt(index);
     const EFI_STATUS status = SaveVariable(variable, (*working)[variable]);
-    if (IsError(status) && !failure) failure = {engine::GetVariableRecord(variable)->name, status};
+    if (!IsError(status)) continue;
+    const std::u16string& name = engine::GetVariableRecord(variable)->name;
+    platform::DebugPrint(platform::DebugLevel::Error, u"not saved: %s: %r", name, status);
+    if (!failure) failure = {name, status};
   }
   return failure;
 }

@@ -160,7 +160,9 @@ class FormParser {
     }
   }
 
-  void AddCheck(Opcode check) { page_.controls.push_back(NewControl(*GetControlType(check), check)); }
+  void AddCheck(Opcode check) {
+    page_.controls.push_back(NewControl(*GetControlType(check), check));
+  }
 
   const Ref<FormPackage>& package_;
   const FormIdMap& forms_;

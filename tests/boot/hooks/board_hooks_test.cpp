@@ -32,7 +32,9 @@ namespace {
 
 class BoardHooks : public OptionsTest {
  protected:
-  SetupVariable StoredSetup() { return firmware.variables().GetAs<SetupVariable>(kStoredSetup).value(); }
+  SetupVariable StoredSetup() {
+    return firmware.variables().GetAs<SetupVariable>(kStoredSetup).value();
+  }
 
   void StoreCsmState(CsmMode state) {
     SetupVariable setup = StoredSetup();
@@ -49,8 +51,11 @@ TEST_F(BoardHooks, TheFirstSaveDerivesTheCsmState) {
     uint8_t secure_boot;
     bool forced;
     CsmMode state;
-  } kCases[] = {{Auto, 1, false, Disabled}, {Auto, 1, true, Enabled}, {Auto, 0, false, Enabled},
-                {Disabled, 0, true, Disabled}, {Enabled, 0, false, Enabled}};
+  } kCases[] = {{Auto, 1, false, Disabled},
+                {Auto, 1, true, Enabled},
+                {Auto, 0, false, Enabled},
+                {Disabled, 0, true, Disabled},
+                {Enabled, 0, false, Enabled}};
   for (const auto& [choice, secure_boot, forced, state] : kCases) {
     StoreCsmState(Disabled);
     Plant(kDefaultBootOrderVariable, Bytes(2));
@@ -74,7 +79,8 @@ TEST_F(BoardHooks, DefaultsLeaveTheSecurityDevicesStateAsItIs) {
   firmware.handles().Install(TPM_POLICY_PROTOCOL::kGuid, record.data());
   Plant({u"PCRBitmap", TPM_POLICY_PROTOCOL::kPcrBitmapGuid}, BytesOf(uint64_t{0x1B}));
   EnterSetup();
-  engine::StandardDefaults()[engine::EngineVariable::Setup][offsetof(SetupVariable, tpm_discrete_selected)] = 1;
+  engine::StandardDefaults()[engine::EngineVariable::Setup]
+                            [offsetof(SetupVariable, tpm_discrete_selected)] = 1;
   EditedSetup().tpm_discrete_selected = 1;
 
   boot::LoadSetupDefaults(engine::StandardDefaults());
@@ -141,7 +147,8 @@ TEST_F(BoardHooks, OnlyUnlockedDrivesWithAPasswordAreToldToForgetIt) {
       return EFI_SUCCESS;
     }
   };
-  constexpr uint16_t kWords[][3] = {{6, 0x40, 0b111}, {6, 0x40, 0b001}, {0xFFFF, 0x40, 0b011}, {6, 0, 0b011}, {6, 0x40, 0b011}};
+  constexpr uint16_t kWords[][3] = {
+      {6, 0x40, 0b111}, {6, 0x40, 0b001}, {0xFFFF, 0x40, 0b011}, {6, 0, 0b011}, {6, 0x40, 0b011}};
   std::array<StorageDevice, std::size(kWords)> drives{};
   for (size_t i = 0; i < drives.size(); ++i) {
     drives[i].identify[76] = kWords[i][0];
@@ -181,7 +188,8 @@ TEST_F(BoardHooks, ThePolicyWaivesTheBootPasswordUnlessAVariableInsists) {
   boot::InstallPostControlProtocol();
   Bytes passwords(sizeof(PasswordVariable));
   passwords[0] = 'A';
-  firmware.variables().Set({PasswordVariable::kName, PasswordVariable::kGuid}, platform::kStoredVariable, passwords);
+  firmware.variables().Set({PasswordVariable::kName, PasswordVariable::kGuid},
+                           platform::kStoredVariable, passwords);
   Locate<PASSWORD_POLICY_PROTOCOL>()->ask_at_boot = 0;
   EXPECT_FALSE(boot::CheckBootPasswordIfRequired());
 
@@ -211,7 +219,8 @@ TEST_F(BoardHooks, OtherDriversCanPollThePostKeysAndPutOffAReset) {
 
 TEST_F(BoardHooks, ConsoleInputIsAnnouncedAsSoonAsItExists) {
   bool announced = false;
-  const auto watch = Event::InGroup(Guid{"1BB13967-8B24-411B-9828-18D285A9CC4D"}, SetFlagNotify, &announced);
+  const auto watch =
+      Event::InGroup(Guid{"1BB13967-8B24-411B-9828-18D285A9CC4D"}, SetFlagNotify, &announced);
   auto* input = std::exchange(System().ConIn, nullptr);
   boot::SignalConsoleInReady();
   EXPECT_FALSE(announced);
@@ -224,7 +233,8 @@ TEST_F(BoardHooks, ConsoleInputIsAnnouncedAsSoonAsItExists) {
 
 TEST_F(BoardHooks, ProcessorSettingsAreCopiedForTheInstalledFamilyOnly) {
   EnterSetup();
-  engine::GetVariableRecord(engine::EngineVariable::Timeout)->guid = Guid{"3A997502-647A-4C82-998E-52EF9486A247"};
+  engine::GetVariableRecord(engine::EngineVariable::Timeout)->guid =
+      Guid{"3A997502-647A-4C82-998E-52EF9486A247"};
   Edit(engine::EngineVariable::Timeout, {0x0102});
   firmware.hardware().cpuid[0x80000001] = {0x00810F81, 0x20000000, 0, 0};
   engine::CallHooks(engine::HOOK_SETUP_ENTER);

@@ -40,7 +40,8 @@ TEST_F(Bmp, DecodesEveryDepthBottomRowFirst) {
     for (const auto& pixel : picture->pixels()) actual.push_back(pixel.Blue);
     EXPECT_EQ(actual, blues);
   }
-  EXPECT_EQ(boot::ConvertBmpToBlt(kCases[4].file)->pixels()[1], (boot::BltPicture::Pixel{4, 5, 6, 0}));
+  EXPECT_EQ(boot::ConvertBmpToBlt(kCases[4].file)->pixels()[1],
+            (boot::BltPicture::Pixel{4, 5, 6, 0}));
 }
 
 TEST_F(Bmp, RefusesWhatItCannotShowWhole) {

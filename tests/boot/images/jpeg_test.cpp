@@ -47,7 +47,8 @@ Bytes Reference(ByteSpan file) {
 
 Bytes AsRgb(const boot::BltPicture& picture) {
   Bytes rgb;
-  for (const auto& pixel : picture.pixels()) rgb.insert(rgb.end(), {pixel.Red, pixel.Green, pixel.Blue});
+  for (const auto& pixel : picture.pixels())
+    rgb.insert(rgb.end(), {pixel.Red, pixel.Green, pixel.Blue});
   return rgb;
 }
 

@@ -33,7 +33,8 @@ class Launch : public OptionsTest {
   void Open(EFI_HANDLE handle, const Guid& protocol, EFI_HANDLE agent, EFI_HANDLE controller,
             uint32_t how) {
     void* interface = nullptr;
-    ASSERT_EQ(Boot().OpenProtocol(handle, &protocol, &interface, agent, controller, how), EFI_SUCCESS);
+    ASSERT_EQ(Boot().OpenProtocol(handle, &protocol, &interface, agent, controller, how),
+              EFI_SUCCESS);
   }
 };
 
@@ -59,7 +60,8 @@ TEST_F(Launch, ALoaderSeesItsOptionAndAllIsPutBackWhenItReturns) {
   const auto ready = Event::InGroup(kReadyToBootEventGroup, SetFlagNotify, &ready_to_boot);
   disk.Write(u"\\os.efi", firmware.images().Executable([&](EFI_HANDLE image) {
     const auto* loaded = ProtocolOn<EFI_LOADED_IMAGE_PROTOCOL>(image);
-    EXPECT_EQ(Copy({static_cast<uint8_t*>(loaded->LoadOptions), loaded->LoadOptionsSize}), (Bytes{1, 2, 3}));
+    EXPECT_EQ(Copy({static_cast<uint8_t*>(loaded->LoadOptions), loaded->LoadOptionsSize}),
+              (Bytes{1, 2, 3}));
     EXPECT_EQ(StoredOrder(boot::kBootCurrentVariable), OptionOrder{0x1A});
     EXPECT_EQ(engine::State().post_state, PostState::Booting);
     EXPECT_EQ(CurrentTpl(), TPL_APPLICATION);
@@ -72,7 +74,8 @@ TEST_F(Launch, ALoaderSeesItsOptionAndAllIsPutBackWhenItReturns) {
     EXPECT_TRUE(System().ConOut->Mode->CursorVisible);
     return EFI_ABORTED;
   }));
-  PlantGlobal(u"Boot001A", EncodeLoadOption(kActiveOption, u"OS", disk.PathOf(u"\\os.efi").bytes(), Bytes{1, 2, 3}));
+  PlantGlobal(u"Boot001A", EncodeLoadOption(kActiveOption, u"OS", disk.PathOf(u"\\os.efi").bytes(),
+                                            Bytes{1, 2, 3}));
   boot::EnumerateLoadOptions();
   engine::State().post_state = PostState::BootMenu;
 
@@ -89,12 +92,14 @@ TEST_F(Launch, ALoaderSeesItsOptionAndAllIsPutBackWhenItReturns) {
 
 TEST_F(Launch, ShortAndBarePathsFindTheirVolume) {
   for (const uint8_t signature : {1, 2}) {
-    auto& volume = AddBootable(AppendDevicePath(host::SataPath(signature), PartitionNode(1, signature)), signature);
+    auto& volume = AddBootable(
+        AppendDevicePath(host::SataPath(signature), PartitionNode(1, signature)), signature);
     volume.media.LogicalPartition = true;
     volume.Write(u"\\os.efi", Loader(10 + signature));
   }
   const auto on_partition = [](uint8_t signature, const char16_t* file) {
-    return AppendDevicePath(PartitionNode(1, signature), platform::BuildFileDevicePath(nullptr, file));
+    return AppendDevicePath(PartitionNode(1, signature),
+                            platform::BuildFileDevicePath(nullptr, file));
   };
   EXPECT_EQ(LaunchPath(on_partition(2, u"\\os.efi")), EFI_SUCCESS);
   EXPECT_EQ(LaunchPath(PartitionNode(1, 2)), EFI_SUCCESS);
@@ -106,13 +111,15 @@ TEST_F(Launch, ShortAndBarePathsFindTheirVolume) {
 
 TEST_F(Launch, AUsbOptionBootsTheFirstStickThatMatches) {
   struct Stick : EFI_USB_IO_PROTOCOL {
-    static EFI_STATUS EFIAPI Describe(EFI_USB_IO_PROTOCOL* self, EFI_USB_DEVICE_DESCRIPTOR* device) {
+    static EFI_STATUS EFIAPI Describe(EFI_USB_IO_PROTOCOL* self,
+                                      EFI_USB_DEVICE_DESCRIPTOR* device) {
       *device = {};
       device->IdVendor = 0x1234;
       device->IdProduct = static_cast<Stick*>(self)->product;
       return EFI_SUCCESS;
     }
-    static EFI_STATUS EFIAPI Languages(EFI_USB_IO_PROTOCOL* self, uint16_t** table, uint16_t* size) {
+    static EFI_STATUS EFIAPI Languages(EFI_USB_IO_PROTOCOL* self, uint16_t** table,
+                                       uint16_t* size) {
       *table = &static_cast<Stick*>(self)->product;
       *size = 2;
       return EFI_SUCCESS;
@@ -137,11 +144,13 @@ TEST_F(Launch, AUsbOptionBootsTheFirstStickThatMatches) {
          EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER);
   }
   const auto by_class = [](uint16_t product, uint8_t code) {
-    return host::NodePath(DeviceNodeKind::UsbClass, BytesOf(UsbClassNodeData{0xFFFF, product, code, 0xFF, 0xFF}));
+    return host::NodePath(DeviceNodeKind::UsbClass,
+                          BytesOf(UsbClassNodeData{0xFFFF, product, code, 0xFF, 0xFF}));
   };
   const auto by_serial = [](std::u16string_view serial) {
-    return host::NodePath(DeviceNodeKind::UsbWwid,
-                          ByteWriter().Write(UsbWwidNodeData{0, 0x1234, 1}).Append(ElementBytes(serial)).bytes());
+    return host::NodePath(
+        DeviceNodeKind::UsbWwid,
+        ByteWriter().Write(UsbWwidNodeData{0, 0x1234, 1}).Append(ElementBytes(serial)).bytes());
   };
   const size_t loaded = firmware.images().loaded_count();
   for (const DevicePath& path : {by_class(0xFFFF, 0xFF), by_class(1, 0), by_class(1, 8),
@@ -159,12 +168,14 @@ TEST_F(Launch, ARefusalIsShownAndARepairedDeviceGetsASecondChance) {
   EXPECT_TRUE(post_manager.boxes.at(0).starts_with(u"Secure Boot Violation: "));
 
   struct Driver : EFI_DRIVER_HEALTH_PROTOCOL {
-    static EFI_STATUS EFIAPI Get(Self* self, EFI_HANDLE, EFI_HANDLE, EFI_DRIVER_HEALTH_STATUS* health,
-                                 EFI_DRIVER_HEALTH_HII_MESSAGE**, EFI_HII_HANDLE*) {
+    static EFI_STATUS EFIAPI Get(Self* self, EFI_HANDLE, EFI_HANDLE,
+                                 EFI_DRIVER_HEALTH_STATUS* health, EFI_DRIVER_HEALTH_HII_MESSAGE**,
+                                 EFI_HII_HANDLE*) {
       *health = static_cast<Driver*>(self)->health;
       return EFI_SUCCESS;
     }
-    static EFI_STATUS EFIAPI Mend(Self* self, EFI_HANDLE, EFI_HANDLE, EFI_DRIVER_HEALTH_REPAIR_NOTIFY) {
+    static EFI_STATUS EFIAPI Mend(Self* self, EFI_HANDLE, EFI_HANDLE,
+                                  EFI_DRIVER_HEALTH_REPAIR_NOTIFY) {
       static_cast<Driver*>(self)->health = EfiDriverHealthStatusHealthy;
       return EFI_SUCCESS;
     }

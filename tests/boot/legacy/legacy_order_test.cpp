@@ -35,7 +35,8 @@ OptionOrder operator+(OptionOrder first, const OptionOrder& second) {
   return first;
 }
 
-// A legacy BIOS with eight devices on USB ports of the same numbers. Each boot notes the priorities.
+// A legacy BIOS with eight devices on USB ports of the same numbers. Each boot notes the
+// priorities.
 class LegacyOrder : public OptionsTest {
  protected:
   struct Bios : EFI_LEGACY_BIOS_PROTOCOL {
@@ -74,7 +75,8 @@ class LegacyOrder : public OptionsTest {
     ByteWriter paths;
     paths.Append(host::NodePath(DeviceNodeKind::Bbs, BytesOf(type)).bytes());
     if (!device.empty()) paths.Append(device.bytes());
-    PlantGlobal(boot::BootVariableName(number), EncodeLoadOption(kActiveOption, u"Legacy", paths.bytes()));
+    PlantGlobal(boot::BootVariableName(number),
+                EncodeLoadOption(kActiveOption, u"Legacy", paths.bytes()));
   }
 
   void Rebuild(const OptionOrder& words) {
@@ -96,7 +98,8 @@ TEST_F(LegacyOrder, OnlyTheDeviceThatWasDisabledStaysSo) {
   Rebuild(order);
   EXPECT_EQ(Stored(), Group(HardDisk, {3, 5, 4}) + Group(EmbeddedNetwork, {6}));
 
-  Plant(kDisabledDevs, ByteWriter().Append(host::UsbPath(6).bytes()).Append(host::UsbPath(5).bytes()).bytes());
+  Plant(kDisabledDevs,
+        ByteWriter().Append(host::UsbPath(6).bytes()).Append(host::UsbPath(5).bytes()).bytes());
   Rebuild(order);
   EXPECT_EQ(Stored(), Group(HardDisk, {3, 4, 0xFF05}) + Group(EmbeddedNetwork, {6}));
   EXPECT_EQ(boot::CountBootEntries(), 4);
@@ -135,12 +138,14 @@ TEST_F(LegacyOrder, ASaveStoresDisabledDevicesAndFollowsTheBootOrder) {
   Plant(kDefaultLegacyDevOrderVariable, ElementBytes(original));
   Rebuild(original);
   boot::SelectLegacyGroup(0);
-  ASSERT_EQ(engine::SetQuestionNumber(EngineVariable::LegacyDevOrder, 6, 2, kOrderMarker), EFI_SUCCESS);
+  ASSERT_EQ(engine::SetQuestionNumber(EngineVariable::LegacyDevOrder, 6, 2, kOrderMarker),
+            EFI_SUCCESS);
   Edit(EngineVariable::BootOrder, {2, 1});
 
   ASSERT_TRUE(boot::SaveAllSetupVariables());
   EXPECT_EQ(Stored(), Group(CdRom, {1}) + Group(HardDisk, {3, 0xFF05}));
-  EXPECT_EQ(Edited(EngineVariable::LegacyDevOrder), Group(CdRom, {1}) + Group(HardDisk, {3, kOrderMarker}));
+  EXPECT_EQ(Edited(EngineVariable::LegacyDevOrder),
+            Group(CdRom, {1}) + Group(HardDisk, {3, kOrderMarker}));
   EXPECT_EQ(firmware.variables().Get(kDisabledDevs), Copy(host::UsbPath(5).bytes()));
   EXPECT_EQ(boot::GetBootOptionDisplayName(*boot::FindBootOption(1)), u"USB 3 HDD");
   Edit(EngineVariable::LegacyDevOrder, Group(CdRom, {kOrderMarker}) + Group(HardDisk, {3, 5}));
@@ -163,11 +168,13 @@ TEST_F(LegacyOrder, PrioritiesFollowTheOrderAndThePickedDeviceGoesFirst) {
   Rebuild(Group(HardDisk, {4, 3, 0xFF02}) + Group(CdRom, {0}));
 
   EXPECT_EQ(boot::LaunchBootOption(2, OptionOrder{2, 3, 1}), EFI_NOT_FOUND);
-  EXPECT_EQ(bios.boots, std::vector(1, OptionOrder{0, kNone, kBbsDoNotBoot, 2, 1, kNone, kNone, kBbsIgnore}));
+  EXPECT_EQ(bios.boots,
+            std::vector(1, OptionOrder{0, kNone, kBbsDoNotBoot, 2, 1, kNone, kNone, kBbsIgnore}));
 
   bios.boots.clear();
   boot::LaunchBootEntry(1);
-  EXPECT_EQ(bios.boots, std::vector(3, OptionOrder{2, kNone, kBbsDoNotBoot, 0, 1, kNone, kNone, kBbsIgnore}));
+  EXPECT_EQ(bios.boots,
+            std::vector(3, OptionOrder{2, kNone, kBbsDoNotBoot, 0, 1, kNone, kNone, kBbsIgnore}));
   EXPECT_EQ(boot::LaunchBootEntry(4), EFI_SUCCESS);
   EXPECT_EQ(started, std::vector{3});
   EXPECT_EQ(boot::LaunchBootEntry(5), EFI_OUT_OF_RESOURCES);

@@ -1,10 +1,10 @@
+#include "base/byte_writer.h"
 #include "boot/flow/boot_flow_state.h"
 #include "boot/launch/hot_keys.h"
 #include "boot/options/boot_entries.h"
 #include "boot/options/boot_now_list.h"
 #include "boot/options/device_text.h"
 #include "boot/options/enumeration.h"
-#include "base/byte_writer.h"
 #include "tests/boot/options_fixture.h"
 
 namespace tests {
@@ -25,7 +25,8 @@ TEST_F(OptionLists, TheStoredOrderIsNormalisedWhateverDamageTheStoreHolds) {
     PlantGlobal(boot::BootVariableName(4 + size), ByteSpan(good).first(size));
   }
   Plant({u"Boot0002", SetupVariable::kGuid}, good);
-  for (const char16_t* name : {u"boot0003", u"Boot1", u"BootABCDE", u"Boot00G1"}) PlantGlobal(name, good);
+  for (const char16_t* name : {u"boot0003", u"Boot1", u"BootABCDE", u"Boot00G1"})
+    PlantGlobal(name, good);
   Plant(boot::kBootOrderVariable, ElementBytes(OptionOrder{3, 5, 1, 3, 3, 3, 0x99}));
 
   ASSERT_EQ(boot::EnumerateLoadOptions(), EFI_SUCCESS);
@@ -111,7 +112,15 @@ TEST_F(OptionLists, OnlyHotKeysMadeForTheStoredOptionCount) {
   uint32_t crc = 0;
   Boot().CalculateCrc32(option.data(), option.size(), &crc);
   const auto key = [](uint32_t flags, uint32_t option_crc, uint16_t number) {
-    return ByteWriter().U32(flags).U32(option_crc).U16(number).U16(0x15).U16(0).U16(0).U16(u'x').Take();
+    return ByteWriter()
+        .U32(flags)
+        .U32(option_crc)
+        .U16(number)
+        .U16(0x15)
+        .U16(0)
+        .U16(0)
+        .U16(u'x')
+        .Take();
   };
   PlantGlobal(u"Key0000", key(1U << 30, crc + 1, 1));
   PlantGlobal(u"Key0001", key(1U << 30, crc, 2));
@@ -128,15 +137,19 @@ TEST_F(OptionLists, OnlyHotKeysMadeForTheStoredOptionCount) {
 
 TEST_F(OptionLists, DevicePathsReadAsOneLine) {
   using enum DeviceNodeKind;
-  const auto node = [](DeviceNodeKind kind, const Bytes& data) { return host::NodePath(kind, data); };
+  const auto node = [](DeviceNodeKind kind, const Bytes& data) {
+    return host::NodePath(kind, data);
+  };
   const std::pair<DevicePath, std::u16string> kCases[] = {
-      {AppendDevicePath(host::PciPath(0x1F, 2), PartitionNode(3, 0xAB)), u"PCI(1F|2)\\HD(Part3,Sig000000AB)"},
+      {AppendDevicePath(host::PciPath(0x1F, 2), PartitionNode(3, 0xAB)),
+       u"PCI(1F|2)\\HD(Part3,Sig000000AB)"},
       {node(Sata, Bytes(6)), u"DevicePath(Type 3, SubType 12)"},
       {node(Atapi, {1, 0, 0, 0}), u"ATA(Sec,Ma)\\"},
       {node(Scsi, {0x10, 0, 2, 0}), u"SCSI(10,2)\\"},
       {node(Usb, {}), u"USB(0,0)\\"},
       {platform::BuildFileDevicePath(nullptr, u"\\a.efi"), u"\\a.efi"},
-      {platform::BuildFileDevicePath(nullptr, std::u16string(600, u'x')), std::u16string(511, u'x')},
+      {platform::BuildFileDevicePath(nullptr, std::u16string(600, u'x')),
+       std::u16string(511, u'x')},
   };
   for (const auto& [path, text] : kCases) EXPECT_EQ(boot::DescribeDevicePath(path), text);
 }

@@ -28,7 +28,9 @@ class Save : public OptionsTest {
     EnterSetup();
   }
 
-  SetupVariable StoredSetup() { return firmware.variables().GetAs<SetupVariable>(kStoredSetup).value(); }
+  SetupVariable StoredSetup() {
+    return firmware.variables().GetAs<SetupVariable>(kStoredSetup).value();
+  }
 };
 
 TEST_F(Save, DisabledOptionsLoseTheirActiveBitAndHiddenOnesKeepIt) {
@@ -190,7 +192,8 @@ TEST_F(Save, BoardCodeReachesTheWorkingCopyThroughTheAccessProtocol) {
   ASSERT_NE(access, nullptr);
   void* buffer = nullptr;
   size_t size = 0;
-  EXPECT_EQ(access->FindVariableByNameGuid(u"Set", &SetupVariable::kGuid, &buffer, &size), EFI_NOT_FOUND);
+  EXPECT_EQ(access->FindVariableByNameGuid(u"Set", &SetupVariable::kGuid, &buffer, &size),
+            EFI_NOT_FOUND);
   access->FindVariableByNameGuid(u"Setup", &SetupVariable::kGuid, &buffer, &size);
   ASSERT_EQ(size, sizeof(SetupVariable));
   static_cast<SetupVariable*>(buffer)->reserved467 = 9;
@@ -201,7 +204,8 @@ TEST_F(Save, BoardCodeReachesTheWorkingCopyThroughTheAccessProtocol) {
   EXPECT_EQ(std::u16string(view.records[7].name), u"BootOrder");
 
   ASSERT_TRUE(boot::SaveAllSetupVariables());
-  const PoolPtr<SetupVariable> stored(static_cast<SetupVariable*>(access->ReadEngineVariable(0, &size)));
+  const PoolPtr<SetupVariable> stored(
+      static_cast<SetupVariable*>(access->ReadEngineVariable(0, &size)));
   EXPECT_EQ(stored->reserved467, 9);
   const uint16_t seconds = 7;
   EXPECT_EQ(access->WriteEngineVariable(0x10002, &seconds, 2), EFI_INVALID_PARAMETER);

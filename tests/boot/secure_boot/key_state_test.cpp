@@ -24,7 +24,9 @@ Bytes List(ByteSpan certificate, std::optional<uint32_t> signature_size = {},
   return list.Zeros(sizeof(Guid)).Append(certificate).Take();
 }
 
-Bytes Joined(ByteSpan first, ByteSpan second) { return ByteWriter().Append(first).Append(second).Take(); }
+Bytes Joined(ByteSpan first, ByteSpan second) {
+  return ByteWriter().Append(first).Append(second).Take();
+}
 
 TEST_F(SecureBootKeys, EachDatabaseIsComparedWithItsDefaultsAndTheFlaggedCertificates) {
   board::StartHashService();
@@ -32,12 +34,12 @@ TEST_F(SecureBootKeys, EachDatabaseIsComparedWithItsDefaultsAndTheFlaggedCertifi
   const Bytes factory = List(Bytes(64, 1));
   const Bytes own = List(Bytes(64, 2));
   const Bytes sample = List(ReadWholeFile(SourcePath("resources/secure_boot/sample_pk.der")));
-  const Bytes kStored[] = {Joined(own, Bytes(9)), {}, List(Bytes(64, 1), 5000), Joined(own, factory), factory, Joined(own, sample)};
+  const Bytes kStored[] = {Joined(own, Bytes(9)), {},      List(Bytes(64, 1), 5000),
+                           Joined(own, factory),  factory, Joined(own, sample)};
   for (size_t i = 0; i < std::size(kStored); ++i) {
     if (!kStored[i].empty()) Plant({kKeyDatabases[i].name, kKeyDatabases[i].vendor}, kStored[i]);
     PlantGlobal(kKeyDatabases[i].default_name, i == 5 ? kStored[i] : factory);
   }
-  firmware.variables().Set({u"SetupMode", kGlobalVariableGuid}, platform::kVolatileRuntimeVariable, Bytes{1});
 
   boot::ReloadSetupValues();
   const Bytes expected{1, 0, 1, 3, 2, 4};
@@ -63,7 +65,8 @@ TEST_F(SecureBootKeys, MalformedListsAreRefused) {
                             Joined(good, Bytes(28)),
                             List(Bytes(0x20001 - 44))};
   for (const Bytes& database : kRefused) {
-    EXPECT_EQ(boot::ValidateSignatureLists(database).status(), EFI_SECURITY_VIOLATION) << &database - kRefused;
+    EXPECT_EQ(boot::ValidateSignatureLists(database).status(), EFI_SECURITY_VIOLATION)
+        << &database - kRefused;
   }
 }
 

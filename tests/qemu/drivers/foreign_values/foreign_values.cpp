@@ -1,47 +1,22 @@
 // Runs a copy of the engine, without a front end, against the form sets of the platform's drivers:
 // logs their stores, changes an answer through its callback and saves it.
 
-#include "engine/blob/setup_data_blob.h"
 #include "engine/browser/callbacks.h"
-#include "engine/browser/form_browser.h"
 #include "engine/hii/strings.h"
 #include "engine/lifecycle.h"
 #include "engine/model/control_value.h"
 #include "engine/model/form_set_database.h"
-#include "engine/model/loader.h"
-#include "engine/variables/defaults.h"
 #include "engine/variables/engine_variables.h"
 #include "engine/variables/question_value.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/runtime/image_entry.h"
 #include "platform/text/strings.h"
+#include "tests/support/borrowed_setup.h"
 #include "tests/support/post_task.h"
-#include "uefi/loaded_image.h"
 
 namespace {
 
 using engine::ControlRecord;
-
-EFI_STATUS BorrowSetupData() {
-  for (EFI_HANDLE image : HandlesWith<EFI_LOADED_IMAGE_PROTOCOL>()) {
-    if (auto blob = engine::LoadSetupDataBlob(image)) {
-      engine::MapSetupDataBlob(*std::move(blob));
-      return EFI_SUCCESS;
-    }
-  }
-  return EFI_NOT_FOUND;
-}
-
-EFI_STATUS EnterSetup() {
-  TRY(BorrowSetupData());
-  TRY(engine::InstallFormBrowser(nullptr));
-  TRY(engine::LoadFormSetDatabase());
-  engine::RunCallbacksForAllQuestions(engine::CallbackMode::FormOpen);
-  TRY(engine::InitDefaultCaches());
-  TRY(engine::LoadVariableCache(&engine::StandardDefaults()));
-  engine::RunCallbacksForAllQuestions(engine::CallbackMode::Retrieve);
-  return EFI_SUCCESS;
-}
 
 void LogStores() {
   for (size_t i = engine::kFixedVariableCount; i < engine::VariableCount(); ++i) {
@@ -107,7 +82,7 @@ EFI_STATUS EnableDhcp() {
 }
 
 void Run() {
-  tests::Say(u"entered %r", EnterSetup());
+  tests::Say(u"entered %r", tests::EnterBorrowedSetup());
   LogStores();
   tests::Say(u"renamed %r", RenameInitiator());
   tests::Say(u"routed %r", EnableDhcp());
