@@ -42,6 +42,13 @@ FixedRanges ExchangeFixedRanges(FixedRanges ranges) {
   return ranges;
 }
 
+// Returns the ranges that close it again.
+FixedRanges SetShadowRegionWritable() {
+  FixedRanges writable{};
+  writable.fill(kReadAndWriteDram);
+  return ExchangeFixedRanges(writable);
+}
+
 }  // namespace
 
 EFI_STATUS ZeroShadowRegion(uint64_t address, uint64_t size) {
@@ -50,9 +57,7 @@ EFI_STATUS ZeroShadowRegion(uint64_t address, uint64_t size) {
   }
   if (!HasDramRangeRegisters()) return EFI_UNSUPPORTED;
 
-  FixedRanges writable{};
-  writable.fill(kReadAndWriteDram);
-  const FixedRanges former = ExchangeFixedRanges(writable);
+  const FixedRanges former = SetShadowRegionWritable();
   for (uint64_t i = 0; i < size; ++i) platform::WriteMmio8(address + i, 0);
   ExchangeFixedRanges(former);
   return EFI_SUCCESS;
