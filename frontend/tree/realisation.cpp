@@ -8,6 +8,7 @@
 #include "gui/input/pointer_dispatcher.h"
 #include "gui/scene/layer.h"
 #include "gui/scene/root_view.h"
+#include "gui/widgets/vertical_list_container.h"
 
 namespace frontend {
 namespace {
@@ -18,6 +19,12 @@ gui::CLayer* ParentLayerOf(const LayoutNode& node) {
   const LayoutNode* parent = node.parent();
   if (parent == nullptr) return &gui::GetRootView().GetLayer();
   return parent->widget() != nullptr ? parent->widget()->GetContentLayer() : parent->layer();
+}
+
+// Without a pause, a long list would place all its rows again for each row that changes.
+gui::CLayer* ListLayerOf(const LayoutNode& node) {
+  const auto* list = gui::ViewOf<gui::CVerticalListContainer>(node.layer());
+  return list != nullptr ? &list->GetScrolledLayer() : nullptr;
 }
 
 void BindNodeWidget(LayoutNode& node, gui::CWidget& widget) {
@@ -71,6 +78,7 @@ void Apply(LayoutNode& node, FocusEntries entries) {
   }
   if (node.layer() == nullptr) RealizePageTree(node);
   UpdateWidget(node, entries);
+  const gui::CLayer::LayoutPause pause(ListLayerOf(node));
   // By index: a descriptor may call a driver, and that may change the page.
   for (size_t i = 0; i < node.children().size(); ++i) Apply(*node.children()[i], entries);
 }
@@ -85,6 +93,7 @@ void RealizePageTree(LayoutNode& node) {
     node.refresh = RefreshLevel::Items;
     if (gui::CWidget* widget = node.widget()) BindNodeWidget(node, *widget);
   }
+  const gui::CLayer::LayoutPause pause(ListLayerOf(node));
   for (const Ref<LayoutNode>& child : node.children()) RealizePageTree(*child);
 }
 

@@ -6,6 +6,7 @@
 #include "base/resident.h"
 #include "gui/core/application.h"
 #include "gui/core/clock.h"
+#include "gui/core/scratch_vector.h"
 
 namespace gui {
 
@@ -122,7 +123,7 @@ void CAnimationManager::OnSignal() {
   GetGuiApplication().Request(GuiSignal::Animate);
 
   const uint64_t now = NowMilliseconds();
-  for (const auto& entry : std::vector(running_)) {
+  for (const auto& entry : ScratchVector(running_)) {
     const Ref<CAnimation::State> animation = entry.Lock();
     if (animation && animation->running) animation->Tick(now);
   }

@@ -20,6 +20,7 @@
 #include "platform/firmware/keyboard.h"
 #include "textui/input/action_map.h"
 #include "uefi/simple_text_input_ex.h"
+#include "gui/core/scratch_vector.h"
 
 namespace gui {
 namespace {
@@ -104,7 +105,7 @@ void GuiApplication::GuiAddSignalHandler(GuiSignal signal, std::function<void()>
 
 void GuiApplication::GuiBroadcastSignal(GuiSignal signal) {
   // A copy, because a handler may add others.
-  for (const GuiSignalHandler& handler : std::vector(signal_handlers_)) {
+  for (const GuiSignalHandler& handler : ScratchVector(signal_handlers_)) {
     if (handler.signal == signal) handler.call();
   }
 }
@@ -198,7 +199,7 @@ void GuiApplication::HandleButtons(const GuiPointerState& state) {
 
 void GuiApplication::TellPointerListeners(void (PointerListener::*operation)(platform::Point)) {
   (GetPointerDispatcher().*operation)(pointer_);
-  for (PointerListener* listener : std::vector(pointer_listeners_)) {
+  for (PointerListener* listener : ScratchVector(pointer_listeners_)) {
     // An earlier one may have removed it.
     if (std::count(pointer_listeners_.begin(), pointer_listeners_.end(), listener) != 0) {
       (listener->*operation)(pointer_);

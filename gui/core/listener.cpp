@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/resident.h"
+#include "gui/core/scratch_vector.h"
 
 namespace gui {
 namespace {
@@ -27,7 +28,8 @@ void CListener::Node::MarkPending() {
 
 void ListenerList::DispatchPendingListeners() {
   for (int round = 0; round < kMaxRoundsPerPass && !pending_.empty(); ++round) {
-    auto marked = std::exchange(pending_, {});
+    ScratchVector marked(pending_);
+    pending_.clear();
     std::erase_if(marked, [](const auto& node) { return !node; });
     std::sort(marked.begin(), marked.end(),
               [](const auto& a, const auto& b) { return a->serial > b->serial; });

@@ -4,6 +4,7 @@
 
 #include "base/resident.h"
 #include "gui/scene/layer.h"
+#include "gui/core/scratch_vector.h"
 
 namespace gui {
 
@@ -37,7 +38,7 @@ Timer CTimerManager::Add(Entries& entries, std::function<void()> callback, uint3
 void CTimerManager::CountDown(Entries& entries) {
   std::erase_if(entries, [](const auto& entry) { return !entry; });
   // Copies, because a callback may add timers, cancel its own or run a modal loop.
-  for (const auto& entry : Entries(entries)) {
+  for (const auto& entry : ScratchVector(entries)) {
     if (!entry || --entry->remaining != 0) continue;
     entry->remaining = entry->period;
     const auto callback = entry->callback;

@@ -8,12 +8,12 @@ void COrderedLayout::AddItem(CLayer& child) { items_.emplace_back(&child); }
 
 void COrderedLayout::OnChildAdded(CLayer& owner, CLayer& child) {
   AddItem(child);
-  Layout(owner);
+  owner.Layout();
 }
 
 void COrderedLayout::OnChildRemoved(CLayer& owner, CLayer& child) {
   std::erase_if(items_, [&child](const WeakRef<CLayer>& item) { return !item || item == &child; });
-  Layout(owner);
+  owner.Layout();
 }
 
 void COrderedLayout::Relink(CLayer& owner) {

@@ -34,7 +34,8 @@ void CRowLayout::Layout(CLayer& owner) {
     child->SetPosition(place.x, place.y);
     obstacles_.push_back(FrameOf(*child));
   }
-  extent_ = MeasureHeight(owner);
+  const int extent = MeasureHeight(owner);
+  if (std::exchange(extent_, extent) != extent && observer_) observer_();
 }
 
 // Every step clears the obstacle that it met, sideways or downward, so the scan ends. A child that

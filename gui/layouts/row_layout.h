@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "gui/layouts/ordered_layout.h"
@@ -25,6 +27,9 @@ class CRowLayout final : public COrderedLayout {
   // them; 0 when they have none.
   int GetExtent() const { return extent_; }
 
+  // Called at the end of a layout that has changed the extent.
+  void SetExtentObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+
   void Layout(CLayer& owner) override;
 
  private:
@@ -36,6 +41,7 @@ class CRowLayout final : public COrderedLayout {
   platform::Point spacing_;
   Flow flow_ = Flow::FromStart;
   int extent_ = 0;
+  std::function<void()> observer_;
   std::vector<platform::Rect> obstacles_;  // Kept between passes for its memory only.
 };
 

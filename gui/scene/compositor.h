@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "gui/scene/layer.h"
 #include "platform/graphics/bitmap.h"
+#include "gui/core/scratch_vector.h"
 
 namespace gui {
 
@@ -59,7 +59,7 @@ class Compositor {
   platform::Rect stage_;
   bool on_screen_;
   platform::Rect goal_;
-  std::vector<Stamp> stamps_;  // The frontmost first.
+  ScratchVector<Stamp> stamps_;  // The frontmost first.
 };
 
 }  // namespace gui

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 #include <vector>
 
 #include "platform/graphics/geometry.h"
@@ -17,7 +16,8 @@ class DirtyRegion {
   explicit DirtyRegion(const platform::Rect& screen = {}) : screen_(screen) {}
 
   void Add(platform::Rect rect);
-  std::span<const platform::Rect> Rects() const { return rects_; }
+  void Clear() { rects_.clear(); }
+  const std::vector<platform::Rect>& Rects() const { return rects_; }
 
  private:
   platform::Rect screen_;

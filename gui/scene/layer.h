@@ -143,6 +143,19 @@ class CLayer final : public RefCounted {
   // Runs the layout, if there is one, and notifies kLaidOut.
   void Layout();
 
+  // While one lives, the layer (which may be null) neither lays out nor sizes itself; it does both
+  // once at the end. Filling or refreshing a list under it takes time in proportion to its length.
+  class LayoutPause {
+   public:
+    explicit LayoutPause(CLayer* layer);
+    LayoutPause(const LayoutPause&) = delete;
+    LayoutPause& operator=(const LayoutPause&) = delete;
+    ~LayoutPause();
+
+   private:
+    Ref<CLayer> layer_;
+  };
+
   // Layouts leave such a layer alone.
   bool GetFreePosition() const { return free_position_; }
   void SetFreePosition(bool free) { free_position_ = free; }

@@ -95,6 +95,17 @@ void CLayer::Layout() {
   Notify(kLaidOut);
 }
 
+CLayer::LayoutPause::LayoutPause(CLayer* layer) {
+  if (layer != nullptr && !std::exchange(layer->laying_out_, true)) layer_ = layer;
+}
+
+CLayer::LayoutPause::~LayoutPause() {
+  if (!layer_) return;
+  layer_->laying_out_ = false;
+  layer_->changed_in_layout_ = true;  // So that the layout's run ends with sizing the layer.
+  layer_->Layout();
+}
+
 void CLayer::Autosize() {
   if (!auto_size_ && !auto_width_ && !auto_height_) return;
   Point extent;

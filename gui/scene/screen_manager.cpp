@@ -7,6 +7,7 @@
 #include "gui/core/application.h"
 #include "gui/scene/compositor.h"
 #include "gui/scene/display_buffer.h"
+#include "gui/core/scratch_vector.h"
 
 namespace gui {
 
@@ -47,7 +48,7 @@ void CScreenManager::Close() {
 }
 
 void CScreenManager::CollectChanges() {
-  for (const WeakRef<CLayer>& layer : std::exchange(changed_, {})) {
+  for (const WeakRef<CLayer>& layer : changed_) {
     if (!layer) continue;
     if (std::exchange(layer->repaint_queued_, false)) AddDirtyRect(*layer);
     if (!std::exchange(layer->damage_queued_, false)) continue;
@@ -55,6 +56,7 @@ void CScreenManager::CollectChanges() {
     AddSubtreeArea(rotated != nullptr ? *rotated : *layer);
     layer->ReleaseOffScreenCaches();
   }
+  changed_.clear();
   // A layer without an area of its own can still blur the screen.
   if (was_blurred_ || IsBackdropBlurred()) InvalidateScreen();
 }
@@ -66,9 +68,10 @@ void CScreenManager::Flush() {
   const bool blurred = IsBackdropBlurred();
   if (std::exchange(was_blurred_, blurred) || blurred) dirty_.Add(screen_.Bounds());
 
-  const DirtyRegion dirty = std::exchange(dirty_, DirtyRegion(screen_.Bounds()));
-  for (const Rect& rect : dirty.Rects()) Compositor::Composite(*screen_layer_, screen_, rect);
-  GetDisplayBuffer().BlitDirtyRects(screen_, dirty.Rects());
+  const ScratchVector dirty(dirty_.Rects());
+  dirty_.Clear();
+  for (const Rect& rect : dirty) Compositor::Composite(*screen_layer_, screen_, rect);
+  GetDisplayBuffer().BlitDirtyRects(screen_, dirty);
 }
 
 void CScreenManager::DestroyRemovedLayers(uint64_t first_serial) {

@@ -36,7 +36,10 @@ void CRowContainer::ApplyProperties(Properties properties) {
 
   if (GetLayer().GetAutoHeight() && !row_.GetAutoHeight()) {
     row_.SetAutoHeight(true);
-    row_.Subscribe(laid_out_, kLaidOut);
+    // At once, not at the end of the pass: a list that is being filled then places its rows once.
+    layout_->SetExtentObserver([row = WeakRef(this)] {
+      if (row) row->OnHeightChanged();
+    });
   }
   OnYChanged();
   OnHeightChanged();

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "gui/core/listener.h"
 #include "gui/layouts/row_layout.h"
 #include "gui/widgets/navigation.h"
 #include "gui/widgets/widget.h"
@@ -46,7 +45,6 @@ class CRowContainer final : public CWidget {
   CLayer& highlight_;
   CLayer& row_;
   Ref<CRowLayout> layout_ = MakeRef<CRowLayout>();
-  CListener laid_out_{[this] { OnHeightChanged(); }};
   std::optional<int> applied_extent_;
   RowMode mode_ = RowMode::NoKeys;
   bool holds_focus_ = false;

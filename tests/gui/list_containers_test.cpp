@@ -5,6 +5,7 @@
 #include "gui/widgets/value_text.h"
 #include "gui/widgets/vertical_list_container.h"
 #include "tests/gui/widget_fixture.h"
+#include "tests/support/allocations.h"
 
 namespace gui {
 namespace {
@@ -141,6 +142,22 @@ TEST_F(RowList, ScrollBarShowsOnlyWhatCanBeScrolledAndDragsStayInBounds) {
   rows_.back()->SetState(WidgetState::Hidden);
   Draw();
   EXPECT_EQ(list_.GetScrolledLayer().GetHeight(), 12 * 30);
+}
+
+TEST_F(RowList, DraggingFlingingAndRepaintingAllocateNothing) {
+  list_.ApplyProperties(PropertyList{{BoxFill, true}, {BoxOutline, true}, {BoxGlow, true}});
+  AddRows(8);
+  const auto exercise = [&] {
+    for (const int distance : {-60, 60}) {
+      Drag({60, 160}, {60, 160 + distance}, 6);
+      list_.GetLayer().Invalidate();
+      values_[3]->GetLayer().Invalidate();
+      Settle();
+    }
+  };
+  exercise();  // Gives every row its pixels.
+  exercise();
+  EXPECT_LE(tests::CountAllocations(exercise), 1U);  // The test display's own log may grow.
 }
 
 TEST_F(RowList, RowGrowsWithItsWidgetsAndReturnsToItsPlaceAfterBeingRaised) {

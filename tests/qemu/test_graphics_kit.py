@@ -1,7 +1,5 @@
 """The 2D kit and the libraries under it, on real firmware."""
 
-import os
-import re
 import subprocess
 
 from PIL import Image, ImageChops
@@ -13,11 +11,11 @@ SAMPLER_SIZE = (640, 480)
 # The two C libraries round sines differently, which can move an edge by a hair.
 TOLERANCE = 2
 
-# In full-screen Blts, about three times what each costs. The rasteriser would exceed them all.
+# In full-screen Blts, about three times what each costs.
 BUDGETS = {"fill": 2, "copy": 4, "blend": 18, "fade": 22, "thousand-glyphs": 4, "glowing-box": 0.2}
 
 
-def test_firmware_draws_what_the_host_draws_and_keeps_to_the_fast_paths(power_on, keep_picture):
+def test_firmware_draws_what_the_host_draws(power_on, keep_picture):
     pixels = subprocess.check_output([ROOT / "build" / "tools" / "draw_sampler"])
     expected = Image.frombytes("RGB", SAMPLER_SIZE, pixels, "raw", "BGRX")
     assert len(set(expected.getdata())) > 1000
@@ -28,9 +26,7 @@ def test_firmware_draws_what_the_host_draws_and_keeps_to_the_fast_paths(power_on
     keep_picture("graphics_kit", shown)
     assert max(high for _, high in ImageChops.difference(shown, expected).getextrema()) <= TOLERANCE
 
-    if os.access("/dev/kvm", os.R_OK | os.W_OK):
-        return  # The budgets are for an emulated processor.
-    times = re.findall(r"ticks (\S+) (\d+)", machine.state.log.read_text())
-    ticks = {name: int(count) for name, count in times}
-    costs = {name: ticks[name] / ticks["blt"] for name in BUDGETS}
-    assert {name: cost for name, cost in costs.items() if cost > BUDGETS[name]} == {}
+
+def test_common_drawing_keeps_to_the_fast_paths(power_on, costs):
+    power_on("graphics_kit").wait_for("debug graphics shown")
+    assert not {name: cost for name, cost in costs().items() if cost > BUDGETS.get(name, cost)}
