@@ -11,6 +11,7 @@
 #include "gui/core/clock.h"
 #include "gui/core/front_end.h"
 #include "gui/core/listener.h"
+#include "gui/core/scratch_vector.h"
 #include "gui/core/timer_manager.h"
 #include "gui/input/focus_chain.h"
 #include "gui/input/pointer_device.h"
@@ -20,7 +21,6 @@
 #include "platform/firmware/keyboard.h"
 #include "textui/input/action_map.h"
 #include "uefi/simple_text_input_ex.h"
-#include "gui/core/scratch_vector.h"
 
 namespace gui {
 namespace {

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "base/resident.h"
-#include "gui/scene/layer.h"
 #include "gui/core/scratch_vector.h"
+#include "gui/scene/layer.h"
 
 namespace gui {
 

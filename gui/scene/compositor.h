@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "gui/core/scratch_vector.h"
 #include "gui/scene/layer.h"
 #include "platform/graphics/bitmap.h"
-#include "gui/core/scratch_vector.h"
 
 namespace gui {
 

@@ -5,9 +5,9 @@
 
 #include "base/resident.h"
 #include "gui/core/application.h"
+#include "gui/core/scratch_vector.h"
 #include "gui/scene/compositor.h"
 #include "gui/scene/display_buffer.h"
-#include "gui/core/scratch_vector.h"
 
 namespace gui {
 

@@ -30,15 +30,18 @@ CLayer& Root() { return gui::GetRootView().GetLayer(); }
 
 void Frame() {
   gui::GetListenerList().DispatchPendingListeners();
-  for (const auto signal : {gui::GuiSignal::Animate, gui::GuiSignal::Repaint, gui::GuiSignal::Flush}) {
+  for (const auto signal :
+       {gui::GuiSignal::Animate, gui::GuiSignal::Repaint, gui::GuiSignal::Flush}) {
     gui::GetGuiApplication().ServeRequest(signal);
   }
 }
 
 // As the front end does it: all widgets first, then all properties, then all values.
 void FillList(gui::CVerticalListContainer& list, size_t count) {
-  const PropertyList row_look{{Width, 740}, {AutoHeight, true}, {StartY, 6}, {BackgroundFocused, 0x601CECFE}};
-  const PropertyList cell_look{{Width, 360}, {AutoHeight, true}, {TextSize, 16}, {TextColour, platform::kWhite}};
+  const PropertyList row_look{
+      {Width, 740}, {AutoHeight, true}, {StartY, 6}, {BackgroundFocused, 0x601CECFE}};
+  const PropertyList cell_look{
+      {Width, 360}, {AutoHeight, true}, {TextSize, 16}, {TextColour, platform::kWhite}};
   const CLayer::LayoutPause pause(list.GetContentLayer());
   std::vector<gui::CRowContainer*> rows;
   std::vector<gui::CSelectableItem*> cells;
@@ -61,7 +64,8 @@ void FillList(gui::CVerticalListContainer& list, size_t count) {
 
 gui::CPageContainer& BuildPage(size_t rows) {
   auto& page = Root().AddView<gui::CPageContainer>();
-  page.ApplyProperties(PropertyList{{Y, 130}, {Width, 780}, {Height, 560}, {Background, 0x40000000}});
+  page.ApplyProperties(
+      PropertyList{{Y, 130}, {Width, 780}, {Height, 560}, {Background, 0x40000000}});
   auto& list = page.GetContentLayer()->AddView<gui::CVerticalListContainer>();
   list.ApplyProperties(PropertyList{{X, 10}, {Width, 760}, {Height, 560}});
   FillList(list, rows);
@@ -97,7 +101,8 @@ void Measure() {
   Root().SetFillColour(0xFF102038);
   Frame();
   const platform::Bitmap& screen = gui::GetScreenManager().GetScreenBitmap();
-  tests::TimeBestOf("blt", [&] { gui::GetDisplayBuffer().BlitDirtyRects(screen, std::array{screen.Bounds()}); });
+  tests::TimeBestOf(
+      "blt", [&] { gui::GetDisplayBuffer().BlitDirtyRects(screen, std::array{screen.Bounds()}); });
 
   TimeBuilding("build-50", 50);
   TimeBuilding("build-400", 400);
