@@ -158,7 +158,8 @@ void CLayer::PaintInto(CDrawingSurface& surface) {
   }
   if (scale_ != 1) canvas.Scale(scale_, scale_);
   if (image_visible_ && image_) {
-    canvas.DrawBitmapRect(*image_, image_->Bounds(), {0, 0, width_, height_});
+    canvas.DrawBitmapRect(*image_, image_->Bounds(), {0, 0, width_, height_},
+                          {.filter_bitmap = true});
   }
   if (delegate_) delegate_->Paint(canvas);
 }
