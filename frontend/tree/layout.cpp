@@ -37,10 +37,12 @@ Layout& Layout::Width(int width) { return Set({PropertyId::Width, width}); }
 Layout& Layout::Height(int height) { return Set({PropertyId::Height, height}); }
 Layout& Layout::FullScreen() { return Size(gui::kReferenceWidth, gui::kReferenceHeight); }
 
-Layout& Layout::Square(int side) {
-  const int scaled = std::min(gui::ScaledX(side), gui::ScaledY(side));
-  node_->properties.emplace_back(PropertyId::Width, scaled);
-  node_->properties.emplace_back(PropertyId::Height, scaled);
+Layout& Layout::Square(int side) { return Proportional(side, side); }
+
+Layout& Layout::Proportional(int width, int height) {
+  const auto scaled = [](int side) { return std::min(gui::ScaledX(side), gui::ScaledY(side)); };
+  node_->properties.emplace_back(PropertyId::Width, scaled(width));
+  node_->properties.emplace_back(PropertyId::Height, scaled(height));
   return *this;
 }
 

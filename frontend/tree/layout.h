@@ -3,10 +3,9 @@
 // The language in which pages are written down. Positions and sizes are for 1024 x 768.
 //
 //   Ref<LayoutNode> BuildExample() {
-//     return Popup().OnCancel(ClosePage).Holding({
-//         Label(Node::Title).At(225,
-//         239).Width(600).Text(StringId::Error).Style(theme::kTitleText), Button().At(520,
-//         534).Size(130, 35).Text(StringId::Ok).OnActivate(ClosePage),
+//     return Screen().OnCancel(ClosePage).Holding({
+//         Title(Node::Title).At(24, 96).Width(600).Text(StringId::Error),
+//         PushButton(StringId::Ok, ClosePage).At(520, 534),
 //     });
 //   }
 
@@ -39,12 +38,15 @@ class Layout {
   Layout& Add(const Layout& child);
   // Leaves the node out of its parent altogether unless the condition holds.
   Layout& OnlyIf(bool wanted);
+  bool wanted() const { return wanted_; }
 
   // ---- Geometry and look ----
   Layout& At(int x, int y);
   Layout& Size(int width, int height);
   // Stays square on a screen of another shape.
   Layout& Square(int side);
+  // Keeps its proportions there.
+  Layout& Proportional(int width, int height);
   Layout& Width(int width);
   Layout& Height(int height);
   Layout& FullScreen();

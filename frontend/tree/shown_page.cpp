@@ -28,12 +28,6 @@ struct PageState {
 
 PageState& Pages() { return InSession<PageState>(); }
 
-void HideTooltip() {
-  gui::CLayer& tooltip = gui::GetRootView().GetTooltip().GetLayer();
-  tooltip.SendToBack();
-  tooltip.SetVisible(false);
-}
-
 void ArrangeKeyboard(const LayoutNode& page) {
   bool& made_way = Pages().keyboard_made_way;
   if (page.hides_keyboard) {
@@ -74,6 +68,12 @@ void ShowPage(LayoutNode& page, LayoutNode* focus) {
   if (wanted_focus && wanted_focus->layer() != nullptr) gui::GuiSetFocus(wanted_focus->layer());
   gui::GetFocusChain().EnsureFocus();
   ArrangeKeyboard(page);
+}
+
+void HideTooltip() {
+  gui::CLayer& tooltip = gui::GetRootView().GetTooltip().GetLayer();
+  tooltip.SendToBack();
+  tooltip.SetVisible(false);
 }
 
 void QueuePage(LayoutNode& page, LayoutNode* focus) {

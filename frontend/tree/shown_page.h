@@ -10,7 +10,10 @@ namespace frontend {
 // or else its first item that takes the focus. Pages beneath stay as they are.
 void ShowPage(LayoutNode& page, LayoutNode* focus = nullptr);
 
-// The same after the current pass, for a handler that must not lose its own page yet.
+// ShowPage does this too.
+void HideTooltip();
+
+// ShowPage after the current pass, for a handler that must not lose its own page yet.
 void QueuePage(LayoutNode& page, LayoutNode* focus = nullptr);
 void ShowQueuedPage();
 

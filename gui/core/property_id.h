@@ -26,6 +26,10 @@ enum class PropertyId : uint32_t {
   BoxGlow = 395,
   KeyRedirect = 409,
 
+  // The shape of the box.
+  CornerRadius = 410,
+  BoxInset = 411,
+
   // Text.
   Font = 309,  // The GUID of a font file.
   TextSize = 310,

@@ -113,6 +113,12 @@ void CRowContainer::OnFocusLeft() {
 
 void CRowContainer::ShowHighlight() {
   const WidgetStyle& style = GetStyle();
+  if (HighlightsWithBox()) {
+    const Look look = holds_focus_ ? Look::Focused : Look::Hover;
+    SetBoxColours(style.outline[look], style.fill[look]);
+    GetLayer().SetOutline(holds_focus_);
+    return GetLayer().SetFill(true);
+  }
   if (style.image[Look::Focused].ShowOn(GetLayer())) return GetLayer().SetImageVisible(true);
 
   const bool hover = !holds_focus_ && style.background[Look::Hover] != 0;
@@ -121,6 +127,10 @@ void CRowContainer::ShowHighlight() {
 }
 
 void CRowContainer::HideHighlight() {
+  if (HighlightsWithBox()) {
+    GetLayer().SetOutline(false);
+    return GetLayer().SetFill(false);
+  }
   if (GetStyle().image[Look::Focused].IsSet()) GetLayer().SetImageVisible(false);
   highlight_.SetFillColour(platform::kTransparent);
 }

@@ -18,7 +18,8 @@ enum class RowMode : uint8_t {
 };
 
 // One line of a setup page: widgets side by side, over a highlight that shows when one of them has
-// the focus or the pointer. It reports RowFocus.
+// the focus or the pointer. With a CornerRadius the highlight is the row's box. It reports
+// RowFocus.
 class CRowContainer final : public CWidget {
  public:
   explicit CRowContainer(CLayer& parent);
@@ -39,6 +40,7 @@ class CRowContainer final : public CWidget {
   void MoveFocusOrPassOn(LayerEvent key, Direction direction, bool moves);
   void OnFocusEntered();
   void OnFocusLeft();
+  bool HighlightsWithBox() const { return GetBox().corner_radius > 0; }
   void ShowHighlight();
   void HideHighlight();
 

@@ -108,6 +108,16 @@ void CWidget::ApplyToLayer(const PropertyRecord& property) {
       return layer.SetOutline(property.AsFlag());
     case PropertyId::BoxGlow:
       return layer.SetGlow(property.AsFlag());
+    case PropertyId::OutlineColour:
+      return SetBoxColours(property.AsColour(), 0);
+    case PropertyId::FillColour:
+      return SetBoxColours(0, property.AsColour());
+    case PropertyId::CornerRadius:
+    case PropertyId::BoxInset: {
+      Box box = GetBox();
+      (property.Id() == PropertyId::BoxInset ? box.inset : box.corner_radius) = property.AsInt();
+      return SetBox(box);
+    }
     default:
       if (const auto look = LookOfImageProperty(property.Id())) style_.image[*look].ShowOn(layer);
   }

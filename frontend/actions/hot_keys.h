@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "protocols/key_code.h"
+
+namespace frontend {
+
+// On which pages a hot key does something.
+enum class HotKeyScope : uint8_t { AdvancedFrame, Dashboard, BothModes, Anywhere, EvenInPopups };
+
+// All hot keys are pressed without a modifier.
+struct HotKey {
+  uint16_t scan_code;
+  HotKeyScope scope;
+  void (*action)();
+  // Read only by the text pages' hot-key objects.
+  bool text_flag = false;
+
+  // Does nothing on a page outside the scope.
+  void Run() const;
+};
+
+std::span<const HotKey> HotKeyTable();
+
+// For a key that no widget has used.
+void DispatchHotKey(const KeyRecord& key);
+
+void HotKeyGeneralHelp();
+
+}  // namespace frontend

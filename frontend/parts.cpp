@@ -1,0 +1,334 @@
+#include "frontend/parts.h"
+
+#include <algorithm>
+
+#include "engine/hii/strings.h"
+#include "frontend/tree/shown_page.h"
+#include "generated/image_ids.h"
+#include "generated/string_ids.h"
+#include "gui/core/front_end.h"
+#include "gui/scene/layer.h"
+#include "gui/scene/root_view.h"
+#include "gui/text/font_list.h"
+#include "gui/text/text_view.h"
+#include "gui/text/tooltip.h"
+#include "gui/widgets/page_container.h"
+#include "gui/widgets/row_container.h"
+#include "platform/firmware/variables.h"
+#include "protocols/setup_variable.h"
+
+namespace frontend {
+namespace {
+
+using namespace theme;
+
+// Between the lines of a text, in screen pixels.
+constexpr int kLeading = 4;
+constexpr int kTabHeight = 36;
+constexpr int kToolButtonHeight = 32;
+constexpr int kFieldTextInset = 10;
+
+constexpr PropertyRecord kCentredTitle[] = {
+    {PropertyId::TitleHorizontalAlignment, gui::Alignment::Centre},
+    {PropertyId::TitleVerticalAlignment, gui::Alignment::Centre}};
+
+Layout Line(NodeId id, gui::Properties style, int height) {
+  return Label(id).Style(style).Height(height).Set(
+      {PropertyId::TextVerticalAlignment, gui::VerticalAlignment::Middle});
+}
+
+gui::TextBox Typeset(std::u16string_view text, int width, int text_size) {
+  gui::TextBox box;
+  box.SetFormat({.typeface = gui::GetFontList().Find(std::nullopt),
+                 .text_size = gui::ScaledY(text_size),
+                 .width = gui::ScaledX(width)});
+  box.SetText(text);
+  return box;
+}
+
+// Rounded up, so that scaling it again loses nothing.
+int Authored(int pixels, float scale) {
+  return static_cast<int>(static_cast<float>(pixels) / scale) + 2;
+}
+
+// One pixel on every screen.
+Layout Rule(PropertyId thin_side) {
+  Layout rule = Image().Background(kHairline);
+  rule.node().properties.emplace_back(thin_side, 1);
+  return rule;
+}
+
+Layout Field(LayoutType type, NodeId id) {
+  return Layout(type, id)
+      .Style(kControlBox)
+      .Style(kControlText)
+      .Style(kFieldColours)
+      .Size(kFieldWidth, kFieldHeight)
+      .Set({PropertyId::TextX, kFieldTextInset})
+      .Set({PropertyId::TextVerticalAlignment, gui::VerticalAlignment::Middle});
+}
+
+void ShowTooltip(StringId hint) {
+  constexpr int kBelowCursor = 32;
+  constexpr int kClearance = 10;
+  gui::CRootView& root = gui::GetRootView();
+  gui::CTooltip& tooltip = root.GetTooltip();
+  gui::CLayer& layer = tooltip.GetLayer();
+  const std::u16string text = engine::GetEngineString(hint);
+  layer.SetFillColour(kText);
+  layer.SetWidth(gui::ScaledX(TextWidth(text, kSmallSize)) + kClearance);
+  tooltip.SetText(text);
+
+  const gui::CLayer& cursor = root.GetCursorLayer();
+  const int rightmost = root.GetScreenLayer().GetWidth() - layer.GetWidth() - kClearance;
+  layer.SetPosition(std::min(cursor.GetX(), rightmost), cursor.GetY() + kBelowCursor);
+  layer.SetVisible(true);
+  layer.BringToFront();
+}
+
+bool IsLogoWanted() {
+  const auto setup = platform::ReadRecordVariable<SetupVariable>();
+  return !setup || setup->hide_setup_logo == 0;
+}
+
+Layout Clock(std::function<void()> on_activate) {
+  Layout clock = Layout(LayoutType::ClockPanel)
+                     .Style(kControlText)
+                     .Set({PropertyId::TextColourFocused, kAccent})
+                     .Set({PropertyId::TextColourHover, kBrightAccent})
+                     .Focusable(on_activate != nullptr);
+  if (on_activate) clock.Icon(ImageId::CalendarIcon).OnActivate(std::move(on_activate));
+  return clock;
+}
+
+}  // namespace
+
+Caption::Caption(StringId text) : text_([text] { return engine::GetEngineString(text); }) {}
+Caption::Caption(std::u16string text) : text_([fixed = std::move(text)] { return fixed; }) {}
+
+Layout Title(NodeId id) { return Line(id, kTitleText, 36); }
+Layout Heading(NodeId id) { return Line(id, kHeadingText, 28); }
+Layout Body(NodeId id) { return Line(id, kBodyText, 24); }
+Layout Small(NodeId id) { return Line(id, kHelpText, 20); }
+Layout Paragraph(NodeId id) { return Label(id).Style(kBodyText); }
+
+constexpr PropertyRecord kAlignCentre{PropertyId::TextHorizontalAlignment,
+                                      gui::HorizontalAlignment::Centre};
+constexpr PropertyRecord kAlignRight{PropertyId::TextHorizontalAlignment,
+                                     gui::HorizontalAlignment::Right};
+
+int ParagraphHeight(std::u16string_view text, int width, int text_size) {
+  const int lines = static_cast<int>(Typeset(text, width, text_size).CountLines());
+  return Authored(lines * (gui::ScaledY(text_size) + kLeading) + kLeading,
+                  gui::GetFrontEnd().ScreenScaleY());
+}
+
+int TextWidth(std::u16string_view text, int text_size) {
+  return Authored(Typeset(text, gui::kReferenceWidth, text_size).GetTextWidth(),
+                  gui::GetFrontEnd().ScreenScaleX());
+}
+
+Layout Card(NodeId id) { return Group(id).Style(kCard); }
+
+Layout TitledCard(ImageId icon, const Caption& heading, int width, int height, NodeId id) {
+  constexpr int kHeadingLeft = kPadding + kIconSize + kGap;
+  return Card(id)
+      .Size(width, height)
+      .Holding({
+          SmallIcon(icon).At(kPadding, 14),
+          Heading()
+              .Set({PropertyId::TextSize, kBodySize})
+              .At(kHeadingLeft, 2)
+              .Size(width - kHeadingLeft - kGap, 44)
+              .Text(heading.function()),
+      });
+}
+
+Layout Well(NodeId id) { return Group(id).Style(kWell); }
+Layout Hairline(int width) { return Rule(PropertyId::Height).Width(width); }
+Layout VerticalHairline(int height) { return Rule(PropertyId::Width).Height(height); }
+Layout SmallIcon(ImageId icon, NodeId id) { return Image(id).Square(kIconSize).Picture(icon); }
+Layout LargeIcon(ImageId icon, NodeId id) { return Image(id).Square(kLargeIconSize).Picture(icon); }
+
+Layout PushButton(const Caption& text, std::function<void()> on_activate, NodeId id) {
+  return Button(id)
+      .Style(kControlBox)
+      .Style(kControlText)
+      .Style(kPushButtonColours)
+      .Size(kButtonWidth, kButtonHeight)
+      .Style(kCentredTitle)
+      .Text(text.function())
+      .OnActivate(std::move(on_activate));
+}
+
+Layout ToolButton(ImageId icon, const Caption& text, std::function<void()> on_activate, NodeId id) {
+  Layout button = Button(id)
+                      .Style(kControlBox)
+                      .Style(kControlText)
+                      .Style(kQuietColours)
+                      .Set({PropertyId::TextSize, kSmallSize})
+                      .Height(kToolButtonHeight)
+                      .Set({PropertyId::IconSize, kIconSize})
+                      .Set({PropertyId::IconPlacement, 1})
+                      .Set({PropertyId::TitleAreaAutoSize, true})
+                      .Icon(icon)
+                      .Text(text.function());
+  if (on_activate) button.OnActivate(std::move(on_activate));
+  return button;
+}
+
+Layout ButtonBar(NodeId id) {
+  return Layout(LayoutType::HorizontalList, id)
+      .Height(kToolButtonHeight)
+      .Set({PropertyId::ListSpacing, 4});
+}
+
+Layout Tab(NodeId id) {
+  return Button(id)
+      .Style(kControlBox)
+      .Style(kControlText)
+      .Style(kQuietColours)
+      .Set({PropertyId::Font, kBoldFontFile})
+      .Set({PropertyId::TextColour, kSecondaryText})
+      .Set({PropertyId::TextColourSelected, kText})
+      .Size(96, kTabHeight)
+      .Style(kCentredTitle);
+}
+
+Layout TabStrip(NodeId id) {
+  return Layout(LayoutType::HorizontalList, id)
+      .Height(kTabHeight)
+      .Set({PropertyId::ListSpacing, 4})
+      .Set({PropertyId::FocusMarkTracking, true})
+      .Set({PropertyId::ActivateItemOnFocus, true});
+}
+
+Layout EditBox(NodeId id) { return Field(LayoutType::EditBox, id); }
+
+Layout ComboBox(NodeId id) {
+  return Field(LayoutType::ComboBox, id)
+      .Style(kListEntryColours)
+      .Set({PropertyId::DropButtonWidth, 24})
+      .Set({PropertyId::DropButtonHeight, 24})
+      .Icon(ImageId::ChevronDown);
+}
+
+Layout Switch(NodeId id) {
+  constexpr PropertyRecord kPictures[] = {
+      {PropertyId::OnImageId, ImageId::SwitchOn},
+      {PropertyId::OffImageId, ImageId::SwitchOff},
+      {PropertyId::OnImageIdFocused, ImageId::SwitchOnFocused},
+      {PropertyId::OffImageIdFocused, ImageId::SwitchOffFocused},
+      {PropertyId::OnImageIdHover, ImageId::SwitchOnHover},
+      {PropertyId::OffImageIdHover, ImageId::SwitchOffHover},
+      {PropertyId::OnImageIdHoverFocused, ImageId::SwitchOnFocused},
+      {PropertyId::OffImageIdHoverFocused, ImageId::SwitchOffFocused},
+      {PropertyId::OnImageIdDisabled, ImageId::SwitchOnDisabled},
+      {PropertyId::OffImageIdDisabled, ImageId::SwitchOffDisabled}};
+  return Layout(LayoutType::TwoOptionSelector, id)
+      .Style(kControlText)
+      .Style(kPictures)
+      .Size(120, kFieldHeight);
+}
+
+Layout OptionList(NodeId id) {
+  return Layout(LayoutType::OptionList, id)
+      .Style(kControlBox)
+      .Style(kControlText)
+      .Style(kFieldColours)
+      .Style(kListEntryColours);
+}
+
+Layout ProgressBar(NodeId id) {
+  return Layout(LayoutType::ValueBar, id).Height(10).Background(kField).TextColour(kAccent);
+}
+
+Layout SettingRow(NodeId id) {
+  return Row(id)
+      .Style(kQuietColours)
+      .Set({PropertyId::BoxInset, 1})
+      .Set({PropertyId::CornerRadius, kControlRadius})
+      .Height(kRowHeight)
+      .Set({PropertyId::StartX, 12})
+      .Set({PropertyId::StartY, (kRowHeight - kFieldHeight) / 2})
+      .Set({PropertyId::SpacingX, kGap});
+}
+
+Layout RowLink(NodeId id) {
+  return Button(id)
+      .Style(kControlText)
+      .Height(kFieldHeight)
+      .Set({PropertyId::TitleHorizontalAlignment, gui::Alignment::Start})
+      .Set({PropertyId::TitleVerticalAlignment, gui::Alignment::Centre});
+}
+
+Layout WithTooltip(Layout button, StringId hint) {
+  return button.OnHover([hint](bool entered) { entered ? ShowTooltip(hint) : HideTooltip(); });
+}
+
+Layout Screen(NodeId id) { return Page(id).Background(kBackdrop); }
+
+Layout TopBar(const Caption& title, std::function<void()> on_clock) {
+  const bool logo = IsLogoWanted();
+  const int title_left = logo ? 168 : kMargin;
+  return Group()
+      .Size(gui::kReferenceWidth, kTopBarHeight)
+      .Holding({
+          Image().Size(gui::kReferenceWidth, kTopBarHeight).Picture(ImageId::TopBar),
+          Image().At(kPadding, 12).Proportional(116, 32).Picture(ImageId::Logo).OnlyIf(logo),
+          VerticalHairline(24).At(150, 16).OnlyIf(logo),
+          Heading().At(title_left, 14).Width(800 - title_left).Text(title.function()),
+          Clock(std::move(on_clock)).At(826, 10).Size(182, 36),
+      });
+}
+
+Layout BottomBar(std::initializer_list<Layout> buttons) {
+  constexpr int kButtonsLeft = 380;
+  return Group()
+      .At(0, kBottomBarTop)
+      .Size(gui::kReferenceWidth, kBottomBarHeight + 1)
+      .Background(kPanel)
+      .Holding({
+          Hairline(gui::kReferenceWidth),
+          Small().At(kPadding, 12).Width(kButtonsLeft - kPadding).Text(StringId::VersionLine),
+          Row()
+              .At(kButtonsLeft, 6)
+              .Size(gui::kReferenceWidth - kButtonsLeft, kToolButtonHeight)
+              .Set({PropertyId::RowMode, gui::RowMode::ArrowsFromEnd})
+              .Holding(buttons),
+      });
+}
+
+Layout Dialog(const DialogShape& shape, const Caption& title, std::initializer_list<Layout> content,
+              std::initializer_list<Layout> buttons) {
+  constexpr int kTitleLeft = kMargin + kLargeIconSize + 12;
+  constexpr int kButtonPitch = kButtonWidth + 12;
+  const auto button_count = static_cast<int>(
+      std::count_if(buttons.begin(), buttons.end(), [](const Layout& b) { return b.wanted(); }));
+  const int height = DialogShape::kContentTop + shape.content_height +
+                     (button_count > 0 ? DialogShape::kFooterHeight : kMargin);
+
+  Layout card =
+      Layout(LayoutType::PopupContainer)
+          .Style(kCard)
+          .Set({PropertyId::OutlineColour, kControlEdge})
+          .At((gui::kReferenceWidth - shape.width) / 2, (gui::kReferenceHeight - height) / 2)
+          .Size(shape.width, height)
+          .Holding({
+              LargeIcon(shape.icon).At(kMargin, kMargin),
+              Heading()
+                  .At(kTitleLeft, 12)
+                  .Size(shape.width - kTitleLeft - kMargin, 52)
+                  .Text(title.function()),
+          })
+          .Holding(content);
+  int x = shape.width - kMargin - kButtonWidth - (button_count - 1) * kButtonPitch;
+  for (Layout button : buttons) {
+    if (!button.wanted()) continue;
+    card.Add(button.At(x, height - kMargin - kButtonHeight));
+    x += kButtonPitch;
+  }
+  return Popup().Background(kScrim).OnCancel(ClosePage).Add(card);
+}
+
+}  // namespace frontend
