@@ -1,0 +1,71 @@
+#include "utilities/volumes/folder_browser.h"
+
+#include "platform/text/format.h"
+
+namespace utilities {
+namespace {
+
+using platform::WideSPrint;
+
+constexpr size_t kMaxPathLength = 349;
+// What a FAT folder can hold. A damaged one may never end.
+constexpr size_t kMaxEntries = 0xFFFF;
+
+bool IsListed(const DirectoryEntry& entry, const NamePatterns& patterns) {
+  if (entry.is_directory) return entry.name != u".";
+  return entry.name.find(patterns[0]) != entry.name.npos ||
+         entry.name.find(patterns[1]) != entry.name.npos;
+}
+
+// A volume's root is its own parent.
+std::u16string ParentOf(const std::u16string& folder) {
+  const size_t separator = folder.rfind(u'\\', folder.size() - 2);
+  return separator == folder.npos ? folder : folder.substr(0, separator + 1);
+}
+
+}  // namespace
+
+Result<DirectoryListing> ListDirectory(const VolumeList& list, std::u16string_view folder,
+                                       const NamePatterns& patterns) {
+  VolumeFile directory = TRY(OpenFileOnVolume(list, folder, OpenMode::Read));
+  DirectoryListing listing;
+  for (size_t count = 0; count < kMaxEntries; ++count) {
+    auto entry = directory.ReadEntry();
+    if (!entry) break;
+    if (IsListed(*entry, patterns)) listing.push_back(std::move(*entry));
+  }
+  return listing;
+}
+
+EFI_STATUS FolderBrowser::OpenVolume(const Volume& volume) {
+  path_ = volume.name;
+  return Reread();
+}
+
+EFI_STATUS FolderBrowser::EnterFolder(const std::u16string& name) {
+  std::u16string folder = name == u".." ? ParentOf(path_) : path_ + name + u'\\';
+  if (folder.size() > kMaxPathLength) return EFI_BAD_BUFFER_SIZE;
+  listing_ = TRY(ListDirectory(list_, folder, patterns_));
+  path_ = std::move(folder);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS FolderBrowser::Reread() {
+  listing_.clear();
+  listing_ = TRY(ListDirectory(list_, path_, patterns_));
+  return EFI_SUCCESS;
+}
+
+Result<PoolBuffer> FolderBrowser::ReadFile(const std::u16string& name, size_t max_size) const {
+  return TRY(OpenFileOnVolume(list_, path_ + name, OpenMode::Read)).ReadWholeFile(max_size);
+}
+
+std::u16string ListingLine(const DirectoryEntry& entry) {
+  const EFI_TIME& time = entry.modified;
+  const std::u16string modified = WideSPrint(u"%02d/%02d/%d %02d:%02d", time.Month, time.Day,
+                                             time.Year, time.Hour, time.Minute);
+  if (entry.is_directory) return WideSPrint(u"%s          <DIR>        %s", modified, entry.name);
+  return WideSPrint(u"%s     %10d        %s", modified, entry.size, entry.name);
+}
+
+}  // namespace utilities

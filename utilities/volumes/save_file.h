@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "base/bytes.h"
+#include "utilities/volumes/volume_list.h"
+
+namespace utilities {
+
+enum class SaveResult : uint8_t { Saved, CannotCreate, CannotWrite, WriteProtected, Removed };
+
+// Writes a whole file. A failure leaves no part of it behind, and an earlier file of that name as
+// it was.
+SaveResult SaveFile(const VolumeList& list, const std::u16string& path, ByteSpan data);
+
+}  // namespace utilities
