@@ -2,13 +2,28 @@
 
 #include "gui/scene/layer.h"
 #include "gui/scene/root_view.h"
+#include "gui/widgets/animated_image.h"
+#include "gui/widgets/clock_panel.h"
+#include "gui/widgets/combo_box.h"
+#include "gui/widgets/date_control.h"
+#include "gui/widgets/edit_box.h"
+#include "gui/widgets/graph_view.h"
 #include "gui/widgets/horizontal_list_container.h"
+#include "gui/widgets/icon_button.h"
+#include "gui/widgets/image_button.h"
+#include "gui/widgets/image_view.h"
+#include "gui/widgets/labeled_image.h"
+#include "gui/widgets/option_list.h"
 #include "gui/widgets/page_container_variant.h"
 #include "gui/widgets/row_container.h"
 #include "gui/widgets/selectable_item.h"
+#include "gui/widgets/separator.h"
 #include "gui/widgets/setup_page_container.h"
 #include "gui/widgets/text_label.h"
+#include "gui/widgets/time_control.h"
+#include "gui/widgets/toggle_switch.h"
 #include "gui/widgets/tree_node_container.h"
+#include "gui/widgets/two_option_selector.h"
 #include "gui/widgets/vertical_list_container.h"
 
 namespace frontend {
@@ -34,6 +49,36 @@ gui::CLayer& CreateWidget(LayoutType type, gui::CLayer& parent) {
       return Make<gui::CTextLabel>(parent);
     case LayoutType::SelectableItem:
       return Make<gui::CSelectableItem>(parent);
+    case LayoutType::IconButton:
+      return Make<gui::CIconButton>(parent);
+    case LayoutType::TwoOptionSelector:
+      return Make<gui::CTwoOptionSelector>(parent);
+    case LayoutType::OptionList:
+      return Make<gui::COptionList>(parent);
+    case LayoutType::ImageView:
+      return Make<gui::CImageView>(parent);
+    case LayoutType::EditBox:
+      return Make<gui::CEditBox>(parent);
+    case LayoutType::ComboBox:
+      return Make<gui::CComboBox>(parent);
+    case LayoutType::DateControl:
+      return Make<gui::CDateControl>(parent);
+    case LayoutType::TimeControl:
+      return Make<gui::CTimeControl>(parent);
+    case LayoutType::ClockPanel:
+      return Make<gui::CClockPanel>(parent);
+    case LayoutType::GraphView:
+      return Make<gui::CGraphView>(parent);
+    case LayoutType::LabeledImage:
+      return Make<gui::CLabeledImage>(parent);
+    case LayoutType::Separator:
+      return Make<gui::CSeparator>(parent);
+    case LayoutType::AnimatedImage:
+      return Make<gui::CAnimatedImage>(parent);
+    case LayoutType::ToggleSwitch:
+      return Make<gui::CToggleSwitch>(parent);
+    case LayoutType::ImageButton:
+      return Make<gui::CImageButton>(parent);
     case LayoutType::PageContainer:
       return Make<gui::CPageContainer>(parent);
     case LayoutType::VerticalList:

@@ -86,4 +86,27 @@ constexpr const PropertyRecord* FindProperty(Properties properties, PropertyId i
   return found;
 }
 
+// Takes the value of the record in force for the id, if there is one.
+template <typename T>
+constexpr void ReadProperty(Properties properties, PropertyId id, T& value) {
+  const PropertyRecord* record = FindProperty(properties, id);
+  if (record == nullptr) return;
+  if constexpr (std::is_same_v<T, bool>) {
+    value = record->AsFlag();
+  } else if constexpr (std::is_same_v<T, float>) {
+    value = record->AsFloat();
+  } else if constexpr (std::is_assignable_v<T&, Guid>) {
+    value = record->AsGuid();
+  } else {
+    value = static_cast<T>(record->AsInt());
+  }
+}
+
+// The same, for a value that is needed only once.
+template <typename T>
+constexpr T PropertyOr(Properties properties, PropertyId id, T otherwise) {
+  ReadProperty(properties, id, otherwise);
+  return otherwise;
+}
+
 }  // namespace gui

@@ -250,6 +250,15 @@ enum class PropertyId : uint32_t {
   DialImageId = 562,
   FirstNeedleImageId = 563,
   SecondNeedleImageId = 564,
+
+  // For themes: each overrides what a class would otherwise draw in a fixed size or colour.
+  LineThickness = 2000,  // Separators, graphs and charts.
+  KnobColour = 2001,     // A two-option selector without pictures marks the chosen half.
+  DropDownFill = 2002,   // The box of a combo box's list.
+  DropDownOutline = 2003,
+  BarColour = 2004,         // Value bars.
+  SavedCurveColour = 2005,  // Fan curve charts.
+  EditedCurveColour = 2006,
 };
 
 }  // namespace gui

@@ -56,7 +56,7 @@ int CTextView::GetBaseline(size_t line) {
 void CTextView::Paint(platform::Canvas& canvas) {
   if (text_.empty() && !caret_shown_) return;
   TextBox::Placement placement = Place();
-  if (text_.empty()) placement.origin = {margin_.x + left_inset_, margin_.y};
+  if (text_.empty()) placement.origin.x = margin_.x + left_inset_;
   if (GetLayer().GetGlow()) PaintGlow(canvas, placement);
   if (caret_shown_) placement.caret = caret_position_;
   box_.Draw(canvas, placement, TextPaint());
@@ -83,7 +83,8 @@ void CTextView::FormatFor(int layer_width) {
 }
 
 int CTextView::HeightOfLines() const {
-  return static_cast<int>(static_cast<float>(box_.CountLines()) * GetLineHeight());
+  const size_t lines = multi_line_ ? box_.CountLines() : std::min<size_t>(box_.CountLines(), 1);
+  return static_cast<int>(static_cast<float>(lines) * GetLineHeight());
 }
 
 TextBox::Placement CTextView::Place() {

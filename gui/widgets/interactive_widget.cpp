@@ -22,6 +22,22 @@ void CInteractiveWidget::OnPointerLeave(const PointerInput& input) {
   OnHoverChanged(input);
 }
 
+bool CInteractiveWidget::ActivateOnEnter(EngineAction action) {
+  if (action != EngineAction::Enter) return CWidget::OnAction(action);
+  if (IsEnabled()) Activate();
+  return true;
+}
+
+void CInteractiveWidget::PassHoverToParent(const PointerInput& input) {
+  CLayer* parent = GetLayer().GetParent();
+  if (parent == nullptr) return;
+  if (IsHovered()) {
+    parent->PointerOver(input);
+  } else {
+    parent->PointerLeave(input);
+  }
+}
+
 void CInteractiveWidget::OnFocusIn() {
   CWidget::OnFocusIn();
   RefreshAppearance();

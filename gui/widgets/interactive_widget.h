@@ -17,6 +17,12 @@ class CInteractiveWidget : public CWidget {
   void OnFocusOut() override;
 
  protected:
+  // An OnAction: Enter activates the widget, and the navigation keys go to its container.
+  bool ActivateOnEnter(EngineAction action);
+
+  // For an OnHoverChanged: lets the container know that the pointer is, or was, inside it.
+  void PassHoverToParent(const PointerInput& input);
+
   // Called once when the pointer has entered and once when it has left, after the refresh.
   virtual void OnHoverChanged(const PointerInput& /*input*/) {}
 };

@@ -112,6 +112,10 @@ class CWidget : public CPanel {
   void SetHovered(bool hovered) { hovered_ = hovered; }
   void SetFocused(bool focused) { focused_ = focused; }
 
+  // The widget's size less its margins.
+  int GetInnerWidth() const { return GetLayer().GetWidth() - 2 * GetPaddedLayer().GetX(); }
+  int GetInnerHeight() const { return GetLayer().GetHeight() - 2 * GetPaddedLayer().GetY(); }
+
   // Puts a look's text colour on `text_layer` and its background on the own layer. Only the normal
   // look can make the background transparent.
   void ShowTextLook(Look look, CLayer& text_layer);

@@ -66,6 +66,20 @@ bool LookImage::ShowOn(CLayer& layer) const {
   return true;
 }
 
+bool LookImage::DisplayOn(CLayer& layer) const {
+  if (!ShowOn(layer)) return false;
+  layer.SetImageVisible(true);
+  return true;
+}
+
+LookImage LookImageProperties::ReadFrom(Properties properties) const {
+  LookImage image;
+  ReadProperty(properties, file, image.file);
+  ReadProperty(properties, package, image.package);
+  ReadProperty(properties, id, image.id);
+  return image;
+}
+
 void WidgetStyle::Apply(const PropertyRecord& property) {
   switch (property.Id()) {
     case TextColourSelected:

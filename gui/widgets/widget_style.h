@@ -26,9 +26,21 @@ struct LookImage {
   // Makes it the layer's image, without making that visible. False, and no change, when not set.
   bool ShowOn(CLayer& layer) const;
 
+  // ShowOn, and makes the image visible.
+  bool DisplayOn(CLayer& layer) const;
+
   std::optional<Guid> file;
   Guid package = kGuiImagePackage;
   uint16_t id = 0;
+};
+
+// The three properties that set a LookImage.
+struct LookImageProperties {
+  LookImage ReadFrom(Properties properties) const;
+
+  PropertyId file;
+  PropertyId package;
+  PropertyId id;
 };
 
 // For containers to interpret. As authored, not scaled to the screen.

@@ -1,0 +1,51 @@
+#include "gui/widgets/option_row.h"
+
+#include <algorithm>
+
+#include "gui/widgets/option_markup.h"
+
+namespace gui {
+
+COptionRow::COptionRow(CLayer& parent) : CListItemLabel(parent, 0) { GetLayer().SetFill(true); }
+
+void COptionRow::Show(std::u16string_view option, const Pattern& pattern, int width) {
+  WidgetStyle& style = GetStyle();
+  style = pattern.style;
+  if (const auto coloured = ParseColouredOption(option)) {
+    option = coloured->text;
+    style.text[Look::Normal] = coloured->colour;
+    style.background[Look::Normal] = coloured->background;
+  }
+  SetBox({.fill = 0, .corner_radius = pattern.corner_radius, .inset = 0});
+
+  CTextView& text = GetTextView();
+  CLayer& text_layer = text.GetLayer();
+  style.ApplyFontTo(text);
+  GetLayer().SetWidth(width);
+  text_layer.SetWidth(width - pattern.indent);
+  SetText(option.empty() ? u" " : option);  // An option without a text still needs a row.
+  const int height = std::max(text_layer.GetHeight(), pattern.least_height);
+  GetLayer().SetHeight(height);
+  text_layer.SetPosition(pattern.indent, (height - text_layer.GetHeight()) / 2);
+  RefreshAppearance();
+}
+
+void COptionRow::SetHighlighted(bool highlighted) {
+  SetFocused(highlighted);
+  RefreshAppearance();
+}
+
+// The highlight must show even under the pointer, and must leave with the keys.
+void COptionRow::RefreshAppearance() {
+  const auto colour_of = [this](const WidgetStyle::Colours& colours) {
+    if (colours[GetLook()] != 0) return colours[GetLook()];
+    return IsFocused() && colours[Look::Focused] != 0 ? colours[Look::Focused]
+                                                      : colours[Look::Normal];
+  };
+  GetTextView().GetLayer().SetForegroundColour(colour_of(GetStyle().text));
+  Box box = GetBox();
+  box.fill = colour_of(GetStyle().background);
+  SetBox(box);
+}
+
+}  // namespace gui
