@@ -15,6 +15,13 @@
 #include "board/policy/cmos.h"
 #include "board/policy/platform_hooks.h"
 #include "board/policy/policies.h"
+#include "board/memory/memory_controller.h"
+#include "board/memory/modules.h"
+#include "board/processor/identity.h"
+#include "board/processor/operating_point.h"
+#include "board/sensors/fan_controller.h"
+#include "board/sensors/fan_firmware.h"
+#include "board/sensors/sensors.h"
 #include "board/service.h"
 #include "board/variables/languages.h"
 
@@ -37,6 +44,13 @@ constexpr Service kServices[] = {
     {"image resources", StartImageResources},
     {"languages", StartLanguages},
     {"forms", StartForms},
+    {"processor", StartProcessorIdentity},
+    {"operating point", StartOperatingPoint},
+    {"memory modules", StartMemoryModules},
+    {"memory controller", StartMemoryController},
+    {"fan controller", StartFanController},
+    {"fan firmware", StartFanFirmware},
+    {"sensors", StartSensors},
     {"drive cache", StartDriveCache},
     {"boot manager", StartBootManager},
 };

@@ -3,6 +3,9 @@
 #include "base/resident.h"
 #include "board/board.h"
 #include "board/boot_manager/boot_options.h"
+#include "board/chipset/chipset.h"
+#include "board/chipset/graphics_slot.h"
+#include "board/chipset/pci_space.h"
 #include "board/console/console_control.h"
 #include "board/console/monitor.h"
 #include "board/console/text_console.h"
@@ -26,6 +29,10 @@ constexpr Service kDeviceServices[] = {
     {"boot options", RefreshBootOptions},
     {"legacy BIOS", StartLegacyBios},
     {"TPM", StartTpm},
+    {"PCI space", StartPciSpace},
+    {"chipset", StartChipset},
+    {"SATA ports", StartSataPorts},
+    {"graphics slot", StartGraphicsSlot},
     {"storage bus", StartStorageBus},
     {"wide text mode", StartWideTextMode},
     {"drive security", StartDriveSecurity},

@@ -3,7 +3,7 @@
 #include "board/forms/form_status.h"
 #include "board/forms/oc_profile.h"
 #include "board/forms/readings.h"
-#include "board/forms/working_copy.h"
+#include "board/memory/modules.h"
 #include "board/variables/languages.h"
 #include "generated/forms/mainboard.h"
 #include "platform/text/format.h"
@@ -15,28 +15,6 @@ namespace {
 namespace mainboard = forms::mainboard;
 using mainboard::QuestionId;
 using mainboard::TextId;
-
-enum class TunerMode : uint8_t { Auto, Manual, ModuleProfile };
-
-// Frequency in MHz, voltage in mV, timings in clocks. All zero is "Auto".
-struct MemoryProfile {
-  uint16_t frequency, voltage;
-  uint8_t cas, rcd, precharge, active;
-};
-constexpr MemoryProfile kRatedMemoryProfile{3200, 1350, 16, 18, 18, 38};
-
-void ApplyTunerMode(TunerMode mode) {
-  auto* tweaker = WorkingCopy<mainboard::Tweaker>();
-  auto* timing = WorkingCopy<mainboard::Timing>();
-  if (mode == TunerMode::Manual || tweaker == nullptr || timing == nullptr) return;
-  const auto profile = mode == TunerMode::ModuleProfile ? kRatedMemoryProfile : MemoryProfile{};
-  tweaker->memory_frequency = profile.frequency;
-  tweaker->dram_voltage = profile.voltage;
-  timing->cas = profile.cas;
-  timing->rcd_read = timing->rcd_write = profile.rcd;
-  timing->precharge = profile.precharge;
-  timing->active = profile.active;
-}
 
 EFI_STATUS OnChanged(QuestionId question, const EFI_IFR_TYPE_VALUE& value) {
   switch (question) {

@@ -5,7 +5,7 @@
 
 #include "base/resident.h"
 #include "board/board.h"
-#include "platform/firmware/device_path.h"
+#include "board/chipset/chipset.h"
 #include "protocols/storage_bus.h"
 #include "uefi/ata_pass_thru.h"
 
@@ -95,11 +95,13 @@ Result<StorageDevice*> AddDisk(EFI_HANDLE handle, Controller& controller, uint16
             .command = kIdentifyDevice},
            AtaProtocol::PioIn));
   const SataNodeData node{.port = port, .multiplier_port = Controller::kNoPort, .lun = 0};
-  found.path = AppendDevicePathNode(DevicePath::Of(handle), {DeviceNodeKind::Sata, BytesOf(node)});
+  const DevicePath emulator_path =
+      AppendDevicePathNode(DevicePath::Of(handle), {DeviceNodeKind::Sata, BytesOf(node)});
+  found.path = ChipsetSataPath(port);
 
   Disk& disk = Buses().disks.emplace_back(std::move(found));
   disk.record.path = disk.path.get();
-  const EFI_DEVICE_PATH_PROTOCOL* rest = disk.path.get();
+  const EFI_DEVICE_PATH_PROTOCOL* rest = emulator_path.get();
   Boot().LocateDevicePath(&EFI_DEVICE_PATH_PROTOCOL::kGuid, &rest, &handle);
   disk.record.handle = handle;
   return &disk.record;
