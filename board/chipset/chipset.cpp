@@ -22,7 +22,8 @@ constexpr uint32_t kSataControllerId = 0x43B71022;
 constexpr uint32_t kAhciClass = 0x010601;
 
 struct Chipset {
-  ChipsetRecord record{.reserved0 = {}, .port = kChipsetPortIndex, .reserved29 = {}, .id = kChipsetId};
+  ChipsetRecord record{
+      .reserved0 = {}, .port = kChipsetPortIndex, .reserved29 = {}, .id = kChipsetId};
   CHIPSET_PROTOCOL protocol{.reserved = {}, .record = &record};
   std::deque<DevicePath> drive_paths;
 };

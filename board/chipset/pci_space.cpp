@@ -37,9 +37,9 @@ class PciSpace final : public SimulatedDevice {
   std::optional<uint32_t> ReadMemory(uint64_t address, uint8_t width) override {
     const uint64_t offset = address - kWindow;
     if (offset >= kWindowSize) return std::nullopt;
-    const auto* function = Find({static_cast<uint8_t>(offset >> 20),
-                                 static_cast<uint8_t>(offset >> 15 & 0x1F),
-                                 static_cast<uint8_t>(offset >> 12 & 0x7)});
+    const auto* function =
+        Find({static_cast<uint8_t>(offset >> 20), static_cast<uint8_t>(offset >> 15 & 0x1F),
+              static_cast<uint8_t>(offset >> 12 & 0x7)});
     if (function == nullptr) return std::nullopt;
     return function->Get(offset & 0xFFF, width);
   }

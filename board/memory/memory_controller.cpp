@@ -69,8 +69,8 @@ class MemoryController final : public SimulatedDevice {
   }
 
  private:
-  std::vector<Register> registers_ = Train(platform::ReadRecordVariable<Timing>().value_or({}),
-                                           OperatingPoint().memory_frequency);
+  std::vector<Register> registers_ =
+      Train(platform::ReadRecordVariable<Timing>().value_or({}), OperatingPoint().memory_frequency);
   uint32_t index_ = 0;
 };
 

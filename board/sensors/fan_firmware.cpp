@@ -70,8 +70,8 @@ void Program(const FanRegisters& fan, const Curve& curve, bool stop) {
 
 void StartFan(const Fan& fan, const FanSettings& settings, const FanCurvePresets& presets,
               const CoolixConfigVariable& config) {
-  const bool use_dc = settings.mode > FanControlMode::Auto ? settings.mode == FanControlMode::Dc
-                                                           : !fan.has_pwm_pin;
+  const bool use_dc =
+      settings.mode > FanControlMode::Auto ? settings.mode == FanControlMode::Dc : !fan.has_pwm_pin;
   const FanVariant variant = use_dc ? FanVariant::Dc : FanVariant::Pwm;
   SetOutputVariant(fan.header, variant);
   const FanRegisters registers(fan.number);

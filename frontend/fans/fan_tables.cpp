@@ -40,7 +40,7 @@ constexpr FanHeader kHeaders[] = {
 
 FanTable TableAtLoad(const FanHeader& header, FanVariant variant) {
   FanTable table{};
-  table.fan = header.fan;
+  table.fan_id = header.fan;
   table.variant = variant;
   table.stop_capable = header.stops_with_dc && variant == FanVariant::Dc ? 1 : 0;
   table.full_speed.temperatures = {0, 100, 100, 100, 100};
@@ -108,11 +108,11 @@ void FillPresetCurves(FanTable& table, const FanHeader& header,
     return table.variant == FanVariant::Dc ? both.dc : both.pwm;
   };
   const FanCurvePreset& preset = of_variant(config.*header.presets);
-  std::copy_n(preset.temperatures, kFanCurvePoints, table.standard.temperatures.begin());
+  std::copy_n(preset.temperatures, FanCurve::kPoints, table.standard.temperatures.begin());
   std::copy(std::begin(preset.duties), std::end(preset.duties), table.standard.duties.begin());
   table.standard.duties.back() = kFullDuty;
   table.turbo = table.silent = table.standard;
-  for (size_t i = 0; i < kFanCurvePoints; ++i) {
+  for (size_t i = 0; i < FanCurve::kPoints; ++i) {
     table.turbo.temperatures[i] -= of_variant(config.turbo)[i];
     table.silent.temperatures[i] += of_variant(config.silent)[i];
   }
@@ -203,10 +203,10 @@ void SetFanVariant(FanId fan, FanVariant variant) {
   Fans().Slot(fan) = Fans().Table(*header, variant);
 }
 
-void NormalizeManualTemps(std::array<uint32_t, kFanCurvePoints>& temperatures, uint8_t base) {
+void NormalizeManualTemps(std::array<uint32_t, FanCurve::kPoints>& temperatures, uint8_t base) {
   auto& [first, lower, middle, upper, last] = temperatures;
   first = base;
-  for (uint32_t i = 1; i < kFanCurvePoints; ++i) {
+  for (uint32_t i = 1; i < FanCurve::kPoints; ++i) {
     temperatures[i] = std::max(temperatures[i], base + kLeastPointDistance * (i - 1));
   }
   last = std::min(last, kHighestManualTemperature);

@@ -28,7 +28,7 @@ void ApplyFanSetting(FanId fan, FanProfile profile, const FanCurve& points, FanV
 void SetFanVariant(FanId fan, FanVariant variant);
 
 // Starts the curve at `base`, and keeps its points in order, apart and at most at 75 degrees.
-void NormalizeManualTemps(std::array<uint32_t, kFanCurvePoints>& temperatures, uint8_t base);
+void NormalizeManualTemps(std::array<uint32_t, FanCurve::kPoints>& temperatures, uint8_t base);
 
 // Has the board's fan firmware calibrate every fan. CoolixInit then finds the results.
 void SignalFanOptimization();

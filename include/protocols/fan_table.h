@@ -4,7 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
-enum class FanProfile : uint32_t { Standard = 0, Silent = 1, Turbo = 2, Manual = 3, FullSpeed = 4 };
+#include "protocols/coolix_variables.h"
+
+enum class FanId : uint32_t { None = 0, Processor = 14, Chassis = 15, Pump = 20 };
+
+// How a header drives its fan.
+enum class FanVariant : uint32_t { Pwm = 0, Dc = 1 };
+
+inline constexpr uint32_t kFullDuty = 255;
 
 // Point i is (temperatures[i], duties[i]): ascending degrees Celsius, and 0 to 255. The tables that
 // pages hand to graphs and charts hold the points' x and y in pixels instead.
@@ -36,9 +43,10 @@ struct FanTable {
     return nullptr;
   }
 
-  uint32_t fan_id = 0;
+  FanId fan_id = FanId::None;
   FanProfile profile = FanProfile::Standard;
-  uint32_t variant = 0;      // Of the header's output: 0 or 1.
+  uint8_t profile_high_bytes[3] = {};
+  FanVariant variant = FanVariant::Pwm;
   uint8_t stop_capable = 0;  // The fan may stop below the manual curve's lowest point.
   uint8_t stop_enabled = 0;
   uint16_t reserved = 0;
