@@ -239,6 +239,11 @@ Layout OptionList(NodeId id) {
       .Style(kListEntryColours);
 }
 
+int OptionListHeight(size_t entries) {
+  constexpr size_t kMostAtATime = 10;
+  return static_cast<int>(std::min(entries, kMostAtATime)) * 30 + kGap;
+}
+
 Layout ProgressBar(NodeId id) {
   return Layout(LayoutType::ValueBar, id).Height(10).Background(kField).TextColour(kAccent);
 }

@@ -77,6 +77,8 @@ Layout ComboBox(NodeId id = {});
 // On and Off side by side.
 Layout Switch(NodeId id = {});
 Layout OptionList(NodeId id = {});
+// What it needs to show that many entries, or as many of them as it shows at a time.
+int OptionListHeight(size_t entries);
 Layout ProgressBar(NodeId id = {});
 
 // A line of a list of settings, lit while one of its widgets has the focus or the pointer. It

@@ -27,6 +27,8 @@ std::span<const HotKey> HotKeyTable();
 // For a key that no widget has used.
 void DispatchHotKey(const KeyRecord& key);
 
-void HotKeyGeneralHelp();
+// What buttons share with the keys.
+void HotKeySaveReview();
+void ShowTuningWizard();
 
 }  // namespace frontend

@@ -5,13 +5,15 @@
 #include <functional>
 #include <string>
 
-#include "frontend/tree/layout_node.h"
 #include "protocols/post_manager.h"
 
 namespace frontend {
 
-// What the two buttons do. Each has to show the page that comes next; a missing one shows the main
-// page, and so does Esc.
+class Layout;
+struct DialogShape;
+
+// What the two buttons do. Unless a handler shows another page, the main page follows; Esc only
+// shows that.
 struct ConfirmAction {
   std::function<void()> confirmed = nullptr;
   std::function<void()> declined = nullptr;
@@ -20,6 +22,9 @@ struct ConfirmAction {
 // Shows the question with Ok and Cancel, and returns at once.
 void ShowConfirmDialog(const PromptDescriptor& prompt, ConfirmAction action = {});
 void ShowConfirmDialog(const std::u16string& title, const std::u16string& message,
+                       ConfirmAction action = {});
+// With a widget in place of the message.
+void ShowConfirmDialog(const DialogShape& shape, const std::u16string& title, const Layout& content,
                        ConfirmAction action = {});
 
 // These wait for the answer and then show the main page. BoxType::Ok has one button, YesNo has Yes

@@ -3,20 +3,9 @@
 // The screen of advanced mode: the bars, the tabs, the holder of the engine's pages, the help line
 // and the hardware monitor.
 
-#include <string>
-
 #include "frontend/tree/layout_node.h"
 
 namespace frontend {
-
-enum class FrameNode {
-  SetupArea,  // Holds the next three.
-  TabStrip,
-  PageHolder,
-  HelpLine,
-  LanguageButton,
-  FaqButton,
-};
 
 // The size of an engine page.
 inline constexpr int kPageHolderWidth = 812;
@@ -26,9 +15,6 @@ inline constexpr int kPageHolderHeight = 484;
 void AdvancedModeFrame();
 // Null until then.
 LayoutNode* AdvancedFrame();
-LayoutNode& FramePart(FrameNode part);
-
-void SetHelpLine(std::u16string text);
 
 // The frame's item that has the focus after the values were reloaded: the tab last chosen.
 LayoutNode* AdvancedFrameFocus();

@@ -1,0 +1,192 @@
+#include "frontend/actions/exit_actions.h"
+
+#include "base/services.h"
+#include "boot/save/discard.h"
+#include "boot/save/load_defaults.h"
+#include "boot/save/save.h"
+#include "engine/hii/strings.h"
+#include "engine/hooks/hooks.h"
+#include "engine/state.h"
+#include "engine/variables/user_defaults.h"
+#include "engine/variables/variable_cache.h"
+#include "frontend/bridge/refresh.h"
+#include "frontend/dialogs/confirm_dialog.h"
+#include "frontend/links.h"
+#include "frontend/pages/advanced_frame.h"
+#include "frontend/session/language.h"
+#include "frontend/system/tuning.h"
+#include "generated/string_ids.h"
+#include "gui/core/application.h"
+#include "platform/hardware/hardware.h"
+#include "platform/text/format.h"
+
+namespace frontend {
+namespace {
+
+void Ask(StringId title, StringId question, void (*confirmed)()) {
+  ShowConfirmDialog({title, question}, {.confirmed = confirmed});
+}
+
+void Quit() { gui::GetGuiApplication().SetExitFlag(); }
+
+void ShowReloadedValues() {
+  RefreshAllPages();
+  ShowMainPageWithFrameFocus();
+}
+
+// When the save fails it has said why, and setup stays with the user's changes.
+bool SaveForExit() { return boot::SaveAllSetupVariables(); }
+
+void SaveAndExit() {
+  if (SaveForExit()) Quit();
+}
+
+void SaveAndReset() {
+  if (!SaveForExit()) return;
+  engine::State().reset_required = true;
+  Quit();
+}
+
+// A reset that an earlier save of this run has called for stays.
+void Discard() {
+  boot::ReloadSetupValues();
+  engine::State().values_saved = false;
+  RefreshAllPages();
+}
+
+void ExitWithoutSaving() {
+  Discard();
+  Quit();
+}
+
+void DiscardToFrontPage() {
+  Discard();
+  RestoreSessionLanguage();
+}
+
+void ResetWithoutSaving() {
+  engine::State().reset_required = true;
+  engine::State().values_saved = false;
+  Quit();
+}
+
+void SaveValues() {
+  if (!boot::SaveAllSetupVariables()) return;
+  KeepSessionLanguage();
+  engine::State().values_saved = true;
+}
+
+void LoadPreviousValues() {
+  boot::ReloadSetupValues();
+  AdoptCachedLanguage();
+  ShowReloadedValues();
+}
+
+void LoadOptimizedDefaults() {
+  engine::CallHooksWithArgs(engine::HOOK_LOAD_DEFAULTS, boot::LoadSetupDefaults,
+                            engine::StandardDefaults(), nullptr);
+  RememberOcSettings();
+  ShowReloadedValues();
+}
+
+void SaveUserDefaults() {
+  if (const EFI_STATUS status = engine::SaveUserDefaults(); IsError(status)) {
+    ShowMessageBoxIdText(
+        StringId::SaveFailed,
+        platform::WideSPrint(engine::GetEngineString(StringId::SaveFailedMessage),
+                             engine::GetEngineString(StringId::SaveUserDefaults), status));
+  } else {
+    KeepSessionLanguage();
+  }
+}
+
+void RestoreUserDefaults() {
+  engine::RestoreUserDefaults();
+  ShowReloadedValues();
+}
+
+void ExitActionPexoFlash() {
+  if (Links().firmware_update) Links().firmware_update->RunPexoFlash();
+}
+
+void OpenSecureErasePage() {
+  if (Links().secure_erase) Links().secure_erase->OpenSecureErasePage();
+}
+
+constexpr struct {
+  ExitAction code;
+  void (*handler)();
+} kExitActionTable[] = {
+    {ExitAction::PexoFlash, ExitActionPexoFlash},
+    {ExitAction::SaveAndExit, ExitActionSaveAndExit},
+    {ExitAction::ExitWithoutSaving, ExitActionExitWithoutSaving},
+    {ExitAction::ReviewAndReset, ExitActionSaveAndReset},
+    {ExitAction::ResetWithoutSaving, ExitActionResetWithoutSaving},
+    {ExitAction::SaveValues, ExitActionSaveValues},
+    {ExitAction::LoadPreviousValues, ExitActionLoadPreviousValues},
+    {ExitAction::LoadOptimizedDefaults, ExitActionLoadOptimizedDefaults},
+    {ExitAction::SaveUserDefaults, ExitActionSaveUserDefaults},
+    {ExitAction::RestoreUserDefaults, ExitActionRestoreUserDefaults},
+    {ExitAction::SecureErase, OpenSecureErasePage},
+};
+
+}  // namespace
+
+void RunExitAction(ExitAction code) {
+  for (const auto& action : kExitActionTable) {
+    if (action.code == code) return action.handler();
+  }
+}
+
+void ExitActionSaveAndExit() {
+  Ask(StringId::SaveAndExit, StringId::SaveAndExitQuestion, SaveAndExit);
+}
+
+void ExitActionSaveAndReset() {
+  Ask(StringId::SaveAndReset, StringId::SaveAndResetQuestion, SaveAndReset);
+}
+
+void ExitActionExitWithoutSaving() {
+  Ask(StringId::ExitWithoutSaving, StringId::ExitWithoutSavingQuestion, ExitWithoutSaving);
+}
+
+void ExitActionDiscardToFrontPage() {
+  Ask(StringId::ExitWithoutSaving, StringId::ExitWithoutSavingQuestion, DiscardToFrontPage);
+}
+
+void ExitActionResetWithoutSaving() {
+  Ask(StringId::ResetWithoutSaving, StringId::ResetWithoutSavingQuestion, ResetWithoutSaving);
+}
+
+void ExitActionSaveValues() {
+  Ask(StringId::SaveSetupValues, StringId::SaveConfigurationQuestion, SaveValues);
+}
+
+void ExitActionLoadPreviousValues() {
+  Ask(StringId::LoadPreviousValues, StringId::LoadPreviousValuesQuestion, LoadPreviousValues);
+}
+
+void ExitActionLoadOptimizedDefaults() {
+  Ask(StringId::LoadOptimizedDefaults, StringId::LoadOptimizedDefaultsQuestion,
+      LoadOptimizedDefaults);
+}
+
+void ExitActionSaveUserDefaults() {
+  Ask(StringId::SaveUserDefaults, StringId::SaveConfigurationQuestion, SaveUserDefaults);
+}
+
+void ExitActionRestoreUserDefaults() {
+  Ask(StringId::RestoreUserDefaults, StringId::RestoreUserDefaultsQuestion, RestoreUserDefaults);
+}
+
+void ResetMachineNow() {
+  constexpr uint16_t kResetControlPort = 0xCF9;
+  constexpr uint8_t kFullReset = 0x0E;
+  constexpr size_t kResetMicroseconds = 100'000;
+  platform::WritePort8(kResetControlPort, kFullReset);
+  // Only a board without that port gets any further.
+  Boot().Stall(kResetMicroseconds);
+  Runtime().ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
+}
+
+}  // namespace frontend

@@ -1,0 +1,80 @@
+#include "frontend/actions/hot_keys.h"
+
+#include "frontend/actions/exit_actions.h"
+#include "frontend/dialogs/hot_key_help.h"
+#include "frontend/links.h"
+#include "frontend/pages/advanced_frame.h"
+#include "frontend/pages/main_screens.h"
+#include "frontend/tree/shown_page.h"
+#include "platform/firmware/keyboard.h"
+#include "uefi/simple_text_input.h"
+
+namespace frontend {
+namespace {
+
+void OnPrintScreenKey() {
+  if (Links().screen_capture) Links().screen_capture->OnPrintScreenKey();
+}
+
+void HotKeyEscape() {
+  if (Is(ShownPage(), MainScreen::AdvancedFrame)) {
+    ExitActionDiscardToFrontPage();
+  } else {
+    ShowMainPage();
+  }
+}
+
+constexpr HotKey kHotKeys[] = {
+    {SCAN_F3, HotKeyScope::AdvancedFrame, nullptr},
+    {SCAN_F7, HotKeyScope::BothModes, HotKeyToggleMode},
+    {SCAN_F8, HotKeyScope::Dashboard, nullptr},
+    {SCAN_F12, HotKeyScope::EvenInPopups, OnPrintScreenKey},
+    {SCAN_F6, HotKeyScope::BothModes, nullptr},
+    {SCAN_F10, HotKeyScope::BothModes, HotKeySaveReview},
+    {SCAN_F2, HotKeyScope::AdvancedFrame, ExitActionLoadPreviousValues, true},
+    {SCAN_F5, HotKeyScope::BothModes, ExitActionLoadOptimizedDefaults, true},
+    {SCAN_F1, HotKeyScope::AdvancedFrame, HotKeyGeneralHelp, true},
+    {SCAN_ESC, HotKeyScope::Anywhere, HotKeyEscape},
+    {SCAN_F11, HotKeyScope::BothModes, ShowTuningWizard},
+};
+
+bool IsInScope(HotKeyScope scope) {
+  const bool frame = Is(ShownPage(), MainScreen::AdvancedFrame);
+  const bool dashboard = Is(ShownPage(), MainScreen::Dashboard);
+  switch (scope) {
+    case HotKeyScope::AdvancedFrame:
+      return frame;
+    case HotKeyScope::Dashboard:
+      return dashboard;
+    case HotKeyScope::BothModes:
+      return frame || dashboard;
+    case HotKeyScope::Anywhere:
+    case HotKeyScope::EvenInPopups:
+      break;
+  }
+  return true;
+}
+
+}  // namespace
+
+void HotKey::Run() const {
+  if (action != nullptr && IsInScope(scope)) action();
+}
+
+std::span<const HotKey> HotKeyTable() { return kHotKeys; }
+
+void DispatchHotKey(const KeyRecord& key) {
+  if (key.character != 0 || !platform::MatchKeyShiftState(key.shift_state, 0)) return;
+  for (const HotKey& hot_key : kHotKeys) {
+    const bool muted = PopupActive() && hot_key.scope != HotKeyScope::EvenInPopups;
+    if (hot_key.scan_code == key.scan_code && !muted) hot_key.Run();
+  }
+}
+
+void HotKeySaveReview() { RunExitAction(ExitAction::ReviewAndReset); }
+
+void ShowTuningWizard() {
+  if (Links().tuning_wizard) Links().tuning_wizard->ShowTuningWizard();
+}
+
+}  // namespace frontend

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace frontend {
+
+// Lists the keys of setup, and returns at once.
+void HotKeyGeneralHelp();
+
+}  // namespace frontend

@@ -1,0 +1,135 @@
+#include "frontend/pages/advanced_frame.h"
+
+#include "frontend/actions/exit_actions.h"
+#include "frontend/actions/hot_keys.h"
+#include "frontend/bridge/engine_pages.h"
+#include "frontend/bridge/page_records.h"
+#include "frontend/bridge/refresh.h"
+#include "frontend/dialogs/hot_key_help.h"
+#include "frontend/pages/main_screens.h"
+#include "frontend/pages/monitor_panel.h"
+#include "frontend/pages/shared_buttons.h"
+#include "frontend/parts.h"
+#include "frontend/session/setup_session.h"
+#include "frontend/tree/shown_page.h"
+#include "generated/image_ids.h"
+#include "generated/string_ids.h"
+#include "gui/widgets/page_container.h"
+
+namespace frontend {
+namespace {
+
+constexpr int kLeft = theme::kPadding;
+constexpr int kToolsTop = theme::kTopBarHeight + 6;
+constexpr int kSetupAreaTop = 102;
+constexpr int kSetupAreaHeight = theme::kBottomBarTop - theme::kGap - kSetupAreaTop;
+constexpr int kPageTop = 44;
+constexpr int kHelpTop = kPageTop + kPageHolderHeight + theme::kGap;
+constexpr int kHelpHeight = kSetupAreaHeight - kHelpTop;
+
+struct FrameState {
+  Ref<LayoutNode> root;
+  WeakRef<LayoutNode> tab_focus;
+  WeakRef<LayoutNode> mode_switch_focus;
+};
+
+FrameState& Frame() { return InSession<FrameState>(); }
+
+void OnEscape() {
+  if (!GoToParentPage()) ExitActionExitWithoutSaving();
+}
+
+void OnPexoModeButton() { Frame().mode_switch_focus = MainPageFocus(); }
+
+Layout BuildTabStrip() {
+  Layout strip = TabStrip().Width(kPageHolderWidth);
+  for (const Ref<engine::PageRecord>& page : TopLevelPages()) {
+    strip.Add(EngineTab(page->index, Tab()));
+  }
+  return strip;
+}
+
+// The page comes before the tabs, so that the Tab key leads back into it.
+Layout BuildSetupArea() {
+  return Layout(LayoutType::SetupPageContainer)
+      .Size(kPageHolderWidth, kSetupAreaHeight)
+      .Reporting()
+      .Holding({
+          Image()
+              .At(0, kPageTop)
+              .Size(kPageHolderWidth, kPageHolderHeight)
+              .Picture(ImageId::PageBackground),
+          Card().At(0, kHelpTop).Size(kPageHolderWidth, kHelpHeight),
+          SmallIcon(ImageId::InformationIcon).At(14, kHelpTop + 10),
+          EngineHelpLine()
+              .Style(theme::kHelpText)
+              .At(46, kHelpTop + 9)
+              .Size(kPageHolderWidth - 58, kHelpHeight - 10),
+          EnginePageHolder(kPageHolderWidth, kPageHolderHeight).At(0, kPageTop),
+          BuildTabStrip(),
+      });
+}
+
+Layout BuildToolBar() {
+  return ButtonBar().Holding({
+      LanguageButton(),
+      WithTooltip(ToolButton(ImageId::StarIcon, StringId::MarklistButton, nullptr),
+                  StringId::MarklistHint),
+      ToolButton(ImageId::FanIcon, StringId::CoolixButton, nullptr),
+      ToolButton(ImageId::WandIcon, StringId::TuningWizardButton, ShowTuningWizard),
+      WithTooltip(ToolButton(ImageId::KeyboardIcon, StringId::HotKeysButton, HotKeyGeneralHelp),
+                  StringId::HotKeysHint),
+  });
+}
+
+// The Tab key goes round its parts in this order.
+Layout BuildAdvancedFrameTree() {
+  return Screen(MainScreen::AdvancedFrame)
+      .Set({gui::PropertyId::NavigationMode, gui::NavigationMode::Row})
+      .OnCancel(OnEscape)
+      .OnTick(RefreshTimedControls)
+      .Holding({
+          BuildSetupArea().At(kLeft, kSetupAreaTop),
+          BuildHardwareMonitorPanel(kSetupAreaHeight)
+              .At(kLeft + kPageHolderWidth + theme::kGap, kSetupAreaTop),
+          BottomBar({
+              ToolButton(ImageId::HistoryIcon, StringId::LastModified, nullptr),
+              ToolButton(ImageId::DashboardIcon, StringId::PexoModeButton, OnPexoModeButton),
+              FaqButton(),
+          }),
+          TopBar(StringId::AdvancedModeTitle, nullptr),
+          BuildToolBar().At(kLeft, kToolsTop).Width(1024 - 2 * kLeft),
+      });
+}
+
+}  // namespace
+
+void AdvancedModeFrame() { Frame().root = BuildAdvancedFrameTree(); }
+
+LayoutNode* AdvancedFrame() { return Frame().root.get(); }
+
+LayoutNode* AdvancedFrameFocus() { return Frame().tab_focus.get(); }
+
+void SetAdvancedFrameFocus(LayoutNode* focus) { Frame().tab_focus = focus; }
+
+void ShowMainPageWithFrameFocus() {
+  if (Is(MainPage(), MainScreen::AdvancedFrame) && AdvancedFrameFocus() != nullptr) {
+    SetMainPageFocus(AdvancedFrameFocus());
+  }
+  ShowMainPage();
+}
+
+void ReturnToAdvancedFrame() {
+  SetMainPage(AdvancedFrame(), Frame().mode_switch_focus.get());
+  ShowMainPage();
+}
+
+void HotKeyToggleMode() {
+  if (Is(ShownPage(), MainScreen::AdvancedFrame)) {
+    OnPexoModeButton();
+  } else {
+    ReturnToAdvancedFrame();
+  }
+}
+
+}  // namespace frontend
