@@ -14,6 +14,7 @@
 #include "gui/text/tooltip.h"
 #include "gui/widgets/page_container.h"
 #include "gui/widgets/row_container.h"
+#include "gui/widgets/titled_button.h"
 #include "platform/firmware/variables.h"
 #include "protocols/setup_variable.h"
 
@@ -26,6 +27,9 @@ using namespace theme;
 constexpr int kLeading = 4;
 constexpr int kTabHeight = 36;
 constexpr int kToolButtonHeight = 32;
+constexpr int kListEntryHeight = 30;
+// Of a button that is as wide as its title.
+constexpr int kWidestTitle = 260;
 constexpr int kFieldTextInset = 10;
 
 constexpr PropertyRecord kCentredTitle[] = {
@@ -47,9 +51,14 @@ gui::TextBox Typeset(std::u16string_view text, int width, int text_size) {
 }
 
 // Rounded up, so that scaling it again loses nothing.
-int Authored(int pixels, float scale) {
-  return static_cast<int>(static_cast<float>(pixels) / scale) + 2;
+int Authored(int pixels, int (*scale)(int)) {
+  constexpr int kSample = 1 << 16;
+  int length = static_cast<int>(int64_t{pixels} * kSample / scale(kSample));
+  while (scale(length) < pixels) ++length;
+  return length;
 }
+
+int AuthoredHeight(int pixels) { return Authored(pixels, gui::ScaledY); }
 
 // One pixel on every screen.
 Layout Rule(PropertyId thin_side) {
@@ -93,9 +102,12 @@ bool IsLogoWanted() {
 
 Layout Clock(std::function<void()> on_activate) {
   Layout clock = Layout(LayoutType::ClockPanel)
+                     .Style(kControlBox)
                      .Style(kControlText)
-                     .Set({PropertyId::TextColourFocused, kAccent})
-                     .Set({PropertyId::TextColourHover, kBrightAccent})
+                     .Style(kQuietColours)
+                     .Set({PropertyId::TextSize, 26})
+                     .Set({PropertyId::MarginX, kGap})
+                     .Set({PropertyId::TextColourSelected, kSecondaryText})
                      .Focusable(on_activate != nullptr);
   if (on_activate) clock.Icon(ImageId::CalendarIcon).OnActivate(std::move(on_activate));
   return clock;
@@ -119,13 +131,11 @@ constexpr PropertyRecord kAlignRight{PropertyId::TextHorizontalAlignment,
 
 int ParagraphHeight(std::u16string_view text, int width, int text_size) {
   const int lines = static_cast<int>(Typeset(text, width, text_size).CountLines());
-  return Authored(lines * (gui::ScaledY(text_size) + kLeading) + kLeading,
-                  gui::GetFrontEnd().ScreenScaleY());
+  return AuthoredHeight(lines * (gui::ScaledY(text_size) + kLeading) + kLeading);
 }
 
 int TextWidth(std::u16string_view text, int text_size) {
-  return Authored(Typeset(text, gui::kReferenceWidth, text_size).GetTextWidth(),
-                  gui::GetFrontEnd().ScreenScaleX());
+  return Authored(Typeset(text, gui::kReferenceWidth, text_size).GetTextWidth() + 1, gui::ScaledX);
 }
 
 Layout Card(NodeId id) { return Group(id).Style(kCard); }
@@ -167,9 +177,11 @@ Layout ToolButton(ImageId icon, const Caption& text, std::function<void()> on_ac
                       .Style(kControlText)
                       .Style(kQuietColours)
                       .Set({PropertyId::TextSize, kSmallSize})
-                      .Height(kToolButtonHeight)
+                      .Size(kWidestTitle, kToolButtonHeight)
+                      .Set({PropertyId::MarginX, 6})
+                      .Set({PropertyId::SpacingX, kGap})
                       .Set({PropertyId::IconSize, kIconSize})
-                      .Set({PropertyId::IconPlacement, 1})
+                      .Set({PropertyId::IconPlacement, gui::IconPlacement::Left})
                       .Set({PropertyId::TitleAreaAutoSize, true})
                       .Icon(icon)
                       .Text(text.function());
@@ -190,9 +202,15 @@ Layout Tab(NodeId id) {
       .Style(kQuietColours)
       .Set({PropertyId::Font, kBoldFontFile})
       .Set({PropertyId::TextColour, kSecondaryText})
-      .Set({PropertyId::TextColourSelected, kText})
-      .Size(96, kTabHeight)
-      .Style(kCentredTitle);
+      .Set({PropertyId::TextColourSelected, kTextOnAccent})
+      .Set({PropertyId::TextColourFocused, kTextOnAccent})
+      .Set({PropertyId::TextColourHoverFocused, kTextOnAccent})
+      .Set({PropertyId::FillColourFocused, kAccent})
+      .Set({PropertyId::FillColourHoverFocused, kBrightAccent})
+      .Size(kWidestTitle, kTabHeight)
+      .Set({PropertyId::MarginX, kPadding})
+      .Set({PropertyId::TitleAreaAutoSize, true})
+      .Set({PropertyId::TitleVerticalAlignment, gui::Alignment::Centre});
 }
 
 Layout TabStrip(NodeId id) {
@@ -208,44 +226,40 @@ Layout EditBox(NodeId id) { return Field(LayoutType::EditBox, id); }
 Layout ComboBox(NodeId id) {
   return Field(LayoutType::ComboBox, id)
       .Style(kListEntryColours)
-      .Set({PropertyId::DropButtonWidth, 24})
-      .Set({PropertyId::DropButtonHeight, 24})
-      .Icon(ImageId::ChevronDown);
+      .Set({PropertyId::FixedHeight, kListEntryHeight})
+      .Set({PropertyId::DropButtonWidth, 28})
+      .Set({PropertyId::DropDownFill, kRaised})
+      .Set({PropertyId::DropDownOutline, kAccent});
 }
 
 Layout Switch(NodeId id) {
-  constexpr PropertyRecord kPictures[] = {
-      {PropertyId::OnImageId, ImageId::SwitchOn},
-      {PropertyId::OffImageId, ImageId::SwitchOff},
-      {PropertyId::OnImageIdFocused, ImageId::SwitchOnFocused},
-      {PropertyId::OffImageIdFocused, ImageId::SwitchOffFocused},
-      {PropertyId::OnImageIdHover, ImageId::SwitchOnHover},
-      {PropertyId::OffImageIdHover, ImageId::SwitchOffHover},
-      {PropertyId::OnImageIdHoverFocused, ImageId::SwitchOnFocused},
-      {PropertyId::OffImageIdHoverFocused, ImageId::SwitchOffFocused},
-      {PropertyId::OnImageIdDisabled, ImageId::SwitchOnDisabled},
-      {PropertyId::OffImageIdDisabled, ImageId::SwitchOffDisabled}};
-  return Layout(LayoutType::TwoOptionSelector, id)
-      .Style(kControlText)
-      .Style(kPictures)
-      .Size(120, kFieldHeight);
+  return Field(LayoutType::TwoOptionSelector, id)
+      .Width(120)
+      .Set({PropertyId::KnobColour, kDeepAccent})
+      .Set({PropertyId::TextColour, kSecondaryText})
+      .Set({PropertyId::TextColourFocused, kSecondaryText})
+      .Set({PropertyId::TextColourSelected, kText});
 }
 
 Layout OptionList(NodeId id) {
-  return Layout(LayoutType::OptionList, id)
-      .Style(kControlBox)
-      .Style(kControlText)
-      .Style(kFieldColours)
-      .Style(kListEntryColours);
+  return Field(LayoutType::OptionList, id)
+      .Style(kListEntryColours)
+      .Set({PropertyId::FixedHeight, kListEntryHeight})
+      .Set({PropertyId::ListAutoSize, false});
 }
 
 int OptionListHeight(size_t entries) {
   constexpr size_t kMostAtATime = 10;
-  return static_cast<int>(std::min(entries, kMostAtATime)) * 30 + kGap;
+  constexpr int kFrame = 4;
+  const int rows = static_cast<int>(std::min(entries, kMostAtATime));
+  return AuthoredHeight(rows * gui::ScaledY(kListEntryHeight) + 2 * kFrame);
 }
 
 Layout ProgressBar(NodeId id) {
-  return Layout(LayoutType::ValueBar, id).Height(10).Background(kField).TextColour(kAccent);
+  return Layout(LayoutType::ValueBar, id)
+      .Height(10)
+      .Background(kField)
+      .Set({PropertyId::BarColour, kAccent});
 }
 
 Layout SettingRow(NodeId id) {
@@ -283,7 +297,7 @@ Layout TopBar(const Caption& title, std::function<void()> on_clock) {
           Image().At(kPadding, 12).Proportional(116, 32).Picture(ImageId::Logo).OnlyIf(logo),
           VerticalHairline(24).At(150, 16).OnlyIf(logo),
           Heading().At(title_left, 14).Width(800 - title_left).Text(title.function()),
-          Clock(std::move(on_clock)).At(826, 10).Size(182, 36),
+          Clock(std::move(on_clock)).At(820, 6).Size(188, 44),
       });
 }
 

@@ -12,7 +12,6 @@
 #include "frontend/bridge/refresh.h"
 #include "frontend/dialogs/confirm_dialog.h"
 #include "frontend/links.h"
-#include "frontend/pages/advanced_frame.h"
 #include "frontend/session/language.h"
 #include "frontend/system/tuning.h"
 #include "generated/string_ids.h"
@@ -28,11 +27,6 @@ void Ask(StringId title, StringId question, void (*confirmed)()) {
 }
 
 void Quit() { gui::GetGuiApplication().SetExitFlag(); }
-
-void ShowReloadedValues() {
-  RefreshAllPages();
-  ShowMainPageWithFrameFocus();
-}
 
 // When the save fails it has said why, and setup stays with the user's changes.
 bool SaveForExit() { return boot::SaveAllSetupVariables(); }
@@ -79,14 +73,14 @@ void SaveValues() {
 void LoadPreviousValues() {
   boot::ReloadSetupValues();
   AdoptCachedLanguage();
-  ShowReloadedValues();
+  RefreshAllPages();
 }
 
 void LoadOptimizedDefaults() {
   engine::CallHooksWithArgs(engine::HOOK_LOAD_DEFAULTS, boot::LoadSetupDefaults,
                             engine::StandardDefaults(), nullptr);
   RememberOcSettings();
-  ShowReloadedValues();
+  RefreshAllPages();
 }
 
 void SaveUserDefaults() {
@@ -102,7 +96,7 @@ void SaveUserDefaults() {
 
 void RestoreUserDefaults() {
   engine::RestoreUserDefaults();
-  ShowReloadedValues();
+  RefreshAllPages();
 }
 
 void ExitActionPexoFlash() {

@@ -6,7 +6,6 @@
 #include "engine/hii/strings.h"
 #include "frontend/dialogs/confirm_dialog.h"
 #include "frontend/dialogs/modal.h"
-#include "frontend/pages/advanced_frame.h"
 #include "frontend/parts.h"
 #include "frontend/session/setup_session.h"
 #include "frontend/tree/shown_page.h"
@@ -73,7 +72,7 @@ std::optional<size_t> RunListPopup(const ListPopupRequest& request) {
   RunPopup(*popup.page);
   if (popup.choice && *popup.choice < request.entries.size()) return popup.choice;
   popup.page = nullptr;
-  ShowMainPageWithFrameFocus();
+  ShowMainPage();
   return std::nullopt;
 }
 

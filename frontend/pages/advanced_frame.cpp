@@ -20,6 +20,7 @@ namespace frontend {
 namespace {
 
 constexpr int kLeft = theme::kPadding;
+constexpr int kWidth = 1024 - 2 * kLeft;
 constexpr int kToolsTop = theme::kTopBarHeight + 6;
 constexpr int kSetupAreaTop = 102;
 constexpr int kSetupAreaHeight = theme::kBottomBarTop - theme::kGap - kSetupAreaTop;
@@ -29,7 +30,6 @@ constexpr int kHelpHeight = kSetupAreaHeight - kHelpTop;
 
 struct FrameState {
   Ref<LayoutNode> root;
-  WeakRef<LayoutNode> tab_focus;
   WeakRef<LayoutNode> mode_switch_focus;
 };
 
@@ -41,10 +41,15 @@ void OnEscape() {
 
 void OnPexoModeButton() { Frame().mode_switch_focus = MainPageFocus(); }
 
+std::u16string TitleOf(engine::PageIndex index) {
+  const Ref<engine::PageRecord> page = FindPageRecordByPageId(index);
+  return page ? GetPageTitle(*page) : u"";
+}
+
 Layout BuildTabStrip() {
-  Layout strip = TabStrip().Width(kPageHolderWidth);
+  Layout strip = TabStrip().Width(kWidth);
   for (const Ref<engine::PageRecord>& page : TopLevelPages()) {
-    strip.Add(EngineTab(page->index, Tab()));
+    strip.Add(EngineTab(page->index, Tab().Text([index = page->index] { return TitleOf(index); })));
   }
   return strip;
 }
@@ -52,7 +57,7 @@ Layout BuildTabStrip() {
 // The page comes before the tabs, so that the Tab key leads back into it.
 Layout BuildSetupArea() {
   return Layout(LayoutType::SetupPageContainer)
-      .Size(kPageHolderWidth, kSetupAreaHeight)
+      .Size(kWidth, kSetupAreaHeight)
       .Reporting()
       .Holding({
           Image()
@@ -90,15 +95,15 @@ Layout BuildAdvancedFrameTree() {
       .OnTick(RefreshTimedControls)
       .Holding({
           BuildSetupArea().At(kLeft, kSetupAreaTop),
-          BuildHardwareMonitorPanel(kSetupAreaHeight)
-              .At(kLeft + kPageHolderWidth + theme::kGap, kSetupAreaTop),
+          BuildHardwareMonitorPanel(kSetupAreaHeight - kPageTop)
+              .At(kLeft + kPageHolderWidth + theme::kGap, kSetupAreaTop + kPageTop),
           BottomBar({
               ToolButton(ImageId::HistoryIcon, StringId::LastModified, nullptr),
               ToolButton(ImageId::DashboardIcon, StringId::PexoModeButton, OnPexoModeButton),
               FaqButton(),
           }),
           TopBar(StringId::AdvancedModeTitle, nullptr),
-          BuildToolBar().At(kLeft, kToolsTop).Width(1024 - 2 * kLeft),
+          BuildToolBar().At(kLeft, kToolsTop).Width(kWidth),
       });
 }
 
@@ -107,17 +112,6 @@ Layout BuildAdvancedFrameTree() {
 void AdvancedModeFrame() { Frame().root = BuildAdvancedFrameTree(); }
 
 LayoutNode* AdvancedFrame() { return Frame().root.get(); }
-
-LayoutNode* AdvancedFrameFocus() { return Frame().tab_focus.get(); }
-
-void SetAdvancedFrameFocus(LayoutNode* focus) { Frame().tab_focus = focus; }
-
-void ShowMainPageWithFrameFocus() {
-  if (Is(MainPage(), MainScreen::AdvancedFrame) && AdvancedFrameFocus() != nullptr) {
-    SetMainPageFocus(AdvancedFrameFocus());
-  }
-  ShowMainPage();
-}
 
 void ReturnToAdvancedFrame() {
   SetMainPage(AdvancedFrame(), Frame().mode_switch_focus.get());

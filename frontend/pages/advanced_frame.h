@@ -16,12 +16,6 @@ void AdvancedModeFrame();
 // Null until then.
 LayoutNode* AdvancedFrame();
 
-// The frame's item that has the focus after the values were reloaded: the tab last chosen.
-LayoutNode* AdvancedFrameFocus();
-void SetAdvancedFrameFocus(LayoutNode* focus);
-// ShowMainPage, but with that focus when the main page is the frame.
-void ShowMainPageWithFrameFocus();
-
 // Shows the frame with the focus that it had before the dashboard was shown.
 void ReturnToAdvancedFrame();
 // F7.
