@@ -1,0 +1,44 @@
+#include "frontend/boot_pages/front_page_order.h"
+
+#include <algorithm>
+
+#include "boot/options/option_list.h"
+#include "frontend/session/setup_session.h"
+#include "platform/firmware/variables.h"
+
+namespace frontend {
+namespace {
+
+constexpr platform::VariableName kFpLayoutOrder{u"FPLayoutOrder",
+                                                Guid{"4DB88A62-6721-47A0-9082-280B00323594"}};
+
+// The buttons that the numbers name, followed by the others.
+std::vector<FrontPageButton> Completed(std::span<const uint16_t> numbers) {
+  using enum FrontPageButton;
+  std::vector<FrontPageButton> order{Setup, Exit, Shell, BootOrder, BootNow};
+  auto unplaced = order.begin();
+  for (const uint16_t number : numbers) {
+    const auto button = std::find(unplaced, order.end(), FrontPageButton{number});
+    if (button != order.end()) std::rotate(unplaced++, button, button + 1);
+  }
+  return order;
+}
+
+struct ButtonOrder {
+  std::vector<FrontPageButton> buttons = Completed(boot::ReadOrder(kFpLayoutOrder));
+};
+
+}  // namespace
+
+const std::vector<FrontPageButton>& FrontPageOrder() { return InSession<ButtonOrder>().buttons; }
+
+void SetFrontPageOrder(std::span<const uint16_t> numbers) {
+  InSession<ButtonOrder>().buttons = Completed(numbers);
+}
+
+EFI_STATUS WriteFrontPageOrder() {
+  return platform::WriteVariable(kFpLayoutOrder, platform::kStoredRuntimeVariable,
+                                 ElementBytes(FrontPageOrder()));
+}
+
+}  // namespace frontend

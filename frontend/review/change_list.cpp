@@ -1,0 +1,180 @@
+#include "frontend/review/change_list.h"
+
+#include <algorithm>
+
+#include "engine/hii/languages.h"
+#include "engine/hii/strings.h"
+#include "engine/ifr/fields.h"
+#include "engine/model/control_state.h"
+#include "engine/model/control_value.h"
+#include "engine/model/form_set_database.h"
+#include "engine/model/options.h"
+#include "engine/model/special_conditions.h"
+#include "engine/variables/question_value.h"
+#include "engine/variables/variable_cache.h"
+#include "frontend/bridge/answers.h"
+#include "frontend/session/setup_start.h"
+#include "gui/widgets/option_markup.h"
+#include "gui/widgets/value_text.h"
+#include "platform/text/format.h"
+#include "platform/text/strings.h"
+#include "textui/text/colour_escape.h"
+
+namespace frontend {
+namespace {
+
+using engine::ControlRecord;
+using engine::ControlType;
+
+constexpr size_t kLongestLine = 99;
+
+constexpr Guid kSecondBoardFormSet{"B04535E3-3004-4946-9EB7-149428983053"};
+// Tracked although it has no tab.
+constexpr uint16_t kTrackedRootForm = 0x7000;
+// Their questions hold readings and the state of tools, not settings.
+constexpr uint16_t kUntrackedForms[] = {0,     10005, 10022, 10023, 10024, 10025,
+                                        10039, 10074, 10075, 10254, 10270, 10350};
+
+struct Change {
+  std::u16string before;
+  std::u16string after;
+};
+
+bool IsTracked(const engine::PageRecord& page) {
+  const Guid& form_set = page.form_set.guid;
+  return page.InUse() &&
+         (form_set == engine::kBoardFormSetGuid || form_set == kSecondBoardFormSet) &&
+         (!page.flags.not_top_level || page.form_id == kTrackedRootForm) &&
+         std::find(std::begin(kUntrackedForms), std::end(kUntrackedForms), page.form_id) ==
+             std::end(kUntrackedForms);
+}
+
+bool HoldsSetting(const ControlRecord& control) {
+  const ControlType type = control.type;
+  return control.HasStorage() && (type == ControlType::OneOf || type == ControlType::Checkbox ||
+                                  type == ControlType::Numeric || type == ControlType::String);
+}
+
+bool IsListed(const ControlRecord& control) {
+  if (!control.condition()) return true;
+  const engine::ControlState state = engine::GetControlState(control);
+  return (state == engine::ControlState::Normal || state == engine::ControlState::GreyedOut) &&
+         engine::GetConditionValue(control) == engine::kNoConditionValue;
+}
+
+Bytes AnswerNow(const ControlRecord& control) {
+  Bytes answer(engine::GetStorageWidth(control));
+  engine::GetQuestionValue(control.variable, control.offset, answer);
+  return answer;
+}
+
+// The language is stored as its code, but its question deals in positions.
+uint64_t PositionOfLanguage(ByteSpan stored) {
+  const std::string code = platform::AsciiField(stored);
+  const std::vector<engine::LanguageEntry>& languages = engine::LanguageList();
+  for (size_t position = 0; position < languages.size(); ++position) {
+    if (languages[position].code == code) return position;
+  }
+  return 0;
+}
+
+// Nothing for a variable that the snapshot does not have.
+std::optional<Bytes> AnswerAtEntry(const ControlRecord& control) {
+  const ByteSpan stored = FrontEndSnapshot().Get(control.variable);
+  if (stored.empty()) return std::nullopt;
+  Bytes answer = control.variable == engine::EngineVariable::PlatformLang
+                     ? Copy(BytesOf(PositionOfLanguage(stored)))
+                     : Copy(stored.subspan(std::min<size_t>(control.offset, stored.size())));
+  answer.resize(engine::GetStorageWidth(control));
+  return answer;
+}
+
+uint64_t NumberIn(ByteSpan answer) {
+  uint64_t number = 0;
+  std::copy_n(answer.begin(), std::min(answer.size(), sizeof number),
+              reinterpret_cast<uint8_t*>(&number));
+  return number;
+}
+
+size_t IndexOfValue(std::span<const uint64_t> values, uint64_t value) {
+  const auto found = std::find(values.begin(), values.end(), value);
+  return found != values.end() ? found - values.begin() : 0;
+}
+
+std::u16string OptionText(const engine::OptionList& list, size_t index) {
+  if (index >= list.options.size() || list.options[index].text == engine::kNoString) return {};
+  std::u16string text = engine::GetHiiString(list.handle, list.options[index].text).value_or(u"");
+  const auto coloured = gui::ParseColouredOption(text);
+  return coloured ? std::u16string(coloured->text) : text;
+}
+
+Change DescribeChoices(const ControlRecord& control, uint64_t before) {
+  const engine::OptionList list = engine::GetOptionList(control);
+  std::vector<uint64_t> values;
+  for (const engine::Option& option : list.options) values.push_back(option.value);
+  return {OptionText(list, IndexOfValue(values, before)),
+          OptionText(list, FindOptionIndexOfValue(control, values))};
+}
+
+Change Describe(const ControlRecord& control, ByteSpan before, ByteSpan after) {
+  switch (control.type) {
+    case ControlType::Numeric:
+      return {FormatNumberText(control, NumberIn(before)),
+              FormatNumberText(control, NumberIn(after))};
+    case ControlType::String:
+      return {platform::Ucs2Field(before), platform::Ucs2Field(after)};
+    default:
+      return DescribeChoices(control, NumberIn(before));
+  }
+}
+
+// The bytes are compared first, as conditions and texts cost far more.
+std::optional<std::u16string> ChangeLineOf(const ControlRecord& control) {
+  if (!HoldsSetting(control)) return std::nullopt;
+  const std::optional<Bytes> before = AnswerAtEntry(control);
+  const Bytes after = AnswerNow(control);
+  if (!before || *before == after || !IsListed(control)) return std::nullopt;
+
+  const Change change = Describe(control, *before, after);
+  if (change.before == change.after) return std::nullopt;
+  return platform::WideSPrint(u"%s [%s]->[%s]", TrimLeadingSpaces(GetPromptText(control)),
+                              textui::StripEscapeSequences(change.before),
+                              textui::StripEscapeSequences(change.after))
+      .substr(0, kLongestLine);
+}
+
+bool IsLineInChangeList(const ChangeLines& lines, const std::u16string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+}  // namespace
+
+ChangeLines BuildChangeList() {
+  ChangeLines lines;
+  for (const Ref<engine::PageRecord>& page : engine::AllPages()) {
+    if (!IsTracked(*page)) continue;
+    for (const ControlRecord& control : page->controls) {
+      std::optional<std::u16string> line = ChangeLineOf(control);
+      if (line && !IsLineInChangeList(lines, *line)) lines.push_back(std::move(*line));
+    }
+  }
+  return lines;
+}
+
+std::u16string TrimLeadingSpaces(std::u16string text) {
+  text.erase(0, text.find_first_not_of(u' '));
+  return text;
+}
+
+size_t FindOptionIndexOfValue(const ControlRecord& control, std::span<const uint64_t> values) {
+  const auto answer = engine::GetQuestionNumber(control.variable, control.offset,
+                                                engine::GetStorageWidth(control));
+  return answer ? IndexOfValue(values, *answer) : 0;
+}
+
+std::u16string FormatNumberText(const ControlRecord& control, uint64_t value) {
+  const auto display = static_cast<gui::NumericDisplay>(engine::GetNumberFormat(control.opcode()));
+  return gui::NumberToText(value, GetAnswerKind(control), display);
+}
+
+}  // namespace frontend

@@ -1,0 +1,78 @@
+#include "frontend/review/review_page.h"
+
+#include "boot/save/save.h"
+#include "engine/hii/strings.h"
+#include "engine/state.h"
+#include "frontend/boot_pages/front_page_order.h"
+#include "frontend/dialogs/confirm_dialog.h"
+#include "frontend/favourites/favourites_list.h"
+#include "frontend/review/change_list.h"
+#include "frontend/review/event_log.h"
+#include "frontend/review/review_layout.h"
+#include "frontend/session/launcher.h"
+#include "frontend/session/setup_session.h"
+#include "frontend/tree/shown_page.h"
+#include "generated/string_ids.h"
+#include "platform/text/format.h"
+
+namespace frontend {
+namespace {
+
+constexpr size_t kMostEntries = 255;
+
+struct Review {
+  Ref<LayoutNode> page;
+};
+
+std::vector<std::u16string> ListEntries(std::vector<std::u16string> lines) {
+  if (lines.empty()) return {engine::GetEngineString(StringId::NoChangesMade)};
+  if (lines.size() > kMostEntries) lines.resize(kMostEntries);
+  return lines;
+}
+
+std::vector<std::u16string> ChangeListProvider() { return ListEntries(BuildChangeList()); }
+std::vector<std::u16string> EventLogProvider() { return ListEntries(ReadEventLog()); }
+
+void Show(const Ref<LayoutNode>& page) {
+  InSession<Review>().page = page;
+  ShowPage(*page, page->FindNodeById(ReviewNode::DefaultButton));
+}
+
+void BackToMainPage() {
+  InSession<Review>().page = nullptr;
+  ShowMainPage();
+}
+
+bool SaveFavourites() {
+  const EFI_STATUS status = Favourites().Save();
+  if (IsError(status)) {
+    ShowMessageBoxIdText(StringId::SaveFailed,
+                         platform::WideSPrint(engine::GetEngineString(StringId::SaveFailedMessage),
+                                              kMarklistVariable.name, status));
+  }
+  return !IsError(status);
+}
+
+// After a failure the user has been told, and is back on the main page with all changes.
+void SaveAndResetFromReview() {
+  BackToMainPage();
+  const ChangeLines lines = BuildChangeList();
+  if (!boot::SaveAllSetupVariables()) return;
+  engine::State().values_saved = true;
+  WriteFrontPageOrder();
+  const bool favourites_saved = SaveFavourites();
+  WriteEventLog(lines);
+  if (!favourites_saved) return;
+  engine::State().reset_required = true;
+  QuitSetup();
+}
+
+}  // namespace
+
+void ShowChangeReview() {
+  Show(BuildChangeReviewPage(ChangeListProvider(), SaveAndResetFromReview, BackToMainPage));
+}
+
+void ShowLastModified() { Show(BuildLastModifiedPage(EventLogProvider(), BackToMainPage)); }
+
+}  // namespace frontend
