@@ -9,9 +9,11 @@
 #include "engine/state.h"
 #include "engine/variables/user_defaults.h"
 #include "engine/variables/variable_cache.h"
+#include "frontend/boot_pages/front_page_order.h"
 #include "frontend/bridge/refresh.h"
 #include "frontend/dialogs/confirm_dialog.h"
 #include "frontend/links.h"
+#include "frontend/review/review_page.h"
 #include "frontend/session/language.h"
 #include "frontend/system/tuning.h"
 #include "generated/string_ids.h"
@@ -27,9 +29,6 @@ void Ask(StringId title, StringId question, void (*confirmed)()) {
 }
 
 void Quit() { gui::GetGuiApplication().SetExitFlag(); }
-
-// When the save fails it has said why, and setup stays with the user's changes.
-bool SaveForExit() { return boot::SaveAllSetupVariables(); }
 
 void SaveAndExit() {
   if (SaveForExit()) Quit();
@@ -114,7 +113,7 @@ constexpr struct {
     {ExitAction::PexoFlash, ExitActionPexoFlash},
     {ExitAction::SaveAndExit, ExitActionSaveAndExit},
     {ExitAction::ExitWithoutSaving, ExitActionExitWithoutSaving},
-    {ExitAction::ReviewAndReset, ExitActionSaveAndReset},
+    {ExitAction::ReviewAndReset, ShowChangeReview},
     {ExitAction::ResetWithoutSaving, ExitActionResetWithoutSaving},
     {ExitAction::SaveValues, ExitActionSaveValues},
     {ExitAction::LoadPreviousValues, ExitActionLoadPreviousValues},
@@ -125,6 +124,12 @@ constexpr struct {
 };
 
 }  // namespace
+
+bool SaveForExit() {
+  if (!boot::SaveAllSetupVariables()) return false;
+  WriteFrontPageOrder();
+  return true;
+}
 
 void RunExitAction(ExitAction code) {
   for (const auto& action : kExitActionTable) {

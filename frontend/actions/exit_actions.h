@@ -36,6 +36,10 @@ void ExitActionLoadOptimizedDefaults();
 void ExitActionSaveUserDefaults();
 void ExitActionRestoreUserDefaults();
 
+// The save of every way out that keeps the changes. When it fails it has said why, and setup has to
+// stay.
+bool SaveForExit();
+
 // Resets the whole machine at once, without saving.
 void ResetMachineNow();
 

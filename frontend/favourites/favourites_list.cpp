@@ -84,10 +84,7 @@ void NoteAllDeleted(bool deleted) {
 void FavouritesList::Load() {
   if (capacity_ != 0) return;
   const auto stored = platform::ReadVariableAlloc(kMarklistVariable);
-  if (stored) {
-    ByteReader in(stored->bytes());
-    while (const auto entry = in.Record<MarklistEntry>()) entries_.push_back(*entry);
-  }
+  if (stored) entries_ = ReadArray<MarklistEntry>(stored->bytes());
   capacity_ = entries_.size() + kRoomForAdditions;
   if (!stored && !WereAllDeleted()) LoadDefaultFavourites();
 }

@@ -10,6 +10,7 @@
 #include "frontend/pages/monitor_panel.h"
 #include "frontend/pages/shared_buttons.h"
 #include "frontend/parts.h"
+#include "frontend/review/review_page.h"
 #include "frontend/session/setup_session.h"
 #include "frontend/tree/shown_page.h"
 #include "generated/image_ids.h"
@@ -98,7 +99,7 @@ Layout BuildAdvancedFrameTree() {
           BuildHardwareMonitorPanel(kSetupAreaHeight - kPageTop)
               .At(kLeft + kPageHolderWidth + theme::kGap, kSetupAreaTop + kPageTop),
           BottomBar({
-              ToolButton(ImageId::HistoryIcon, StringId::LastModified, nullptr),
+              ToolButton(ImageId::HistoryIcon, StringId::LastModified, ShowLastModified),
               ToolButton(ImageId::DashboardIcon, StringId::PexoModeButton, OnPexoModeButton),
               FaqButton(),
           }),

@@ -167,8 +167,8 @@ std::u16string TrimLeadingSpaces(std::u16string text) {
 }
 
 size_t FindOptionIndexOfValue(const ControlRecord& control, std::span<const uint64_t> values) {
-  const auto answer = engine::GetQuestionNumber(control.variable, control.offset,
-                                                engine::GetStorageWidth(control));
+  const auto answer =
+      engine::GetQuestionNumber(control.variable, control.offset, engine::GetStorageWidth(control));
   return answer ? IndexOfValue(values, *answer) : 0;
 }
 

@@ -1,9 +1,8 @@
 #include "frontend/review/review_page.h"
 
-#include "boot/save/save.h"
 #include "engine/hii/strings.h"
 #include "engine/state.h"
-#include "frontend/boot_pages/front_page_order.h"
+#include "frontend/actions/exit_actions.h"
 #include "frontend/dialogs/confirm_dialog.h"
 #include "frontend/favourites/favourites_list.h"
 #include "frontend/review/change_list.h"
@@ -56,13 +55,10 @@ bool SaveFavourites() {
 // After a failure the user has been told, and is back on the main page with all changes.
 void SaveAndResetFromReview() {
   BackToMainPage();
-  const ChangeLines lines = BuildChangeList();
-  if (!boot::SaveAllSetupVariables()) return;
+  if (!SaveForExit()) return;
   engine::State().values_saved = true;
-  WriteFrontPageOrder();
-  const bool favourites_saved = SaveFavourites();
-  WriteEventLog(lines);
-  if (!favourites_saved) return;
+  WriteEventLog(BuildChangeList());
+  if (!SaveFavourites()) return;
   engine::State().reset_required = true;
   QuitSetup();
 }
