@@ -6,6 +6,7 @@
 #include "board/console/pointer.h"
 #include "board/console/text_console.h"
 #include "board/diagnostics/progress_log.h"
+#include "board/flash/update_policy.h"
 #include "board/forms/board_forms.h"
 #include "board/hardware/hardware_bus.h"
 #include "board/hash/hash_service.h"
@@ -42,6 +43,8 @@ constexpr Service kServices[] = {
     {"policies", StartPolicies},
     {"platform hooks", StartPlatformHooks},
     {"image resources", StartImageResources},
+    {"flash update", StartFlashUpdate},
+    {"image verification", StartImageVerification},
     {"languages", StartLanguages},
     {"forms", StartForms},
     {"processor", StartProcessorIdentity},

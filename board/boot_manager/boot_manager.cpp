@@ -15,6 +15,7 @@
 #include "board/post/sign_on.h"
 #include "board/service.h"
 #include "board/storage/drive_security.h"
+#include "board/storage/nvme_controllers.h"
 #include "board/storage/storage_bus.h"
 #include "protocols/board_boot.h"
 #include "protocols/post_manager.h"
@@ -34,6 +35,7 @@ constexpr Service kDeviceServices[] = {
     {"SATA ports", StartSataPorts},
     {"graphics slot", StartGraphicsSlot},
     {"storage bus", StartStorageBus},
+    {"NVMe controllers", StartNvmeControllers},
     {"wide text mode", StartWideTextMode},
     {"drive security", StartDriveSecurity},
     {"monitor", StartMonitor},

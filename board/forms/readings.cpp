@@ -1,5 +1,7 @@
 #include "board/forms/readings.h"
 
+#include "board/flash/flash_chip.h"
+#include "board/flash/flash_service.h"
 #include "board/forms/form_driver.h"
 #include "board/variables/languages.h"
 #include "generated/forms/mainboard.h"
@@ -82,8 +84,7 @@ void ShowModules(FormDriver& driver, const MEMORY_MODULE_PROTOCOL& modules) {
 
 void ShowSystemInformation(FormDriver& driver) {
   driver.SetText(Raw(TextId::BoardModel), platform::ToWide(settings::kBoardModel));
-  driver.SetText(Raw(TextId::FirmwareVersion), WideSPrint(u"%a%a", settings::kFirmwareVersionMajor,
-                                                          settings::kFirmwareVersionMinor));
+  driver.SetText(Raw(TextId::FirmwareVersion), platform::ToWide(VersionText(InstalledFirmware())));
   driver.SetText(Raw(TextId::ProcessorName), ProcessorName());
   if (const auto* data = Locate<BOARD_DATA_PROTOCOL>()) {
     driver.SetText(Raw(TextId::ProcessorSpeed), WideSPrint(u"%d MHz", data->ProcessorMhz));

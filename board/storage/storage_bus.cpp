@@ -6,7 +6,10 @@
 #include "base/resident.h"
 #include "board/board.h"
 #include "board/chipset/chipset.h"
+#include "board/storage/drive_security.h"
+#include "board/storage/security_commands.h"
 #include "protocols/storage_bus.h"
+#include "uefi/ata_commands.h"
 #include "uefi/ata_pass_thru.h"
 
 namespace board {
@@ -15,7 +18,6 @@ namespace {
 using platform::DevicePath;
 using Controller = EFI_ATA_PASS_THRU_PROTOCOL;
 
-constexpr uint8_t kIdentifyDevice = 0xEC;
 constexpr uint32_t kSectorSize = 512;
 
 struct Disk {
@@ -69,10 +71,21 @@ EFI_STATUS Send(const Disk& disk, const StorageCommand& command, AtaProtocol pro
   return EFI_SUCCESS;
 }
 
+// The security feature is simulated for one disk. Others answer as the emulator has them.
+EFI_STATUS Run(const Disk& disk, const StorageCommand& command, AtaProtocol protocol) {
+  if (disk.record.handle != FindSataDisk()) return Send(disk, command, protocol);
+  if (const auto status = RunSecurityCommand(disk.record.handle, command)) return *status;
+  TRY(Send(disk, command, protocol));
+  if (command.command == Raw(AtaCommand::IdentifyDevice)) {
+    AddSecurityWords({static_cast<uint8_t*>(command.buffer), command.byte_count});
+  }
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS Execute(const StorageDevice* device, const StorageCommand* command,
                    AtaProtocol protocol) {
   for (const Disk& disk : Buses().disks) {
-    if (&disk.record == device && command != nullptr) return Send(disk, *command, protocol);
+    if (&disk.record == device && command != nullptr) return Run(disk, *command, protocol);
   }
   return EFI_INVALID_PARAMETER;
 }
@@ -92,7 +105,7 @@ Result<StorageDevice*> AddDisk(EFI_HANDLE handle, Controller& controller, uint16
   TRY(Send(found,
            {.buffer = MutableBytesOf(found.record).data() + offsetof(StorageDevice, identify),
             .byte_count = kSectorSize,
-            .command = kIdentifyDevice},
+            .command = Raw(AtaCommand::IdentifyDevice)},
            AtaProtocol::PioIn));
   const SataNodeData node{.port = port, .multiplier_port = Controller::kNoPort, .lun = 0};
   const DevicePath emulator_path =

@@ -3,6 +3,7 @@
 #include "boot/hooks/working_copy.h"
 #include "frontend/fans/fan_tables.h"
 #include "frontend/system/markup.h"
+#include "frontend/system/running_firmware.h"
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
 #include "protocols/board_readings.h"
@@ -149,8 +150,7 @@ std::optional<std::u16string> GetSystemText(SystemText text, uint64_t* speed) {
   if (fans == nullptr || boot::FindWorkingCopy<SetupVariable>() == nullptr) return std::nullopt;
   switch (text) {
     case SystemText::BoardAndVersion:
-      return WideSPrint(u"%a    BIOS Ver. %a%a", settings::kBoardModel,
-                        settings::kFirmwareVersionMajor, settings::kFirmwareVersionMinor);
+      return WideSPrint(u"%a    BIOS Ver. %a", settings::kBoardModel, RunningFirmware().version);
     case SystemText::ProcessorName:
       return ProcessorName();
     case SystemText::ProcessorFrequency:

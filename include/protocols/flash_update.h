@@ -28,7 +28,7 @@ struct FLASH_UPDATE_PROTOCOL {
   // The firmware file of that driver.
   static constexpr Guid kDriverFile{"97AF1D95-203C-42DE-8D6B-D13EB7E5A55A"};
   static constexpr uint32_t kUpdateOptions = 0x40101;
-  // The progress callback is called this many times at the least.
+  // About how often the progress callback wants to be called.
   static constexpr size_t kProgressSteps = 16;
   using Progress = void(EFIAPI*)();
   // Both take the image's length from the image itself, and return 0 for success.

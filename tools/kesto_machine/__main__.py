@@ -11,7 +11,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-from . import ROOT, MachineError
+from . import FIRMWARE, ROOT, MachineError
 from .hardware import Hardware, escaped
 from .machine import Machine
 from .qmp import is_listening
@@ -80,6 +80,11 @@ def build():
             raise MachineError("the build failed")
 
 
+def sample_files():
+    """What a new machine's USB stick holds."""
+    return {capsule.name: capsule.read_bytes() for capsule in FIRMWARE.glob("sample.CAP")}
+
+
 def check_sockets(options):
     if options.qmp and options.qmp.exists():
         if not options.qmp.is_socket():
@@ -133,7 +138,7 @@ def main():
         build()
     if options.fresh:
         state.forget()
-    state.prepare()
+    state.prepare(sample_files())
     hardware = Hardware(drivers=options.driver, extra_arguments=options.qemu_arguments)
     if options.vnc or options.qmp or has_display():
         become_qemu(options, state, hardware)

@@ -63,7 +63,7 @@ class Hardware:
             ("-device", "usb-tablet"),
             *drive("usb", state.usb, "usb-storage,removable=on"),
             *drive("nvme", state.nvme, "nvme,serial=KESTO-NVME-1"),
-            *drive("sata", state.sata, "ide-hd,bus=ide.0,model=Kesto SATA Disk"),
+            *drive("sata", state.sata, "ide-hd,bus=ide.0,model=Kesto SATA Disk,rotation_rate=1"),
             ("-netdev", f"{self.network},id=net"),
             ("-device", "virtio-net-pci,netdev=net,romfile="),
         ]

@@ -90,16 +90,16 @@ class State:
         for path in (self.variables, self.log, *(disk.path for disk in self.disks)):
             path.unlink(missing_ok=True)
 
-    def prepare(self):
+    def prepare(self, stick_files=None):
         """Checks the files that are there, and then makes the missing ones."""
         self.lock()
         self._check()
         if not self.variables.exists():
             shutil.copyfile(PLATFORM_VARIABLES, self.variables)
+        contents = {self.usb: stick_files, self.sata: {DEFAULT_LOADER: SAMPLE_LOADER.read_bytes()}}
         for disk in self.disks:
             if not disk.path.exists():
-                is_system_disk = disk is self.sata
-                disk.create({DEFAULT_LOADER: SAMPLE_LOADER.read_bytes()} if is_system_disk else {})
+                disk.create(contents.get(disk))
 
     def _check(self):
         if self.variables.exists() and not is_variable_store(self.variables):

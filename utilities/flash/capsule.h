@@ -7,6 +7,7 @@
 
 #include "base/bytes.h"
 #include "base/result.h"
+#include "frontend/system/running_firmware.h"
 #include "uefi/types.h"
 
 // The steps from a firmware image in memory to a written flash. None of them shows anything; see
@@ -15,14 +16,8 @@ namespace utilities {
 
 inline constexpr size_t kMaxCapsuleSize = size_t{64} << 20;
 
-struct FirmwareInfo {
-  std::string model;
-  std::string version;  // Both parts, as in "0104".
-  std::string date;
-};
-
-// As the platform's flash protocol reports it; without one, what this driver was built with.
-FirmwareInfo RunningFirmware();
+using frontend::FirmwareInfo;
+using frontend::RunningFirmware;
 
 // An image's own flash driver. For as long as this lives, its FLASH_UPDATE_PROTOCOL stands in place
 // of the platform's.
