@@ -6,25 +6,33 @@
 #include "gui/widgets/clock_panel.h"
 #include "gui/widgets/combo_box.h"
 #include "gui/widgets/date_control.h"
+#include "gui/widgets/dial_gauge.h"
 #include "gui/widgets/edit_box.h"
+#include "gui/widgets/fan_curve_chart.h"
 #include "gui/widgets/graph_view.h"
 #include "gui/widgets/horizontal_list_container.h"
 #include "gui/widgets/icon_button.h"
 #include "gui/widgets/image_button.h"
 #include "gui/widgets/image_view.h"
 #include "gui/widgets/labeled_image.h"
+#include "gui/widgets/marker_button.h"
 #include "gui/widgets/option_list.h"
 #include "gui/widgets/page_container_variant.h"
+#include "gui/widgets/reorder_list.h"
+#include "gui/widgets/reorder_panel.h"
 #include "gui/widgets/row_container.h"
 #include "gui/widgets/selectable_item.h"
 #include "gui/widgets/separator.h"
 #include "gui/widgets/setup_page_container.h"
+#include "gui/widgets/sliding_panel.h"
 #include "gui/widgets/text_label.h"
 #include "gui/widgets/time_control.h"
 #include "gui/widgets/toggle_switch.h"
 #include "gui/widgets/tree_node_container.h"
 #include "gui/widgets/two_option_selector.h"
+#include "gui/widgets/value_bar.h"
 #include "gui/widgets/vertical_list_container.h"
+#include "gui/widgets/wrap_edit_box.h"
 
 namespace frontend {
 namespace {
@@ -79,6 +87,22 @@ gui::CLayer& CreateWidget(LayoutType type, gui::CLayer& parent) {
       return Make<gui::CToggleSwitch>(parent);
     case LayoutType::ImageButton:
       return Make<gui::CImageButton>(parent);
+    case LayoutType::DialGauge:
+      return Make<gui::CDialGauge>(parent);
+    case LayoutType::ValueBar:
+      return Make<gui::CValueBar>(parent);
+    case LayoutType::WrapEditBox:
+      return Make<gui::CWrapEditBox>(parent);
+    case LayoutType::MarkerButton:
+      return Make<gui::CMarkerButton>(parent);
+    case LayoutType::SlidingPanel:
+      return Make<gui::CSlidingPanel>(parent);
+    case LayoutType::ReorderPanel:
+      return Make<gui::CReorderPanel>(parent);
+    case LayoutType::ReorderList:
+      return Make<gui::CReorderList>(parent);
+    case LayoutType::FanCurveChart:
+      return Make<gui::CFanCurveChart>(parent);
     case LayoutType::PageContainer:
       return Make<gui::CPageContainer>(parent);
     case LayoutType::VerticalList:

@@ -106,6 +106,7 @@ enum class PropertyId : uint32_t {
   NoWrap = 400,
   Clip = 405,
   RowMode = 407,
+  OrderId = 412,  // Of a reorderable list's item: the id that it stands for in the bound order.
 
   // Labels and edit boxes.
   CommitOnChange = 355,
@@ -256,7 +257,7 @@ enum class PropertyId : uint32_t {
   KnobColour = 2001,     // A two-option selector without pictures marks the chosen half.
   DropDownFill = 2002,   // The box of a combo box's list.
   DropDownOutline = 2003,
-  BarColour = 2004,         // Value bars.
+  BarColour = 2004,         // The filled part of a value bar.
   SavedCurveColour = 2005,  // Fan curve charts.
   EditedCurveColour = 2006,
 };

@@ -15,6 +15,7 @@ class CKineticScroller {
   CKineticScroller(CLayer& layer, DragAxes axes);
 
   // For dragging and gliding alike.
+  void SetAxes(DragAxes axes) { tracker_.SetAxes(axes); }
   void SetLimits(const Limits& limits) { tracker_.SetLimits(limits); }
 
   // A glide then ends on a multiple of these. 0 does not snap.

@@ -19,6 +19,8 @@ using platform::Rect;
 
 constexpr int kDefaultTextSize = 20;
 constexpr int kDefaultArrowSize = 24;
+// A row of the list is this much lower than the box.
+constexpr int kRowSaving = 4;
 constexpr int kGapBelow = 2;
 constexpr int kGapAbove = 6;
 
@@ -84,7 +86,11 @@ void CComboBox::ApplyProperties(Properties properties) {
 }
 
 void CComboBox::CollectListProperties(Properties properties) {
-  list_properties_.clear();
+  // The list follows a box that has been given colours, as long as it would hide the page.
+  const auto fill = PropertyOr<platform::Colour>(properties, FillColour, 0);
+  list_properties_ = {{FillColour, platform::AlphaOf(fill) == platform::kOpaque ? fill : 0},
+                      {OutlineColour, PropertyOr<platform::Colour>(properties, OutlineColour, 0)},
+                      {FixedHeight, GetInnerHeight() - ScaledY(kRowSaving)}};
   for (const PropertyRecord& property : properties) {
     const PropertyId id = property.Id();
     if (id == DropDownFill) list_properties_.emplace_back(FillColour, property.AsColour());
@@ -180,11 +186,14 @@ void CComboBox::RefreshAppearance() {
   GetLayer().SetOutline(has_outline_ && !status_display_);
   GetLayer().SetGlow(has_glow_ && !status_display_);
 
-  const bool has_picture =
-      style.image[look].ShowOn(arrow_) || style.image[Look::Normal].ShowOn(arrow_);
+  const bool has_picture = ShowArrowPicture(look) || ShowArrowPicture(Look::Normal);
   arrow_.SetImageVisible(has_picture && !status_display_);
   const platform::Colour drawn = has_picture || status_display_ ? 0 : text.GetForegroundColour();
   if (std::exchange(drawn_arrow_colour_, drawn) != drawn) GetLayer().Invalidate();
+}
+
+bool CComboBox::ShowArrowPicture(Look look) {
+  return GetStyle().icon[look].ShowOn(arrow_) || GetStyle().image[look].ShowOn(arrow_);
 }
 
 void CComboBox::Paint(platform::Canvas& canvas) {

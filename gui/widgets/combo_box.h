@@ -15,8 +15,8 @@ class COptionList;
 //
 // The list exists only while it is open, and lies above the whole page so that no container clips
 // it. It takes the box's List... and Item... colours, font, FixedHeight, CornerRadius, BoxInset and
-// BoxGlow, and DropDownFill and DropDownOutline. The arrow is the look's picture, DropButtonWidth
-// by DropButtonHeight; without one it is drawn in the text's colour.
+// BoxGlow, and DropDownFill and DropDownOutline. The arrow is the look's icon or picture,
+// DropButtonWidth by DropButtonHeight; without one it is drawn in the text's colour.
 class CComboBox final : public CInteractiveWidget {
  public:
   explicit CComboBox(CLayer& parent);
@@ -54,6 +54,7 @@ class CComboBox final : public CInteractiveWidget {
   void Arrange();
   void ShowOption(const ChoiceList& choices);
   Look GetShownLook() const;
+  bool ShowArrowPicture(Look look);
   void Step(EngineAction action);
   void PlaceList(CLayer& list) const;
   void OnListEvent(ItemEvent& event);

@@ -32,6 +32,12 @@ CListScroller::CListScroller(CLayer& parent, DragAxes axes)
   scrolled_.Subscribe(scrolled_changed_, kYChanged | kWidthChanged | kHeightChanged);
 }
 
+void CListScroller::SetAxes(DragAxes axes) {
+  axes_ = axes;
+  kinetic_.SetAxes(axes);
+  FollowScrolledLayer();
+}
+
 platform::Rect CListScroller::GetThumb() const {
   const int visible = GetLayer().GetHeight();
   const int total = scrolled_.GetHeight();

@@ -13,6 +13,8 @@ class CListScroller final : public CView {
  public:
   CListScroller(CLayer& parent, DragAxes axes);
 
+  void SetAxes(DragAxes axes);
+
   // The layer that holds the items.
   CLayer& GetScrolledLayer() const { return scrolled_; }
 

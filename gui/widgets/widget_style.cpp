@@ -109,6 +109,9 @@ void WidgetStyle::Apply(const PropertyRecord& property) {
     case SpacingY:
       metrics.spacing.y = property.AsInt();
       break;
+    case OrderId:
+      metrics.order_id = static_cast<uint16_t>(property.AsInt());
+      break;
     case ListStart:
       metrics.list_start = property.AsInt();
       break;

@@ -51,6 +51,7 @@ struct LayoutMetrics {
   platform::Point spacing;
   int list_start = 0;
   int list_spacing = 0;
+  std::optional<uint16_t> order_id;
 };
 
 // How a widget wants to look. A colour of 0 means "keep the colour in force".
