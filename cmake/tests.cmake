@@ -47,5 +47,6 @@ foreach(suite ${suites})
   add_dependencies(host ${suite}_tests)
 endforeach()
 add_dependencies(machine_tests volume)
+add_dependencies(frontend_tests volume)
 add_dependencies(host resources volume)  # The tests read both.
 add_dependencies(engine_tests setup_data)

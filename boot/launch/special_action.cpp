@@ -60,13 +60,20 @@ SpecialActionOutcome LaunchFile(const ControlRecord& control,
 }
 
 SpecialActionOutcome ActByRole(ControlRecord& control, const engine::SpecialCondition& condition) {
+  if (condition.list->role == ListRole::BootOptions) return BootNow(control, condition.value);
+  if (condition.list->role == ListRole::ExitAction) {
+    if (Links().front_end) Links().front_end->RunExitAction(static_cast<uint8_t>(condition.value));
+    return {.acted = true};
+  }
+  ChooseListEntry(control, condition);
+  return {};
+}
+
+}  // namespace
+
+void ChooseListEntry(ControlRecord& control, const engine::SpecialCondition& condition) {
   const uint16_t value = condition.value;
   switch (condition.list->role) {
-    case ListRole::BootOptions:
-      return BootNow(control, value);
-    case ListRole::ExitAction:
-      if (Links().front_end) Links().front_end->RunExitAction(static_cast<uint8_t>(value));
-      return {.acted = true};
     case ListRole::FormList:
       engine::NotifyQuestionChanged(control.handle, value,
                                     reinterpret_cast<uintptr_t>(condition.list));
@@ -87,10 +94,7 @@ SpecialActionOutcome ActByRole(ControlRecord& control, const engine::SpecialCond
     default:
       break;
   }
-  return {};
 }
-
-}  // namespace
 
 void SelectDrive(size_t index) {
   constexpr auto kVariable = engine::EngineVariable::DriveSecurity;

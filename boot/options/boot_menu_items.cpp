@@ -11,8 +11,8 @@ std::vector<PostMenuItem> BuildBootMenuItems() {
   for (size_t entry = 0; entry < CountBootEntries(); ++entry) {
     const auto name = GetBootEntryName(entry);
     const bool is_offered = name && !IsBootEntryDisabled(entry);
-    items.push_back({is_offered ? engine::AddStringAllLanguages(engine::OwnStrings(), *name)
-                                : PostMenuItem::kHidden});
+    items.push_back(
+        {is_offered ? engine::InternString(engine::OwnStrings(), *name) : PostMenuItem::kHidden});
   }
   items.push_back({Raw(StringId::EnterSetup)});
   return items;

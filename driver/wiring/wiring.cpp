@@ -3,6 +3,7 @@
 namespace driver {
 
 void ConnectSubsystems() {
+  ConnectFrontEnd();
   ConnectOptionLists();
   ConnectPostScreen();
 }

@@ -7,6 +7,7 @@ namespace driver {
 // Runs every function declared below. It only stores objects, and calls none of them.
 void ConnectSubsystems();
 
+void ConnectFrontEnd();
 void ConnectOptionLists();
 void ConnectPostScreen();
 

@@ -1,8 +1,10 @@
 #include "engine/hii/strings.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/bytes.h"
+#include "base/resident.h"
 #include "engine/hii/languages.h"
 #include "engine/hii/protocols.h"
 #include "engine/state.h"
@@ -14,6 +16,12 @@ namespace {
 // A tag under which some drivers file the strings that have no translation.
 constexpr std::string_view kDefaultLanguageTag = "DEFAULT_LANGUAGE_CODE";
 constexpr size_t kMaxTextBytes = size_t{1} << 20;
+
+struct InternedString {
+  EFI_HII_HANDLE handle;
+  EFI_STRING_ID id;
+  std::u16string text;
+};
 
 EFI_HII_HANDLE Resolve(EFI_HII_HANDLE handle) {
   return handle == OwnStrings() ? State().hii_handle : handle;
@@ -161,6 +169,21 @@ EFI_STRING_ID AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view t
     creator = i;
   }
   return first;
+}
+
+EFI_STRING_ID InternString(EFI_HII_HANDLE handle, std::u16string_view text) {
+  std::vector<InternedString>& known = Resident<std::vector<InternedString>>();
+  const auto found = std::find_if(known.begin(), known.end(), [&](const InternedString& string) {
+    return string.handle == handle && string.text == text;
+  });
+  if (found != known.end()) {
+    // The list's driver may have replaced its strings since.
+    if (GetHiiString(handle, found->id) == text) return found->id;
+    known.erase(found);
+  }
+  const EFI_STRING_ID id = AddStringAllLanguages(handle, text);
+  if (id != kNoString) known.push_back({handle, id, std::u16string(text)});
+  return id;
 }
 
 std::string GetSupportedLanguages(EFI_HII_HANDLE handle) {

@@ -43,6 +43,9 @@ EFI_STRING_ID SetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::string_
 // a text that changes often should keep its id and use SetStringAllLanguages.
 EFI_STRING_ID AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text);
 
+// The same for a text that stays as it is: asking for it again gives the same id.
+EFI_STRING_ID InternString(EFI_HII_HANDLE handle, std::u16string_view text);
+
 // The languages of a package list, separated by ';'; empty when it has no strings.
 std::string GetSupportedLanguages(EFI_HII_HANDLE handle);
 

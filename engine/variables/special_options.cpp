@@ -39,7 +39,7 @@ EFI_STRING_ID GetOptionStringId(OptionListKind kind, EFI_HII_HANDLE handle, size
   if (!Links().option_lists) return kNoString;
   const std::u16string name = Links().option_lists->OptionName(kind, position);
   OptionStrings& strings = StringsOf(kind);
-  if (handle != strings.handle) return AddStringAllLanguages(handle, name);
+  if (handle != strings.handle) return InternString(handle, name);
 
   if (position >= strings.ids.size()) strings.ids.resize(position + 1, kNoString);
   EFI_STRING_ID& id = strings.ids[position];
@@ -54,7 +54,7 @@ EFI_STRING_ID GetOptionStringId(OptionListKind kind, EFI_HII_HANDLE handle, size
 void SetOptionsAndDisabled(ControlRecord& control, std::vector<Option> options,
                            std::optional<size_t> current, uint16_t marker) {
   const std::u16string disabled = GetEngineString(StringId::Disabled);
-  options.push_back({AddStringAllLanguages(control.handle, disabled), marker});
+  options.push_back({InternString(control.handle, disabled), marker});
   ReplaceOptions(control, options, current);
   control.help = GetHelpStringId(control.opcode());
 }
@@ -77,7 +77,7 @@ void BuildLoadOptionOptions(OptionListKind kind, ControlRecord& control, size_t 
 }
 
 EFI_STRING_ID CopyToOwnStrings(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
-  return AddStringAllLanguages(OwnStrings(), GetHiiString(handle, id).value_or(u""));
+  return InternString(OwnStrings(), GetHiiString(handle, id).value_or(u""));
 }
 
 std::optional<ListedLegacyGroup> CurrentLegacyGroup() {
@@ -120,7 +120,7 @@ void BuildLegacyDeviceOptions(ControlRecord& control, size_t current) {
   }
   std::vector<Option> options;
   for (const ListedLegacyGroup::Device& device : group->devices) {
-    options.push_back({AddStringAllLanguages(control.handle, device.name), device.bbs_index});
+    options.push_back({InternString(control.handle, device.name), device.bbs_index});
   }
   const auto marked = current < options.size() ? std::optional(current) : std::nullopt;
   SetOptionsAndDisabled(control, std::move(options), marked, DisabledDeviceMarker());

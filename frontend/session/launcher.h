@@ -18,7 +18,4 @@ void QuitSetup();
 // Brings the display up to date without reading any input, ahead of slow work.
 void DrawNow();
 
-// Covers the screen, at once, until another page is shown.
-void ShowLoadingPage();
-
 }  // namespace frontend

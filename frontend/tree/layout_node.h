@@ -132,6 +132,11 @@ class LayoutNode final : public gui::ItemContext {
   // Of a page's root: the on-screen keyboard makes way while the page is shown.
   bool hides_keyboard = false;
 
+  // Out of sight, and passed over by realisation and refreshes; see SetDormant.
+  bool dormant = false;
+  // Called when the node's page has been shown and its wanted item focused, if there was one.
+  void (*on_page_shown)() = nullptr;
+
   RefreshLevel refresh = RefreshLevel::Items;
   // What the widget was last given.
   gui::ItemValue shown_value;

@@ -71,6 +71,7 @@ void UpdateWidget(LayoutNode& node, FocusEntries entries) {
 }
 
 void Apply(LayoutNode& node, FocusEntries entries) {
+  if (node.dormant) return;
   const Ref<LayoutNode> keep(&node);
   if (node.refresh == RefreshLevel::Rebuild) {
     gui::GuiClearHover();
@@ -86,6 +87,7 @@ void Apply(LayoutNode& node, FocusEntries entries) {
 }  // namespace
 
 void RealizePageTree(LayoutNode& node) {
+  if (node.dormant) return;
   if (node.layer() == nullptr) {
     gui::CLayer* parent = ParentLayerOf(node);
     if (parent == nullptr) return;
@@ -117,6 +119,11 @@ void RefreshPageValues(LayoutNode& node) {
              : has_value        ? RefreshLevel::Value
                                 : RefreshLevel::State);
   for (const Ref<LayoutNode>& child : node.children()) RefreshPageValues(*child);
+}
+
+void SetDormant(LayoutNode& node, bool dormant) {
+  node.dormant = dormant;
+  if (node.layer() != nullptr) node.layer()->SetVisible(!dormant);
 }
 
 void RefreshNow(LayoutNode* node) {

@@ -25,6 +25,10 @@ void ApplyNodeChangesAndEnterFocusChain(LayoutNode& node);
 // Marks the list, value and state of every node of the subtree as out of date.
 void RefreshPageValues(LayoutNode& node);
 
+// A dormant subtree keeps its widgets, hidden. It costs its page's refreshes nothing, and stays out
+// of the focus chain when that is filled again.
+void SetDormant(LayoutNode& node, bool dormant);
+
 // RefreshPageValues, then ApplyNodeChanges. Null does nothing.
 void RefreshNow(LayoutNode* node);
 

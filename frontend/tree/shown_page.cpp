@@ -28,6 +28,11 @@ struct PageState {
 
 PageState& Pages() { return InSession<PageState>(); }
 
+void AnnounceShown(const LayoutNode& node) {
+  if (node.on_page_shown != nullptr) return node.on_page_shown();
+  for (const Ref<LayoutNode>& child : node.children()) AnnounceShown(*child);
+}
+
 void ArrangeKeyboard(const LayoutNode& page) {
   bool& made_way = Pages().keyboard_made_way;
   if (page.hides_keyboard) {
@@ -66,6 +71,7 @@ void ShowPage(LayoutNode& page, LayoutNode* focus) {
   if (is_switch)
     Pages().tick = gui::GetTimerManager().AddLayerTimer(layer, gui::CTimerManager::kTicksPerSecond);
   if (wanted_focus && wanted_focus->layer() != nullptr) gui::GuiSetFocus(wanted_focus->layer());
+  AnnounceShown(page);
   gui::GetFocusChain().EnsureFocus();
   ArrangeKeyboard(page);
 }

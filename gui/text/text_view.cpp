@@ -15,7 +15,7 @@ constexpr int kGlowClearance = 2;
 
 }  // namespace
 
-CTextView::CTextView(CLayer& parent) : CView(parent) {}
+CTextView::CTextView(CLayer& parent) : CView(parent) { SetClassRecord(kClass); }
 
 void CTextView::SetText(std::u16string_view text) {
   if (text.empty() && text_.empty()) return;

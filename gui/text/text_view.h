@@ -20,6 +20,8 @@ enum class VerticalAlignment : uint8_t { Top, Middle, Bottom };
 // sizes the layer.
 class CTextView final : public CView {
  public:
+  static constexpr ViewClass kClass{"CTextView"};
+
   explicit CTextView(CLayer& parent);
 
   // Copies the text, which may hold colour escapes (see TextBox), and sizes the layer to it as the

@@ -32,12 +32,16 @@ enum class NumericDisplay : uint8_t {
 
 // In characters.
 struct TextLimits {
+  friend bool operator==(const TextLimits&, const TextLimits&) = default;
+
   uint16_t minimum_length = 0;
   uint16_t maximum_length = 0;
 };
 
 // Read the two bounds with ReadNumber and the widget's value kind.
 struct NumberLimits {
+  friend bool operator==(const NumberLimits&, const NumberLimits&) = default;
+
   uint64_t minimum = 0;
   uint64_t maximum = 0;
   uint64_t step = 0;
@@ -45,6 +49,8 @@ struct NumberLimits {
 };
 
 struct ChoiceList {
+  friend bool operator==(const ChoiceList&, const ChoiceList&) = default;
+
   std::vector<std::u16string> options;
   // When not empty, a combo box shows this in place of the chosen option.
   std::u16string own_text = {};

@@ -1,0 +1,36 @@
+#include "frontend/session/boot_device_menu.h"
+
+#include "boot/flow/boot_flow_state.h"
+#include "boot/launch/launch.h"
+#include "boot/options/boot_menu_items.h"
+#include "engine/hooks/hooks.h"
+#include "engine/state.h"
+#include "frontend/dialogs/list_popup.h"
+#include "frontend/session/display.h"
+#include "frontend/session/loading_page.h"
+#include "generated/string_ids.h"
+
+namespace frontend {
+namespace {
+
+// Without a choice the menu names its first listed item, which is the first enabled entry.
+void ShowBootDevicePopup() {
+  std::vector<PostMenuItem> items = boot::BuildBootMenuItems();
+  uint16_t selected = 0;
+  ShowPlainBackdrop();
+  GuiShowPostMenu(nullptr, Raw(StringId::SelectBootDevice), Raw(StringId::BootMenuLegend),
+                  items.data(), items.size(), &selected);
+  engine::State().setup_requested = selected == items.size() - 1;
+  boot::FlowState().boot_menu_selection = selected;
+}
+
+}  // namespace
+
+void RunPostBootMenu() {
+  ShowBootDevicePopup();
+  ShowLoadingPage();
+  const ScopedLaunch launch;
+  engine::CallHooks(engine::HOOK_BOOT_MENU_LAUNCH, boot::BootSelectedThenRemaining);
+}
+
+}  // namespace frontend

@@ -1,0 +1,200 @@
+#include "frontend/session/launcher.h"
+
+#include "base/owners.h"
+#include "base/resident.h"
+#include "base/services.h"
+#include "boot/flow/boot_flow_state.h"
+#include "boot/logo/graphics_mode.h"
+#include "boot/options/boot_now_list.h"
+#include "boot/security/passwords.h"
+#include "engine/hii/languages.h"
+#include "engine/hii/strings.h"
+#include "engine/hooks/hooks.h"
+#include "engine/lifecycle.h"
+#include "engine/model/dynamic_form_sets.h"
+#include "engine/model/loader.h"
+#include "engine/state.h"
+#include "frontend/dialogs/confirm_dialog.h"
+#include "frontend/dialogs/list_popup.h"
+#include "frontend/dialogs/progress_popup.h"
+#include "frontend/input/pointer_reader.h"
+#include "frontend/links.h"
+#include "frontend/session/boot_device_menu.h"
+#include "frontend/session/display.h"
+#include "frontend/session/loading_page.h"
+#include "frontend/session/resume_requests.h"
+#include "frontend/session/setup_session.h"
+#include "frontend/session/setup_start.h"
+#include "frontend/session/toolkit_link.h"
+#include "generated/string_ids.h"
+#include "gui/core/application.h"
+#include "gui/core/listener.h"
+#include "gui/scene/root_view.h"
+#include "gui/text/font_list.h"
+#include "platform/firmware/firmware_files.h"
+#include "platform/firmware/hobs.h"
+#include "platform/firmware/signals.h"
+#include "platform/hardware/hardware.h"
+#include "protocols/boot_stages.h"
+#include "protocols/console_control.h"
+#include "protocols/font_files.h"
+#include "protocols/image_resource.h"
+#include "uefi/graphics_output.h"
+#include "uefi/status_code.h"
+
+namespace frontend {
+namespace {
+
+struct BootState {
+  bool entered_setup = false;
+};
+
+EFI_STATUS EFIAPI IgnoreProgressBar(size_t /*x*/, size_t /*y*/, size_t /*width*/, size_t /*height*/,
+                                    size_t /*steps*/) {
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS EFIAPI IgnoreProgressStep() { return EFI_SUCCESS; }
+
+// While it lives, the pop-ups that other code raises appear in the graphical setup.
+struct GraphicalPopups {
+  explicit GraphicalPopups(POST_MANAGER_PROTOCOL& post)
+      : message_box(post.ShowMessageBox, GuiShowMessageBox),
+        menu(post.ShowPostMenu, GuiShowPostMenu),
+        text_box(post.ShowTextBox, GuiShowTextBox),
+        progress_bar(post.InitProgressBar, IgnoreProgressBar),
+        progress_step(post.AdvanceProgressBar, IgnoreProgressStep) {}
+
+  ScopedValue<decltype(POST_MANAGER_PROTOCOL::ShowMessageBox)> message_box;
+  ScopedValue<decltype(POST_MANAGER_PROTOCOL::ShowPostMenu)> menu;
+  ScopedValue<decltype(POST_MANAGER_PROTOCOL::ShowTextBox)> text_box;
+  ScopedValue<decltype(POST_MANAGER_PROTOCOL::InitProgressBar)> progress_bar;
+  ScopedValue<decltype(POST_MANAGER_PROTOCOL::AdvanceProgressBar)> progress_step;
+};
+
+void LoadGuiFonts() {
+  for (const Guid& file : {kRegularFontFile, kBoldFontFile, kCondensedFontFile}) {
+    if (auto data = platform::ReadFvRawSection(file))
+      gui::GetFontList().Add(file, *std::move(data));
+  }
+}
+
+EFI_STATUS OpenFirstPage() {
+  const auto& update = Links().firmware_update;
+  const EFI_BOOT_MODE mode = platform::GetBootMode();
+  if (update && (mode == BOOT_ON_FLASH_UPDATE || mode == BOOT_IN_RECOVERY_MODE)) {
+    update->RunPexoFlash();
+  } else {
+    TRY(StartSetupFrontEnd());
+  }
+  if (update && IsFirmwareUpdateRequested()) update->RunPexoFlash();
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS RunGuiSession() {
+  LoadGuiFonts();
+  std::optional<GraphicalPopups> popups;
+  if (auto* post = Locate<POST_MANAGER_PROTOCOL>()) popups.emplace(*post);
+
+  if (engine::State().post_state == PostState::BootMenu) RunPostBootMenu();
+  engine::State().post_state = PostState::GraphicalSetup;
+
+  gui::GuiApplication& application = gui::GetGuiApplication();
+  const EFI_STATUS status = OpenFirstPage();
+  if (IsError(status)) {
+    ShowPlainBackdrop();
+    ShowMessageBoxIdText(
+        StringId::Error,
+        platform::WideSPrint(engine::GetEngineString(StringId::SetupNotLoaded), status));
+  } else if (!application.GetExitFlag()) {
+    application.RunSetupMainLoop();
+  }
+  return status;
+}
+
+void PaintBlack(EFI_GRAPHICS_OUTPUT_PROTOCOL& display) {
+  const EFI_GRAPHICS_OUTPUT_MODE_INFORMATION& mode = *display.Mode->Info;
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL black{};
+  display.Blt(&display, &black, EfiBltVideoFill, 0, 0, 0, 0, mode.HorizontalResolution,
+              mode.VerticalResolution, 0);
+}
+
+EFI_STATUS RunOnScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& display, POINTER_DRIVER_PROTOCOL& driver) {
+  const auto* images = Locate<IMAGE_RESOURCE_PROTOCOL>();
+  if (images != nullptr) images->LoadPackage(&kGuiImagePackage);
+  const OnExit unload([&] {
+    if (images != nullptr) images->UnloadPackage(&kGuiImagePackage);
+  });
+
+  const ToolkitLink toolkit;
+  const EFI_GRAPHICS_OUTPUT_MODE_INFORMATION& mode = *display.Mode->Info;
+  PointerReader pointer(driver, static_cast<int>(mode.HorizontalResolution),
+                        static_cast<int>(mode.VerticalResolution));
+  TRY(gui::OpenScreen(display));
+  gui::GetGuiApplication().SetPointerDevice(&pointer);
+
+  const EFI_STATUS status = RunGuiSession();
+
+  EndSetupSession();
+  gui::CloseScreen();
+  PaintBlack(display);
+  return status;
+}
+
+void ResetAfterSetup() {
+  constexpr uint16_t kResetControlPort = 0xCF9;
+  constexpr uint8_t kFullResetArmed = 1 << 3;
+  constexpr uint8_t kFullReset = 0x0E;
+  engine::CallHooks(engine::HOOK_BEFORE_SETUP_EXIT);
+  if ((platform::ReadPort8(kResetControlPort) & kFullResetArmed) != 0) {
+    platform::WritePort8(kResetControlPort, kFullReset);
+  }
+  Runtime().ResetSystem(EfiResetWarm, EFI_SUCCESS, 0, nullptr);
+}
+
+EFI_STATUS SetUpGraphicsScreen() {
+  EFI_GRAPHICS_OUTPUT_PROTOCOL* display = FindDisplay();
+  auto* pointer = Locate<POINTER_DRIVER_PROTOCOL>();
+  if (display == nullptr || pointer == nullptr) return EFI_NOT_FOUND;
+
+  // This asks for the password, on the text console, so it comes before the screen is taken.
+  boot::BuildBootNowList();
+  boot::SetConsoleMode(ConsoleMode::Graphics);
+  SelectGopMode1024(*display);
+  const EFI_STATUS status = RunOnScreen(*display, *pointer);
+
+  if (engine::IsFormSetDatabaseLoaded()) engine::ReleaseSetupResources(status);
+  engine::Selection() = {};
+  // A discard has put the stored language back.
+  engine::SetCurrentLanguage({});
+  if (engine::State().reset_required) ResetAfterSetup();
+  return status;
+}
+
+}  // namespace
+
+EFI_STATUS RunGraphicalSetup() {
+  boot::FlowState().post_key_timer.Close();
+  const ScopedValue running(engine::State().setup_running, true);
+  engine::FormatVersionStrings();
+  return SetUpGraphicsScreen();
+}
+
+void EnterSetupSession() {
+  constexpr uint32_t kUserSetupProgressCode = 0x03050007;
+  if (std::exchange(Resident<BootState>().entered_setup, true)) return;
+  platform::SignalStageGuid(kSetupEntryStage);
+  engine::CallHooks(engine::HOOK_CHECK_SETUP_PASSWORD, boot::CheckSetupPassword);
+  platform::SignalStageGuid(kSetupEntryStage);
+  platform::ReportStatusCode(EFI_PROGRESS_CODE, kUserSetupProgressCode);
+}
+
+void QuitSetup() { gui::GetGuiApplication().SetExitFlag(); }
+
+void DrawNow() {
+  gui::GetListenerList().DispatchPendingListeners();
+  gui::GetGuiApplication().ServeRequest(gui::GuiSignal::Repaint);
+  gui::GetGuiApplication().ServeRequest(gui::GuiSignal::Flush);
+}
+
+}  // namespace frontend

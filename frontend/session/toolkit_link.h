@@ -1,0 +1,23 @@
+#pragma once
+
+#include "gui/core/front_end.h"
+
+namespace frontend {
+
+// What the toolkit asks of setup's pages. It is the application's front end while it lives.
+class ToolkitLink final : public gui::FrontEnd {
+ public:
+  ToolkitLink();
+  ~ToolkitLink() override;
+  ToolkitLink(const ToolkitLink&) = delete;
+  ToolkitLink& operator=(const ToolkitLink&) = delete;
+
+  void ShowQueuedPage() override;
+  void RefreshShownPageImage() override;
+  void ShowInvalidInputPrompt() override;
+  void ShowLineLimitWarning() override;
+  bool IsPopupActive() const override;
+  void ChooseInListPopup(uint16_t index) override;
+};
+
+}  // namespace frontend
