@@ -23,6 +23,7 @@
 #include "boot/security/drive_prompt.h"
 #include "boot/security/passwords.h"
 #include "engine/hooks/hook_row.h"
+#include "frontend/text_browser/date_time_handlers.h"
 #include "textui/colours.h"
 #include "textui/input/action_map.h"
 
@@ -104,7 +105,7 @@ constexpr HookRow kRows[] = {
 
     Row<HOOK_POST_SCREEN_READY>(),
 
-    Row<HOOK_SETUP_ENTER, boot::SetupEnterPageFixes,
+    Row<HOOK_SETUP_ENTER, boot::SetupEnterPageFixes, frontend::PatchDateTimeControlHandlers,
         boot::CopyProcessorFamilyVariableHook<boot::ProcessorFamily::Desktop>,
         boot::CopyProcessorFamilyVariableHook<boot::ProcessorFamily::WithGraphics>>(),
 

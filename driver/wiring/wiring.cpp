@@ -6,6 +6,7 @@ void ConnectSubsystems() {
   ConnectFrontEnd();
   ConnectOptionLists();
   ConnectPostScreen();
+  ConnectTextBrowser();
 }
 
 }  // namespace driver

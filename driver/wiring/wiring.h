@@ -10,5 +10,6 @@ void ConnectSubsystems();
 void ConnectFrontEnd();
 void ConnectOptionLists();
 void ConnectPostScreen();
+void ConnectTextBrowser();
 
 }  // namespace driver

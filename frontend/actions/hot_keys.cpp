@@ -1,5 +1,7 @@
 #include "frontend/actions/hot_keys.h"
 
+#include <algorithm>
+
 #include "frontend/actions/exit_actions.h"
 #include "frontend/dialogs/hot_key_help.h"
 #include "frontend/links.h"
@@ -55,6 +57,11 @@ bool IsInScope(HotKeyScope scope) {
   return true;
 }
 
+bool Matches(const HotKey& hot_key, const KeyRecord& key) {
+  return hot_key.scan_code == key.scan_code && key.character == 0 &&
+         platform::MatchKeyShiftState(key.shift_state, 0);
+}
+
 }  // namespace
 
 void HotKey::Run() const {
@@ -63,11 +70,15 @@ void HotKey::Run() const {
 
 std::span<const HotKey> HotKeyTable() { return kHotKeys; }
 
+bool IsTableHotKey(const KeyRecord& key) {
+  return std::any_of(std::begin(kHotKeys), std::end(kHotKeys),
+                     [&](const HotKey& hot_key) { return Matches(hot_key, key); });
+}
+
 void DispatchHotKey(const KeyRecord& key) {
-  if (key.character != 0 || !platform::MatchKeyShiftState(key.shift_state, 0)) return;
   for (const HotKey& hot_key : kHotKeys) {
     const bool muted = PopupActive() && hot_key.scope != HotKeyScope::EvenInPopups;
-    if (hot_key.scan_code == key.scan_code && !muted) hot_key.Run();
+    if (Matches(hot_key, key) && !muted) hot_key.Run();
   }
 }
 

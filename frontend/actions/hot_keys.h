@@ -24,6 +24,8 @@ struct HotKey {
 
 std::span<const HotKey> HotKeyTable();
 
+bool IsTableHotKey(const KeyRecord& key);
+
 // For a key that no widget has used.
 void DispatchHotKey(const KeyRecord& key);
 
