@@ -1,0 +1,196 @@
+#include "utilities/flash/flash_page.h"
+
+#include <optional>
+
+#include "base/byte_reader.h"
+#include "base/services.h"
+#include "engine/hii/strings.h"
+#include "frontend/dialogs/confirm_dialog.h"
+#include "frontend/session/launcher.h"
+#include "frontend/session/resume_requests.h"
+#include "frontend/session/setup_session.h"
+#include "frontend/session/update_capsule.h"
+#include "frontend/tree/realisation.h"
+#include "frontend/tree/shown_page.h"
+#include "generated/string_ids.h"
+#include "platform/firmware/hobs.h"
+#include "platform/text/format.h"
+#include "protocols/setup_access.h"
+#include "protocols/setup_variable.h"
+#include "utilities/flash/capsule.h"
+#include "utilities/flash/flash_layout.h"
+#include "utilities/flash/method_page.h"
+#include "utilities/pages/browser_layout.h"
+#include "utilities/pages/utility_page.h"
+
+namespace utilities {
+namespace {
+
+using namespace frontend;
+using engine::GetEngineString;
+using platform::WideSPrint;
+
+constexpr NamePatterns kCapsulePatterns{u".cap", u".CAP"};
+
+struct FlashUtility {
+  ReturnPoint return_point;
+  FlashView view{.browser = {BuildVolumeList().value_or({}), kCapsulePatterns},
+                 .image = std::nullopt,
+                 .image_name = {},
+                 .progress = std::nullopt};
+  Ref<LayoutNode> page;
+  Ref<LayoutNode> method_page;
+};
+
+std::optional<FlashUtility>& OpenUtility() { return InSession<std::optional<FlashUtility>>(); }
+FlashView& View() { return OpenUtility()->view; }
+LayoutNode& FlashPage() { return *OpenUtility()->page; }
+
+void ShowView() {
+  RefreshPageValues(FlashPage());
+  ShowMainPage();
+}
+
+void ShowCapsuleInfo(std::optional<FirmwareInfo> image) {
+  View().image = std::move(image);
+  View().image_name.clear();
+  ShowView();
+}
+
+void ShowProgressBar(uint32_t done, uint32_t total) {
+  View().progress = gui::Share{done, total};
+  RefreshNow(&FlashPage());
+  DrawNow();
+}
+
+// Returns only when the flash has failed, with the reason.
+std::u16string WriteAndReset(ByteSpan image) {
+  ShowMainPage();
+  std::u16string reason = GetEngineString(StringId::UpdatingFailed);
+  if (!IsError(FlashCapsule(image, ShowProgressBar, reason))) {
+    FinishFlashAndReset(
+        [] { ShowMessageBoxByIds(StringId::PexoFlash, StringId::FlashSucceeded); });
+  }
+  View().progress.reset();
+  ShowView();
+  return reason;
+}
+
+void RunCapsuleFlashUpdate() {
+  if (const std::optional<ByteSpan> capsule = FindUpdateCapsuleInHob()) {
+    DrawNow();
+    const auto driver = LoadCapsuleFlashDriver(*capsule);
+    if (const auto info = driver ? CheckCapsuleForBoard(*capsule) : Error(driver.status())) {
+      ShowCapsuleInfo(*info);
+      WriteAndReset(*capsule);
+    }
+  }
+  ShowMessageBoxByIds(StringId::PexoFlash, StringId::CapsuleUpdateFailed);
+}
+
+// The firmware TPM loses its keys with an update.
+bool UpdateClearsTpmKeys() {
+  const auto* access = Locate<SETUP_ACCESS_PROTOCOL>();
+  void* buffer = nullptr;
+  size_t size = 0;
+  if (access == nullptr || IsError(access->FindVariableByNameGuid(
+                               SetupVariable::kName, &SetupVariable::kGuid, &buffer, &size))) {
+    return false;
+  }
+  const auto working = ReadAt<SetupVariable>({static_cast<const uint8_t*>(buffer), size});
+  const auto stored = platform::ReadRecordVariable<SetupVariable>();
+  return working && working->tpm_missing == 0 && stored && stored->tpm_firmware_selected == 1;
+}
+
+void ShowListing(EFI_STATUS listed) {
+  ShowFolderListing(FlashPage(), View().browser);
+  if (IsError(listed)) ShowMessageBoxByIds(StringId::PexoFlash, StringId::ReadingFailed);
+}
+
+void OnFlashDriveChosen(uint64_t index) {
+  FolderBrowser& browser = View().browser;
+  ShowListing(browser.OpenVolume(browser.list().volumes.at(index)));
+}
+
+void OnFlashFileChosen(uint64_t index) {
+  KeepFocus();
+  FolderBrowser& browser = View().browser;
+  const DirectoryEntry entry = browser.listing().at(index);
+  if (entry.is_directory) return ShowListing(browser.EnterFolder(entry.name));
+  if (UpdateClearsTpmKeys() && !AskYesNo(StringId::ImportantNotice, StringId::BitLockerNotice)) {
+    return;
+  }
+  if (!AskYesNo(StringId::PexoFlash, StringId::ReadFileQuestion)) return;
+  DrawNow();
+  if (const auto file = browser.ReadFile(entry.name, kMaxCapsuleSize)) {
+    OfferCapsule(file->bytes());
+  } else {
+    ShowMessageBoxByIds(StringId::PexoFlash, StringId::ReadingFailed);
+  }
+}
+
+void LeavePexoFlashPrompt() {
+  KeepFocus();
+  if (!AskYesNo(StringId::PexoFlash, StringId::LeaveFlashQuestion)) return;
+  if (platform::GetBootMode() == BOOT_IN_RECOVERY_MODE) {
+    Runtime().ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
+  }
+  // In a flash-update boot this utility is all there is of setup.
+  if (!OpenUtility()->return_point.Restore()) QuitSetup();
+  OpenUtility().reset();
+}
+
+}  // namespace
+
+EFI_STATUS RunPexoFlash() {
+  platform::WriteVariableAs(kEnterPexoUpdate, platform::kStoredVariable, uint8_t{0});
+  if (OpenUtility()) return EFI_ALREADY_STARTED;
+  FlashUtility& utility = OpenUtility().emplace(FlashUtility());
+  utility.view.browser.Reread();
+  utility.page = BuildPexoFlashPage(
+      utility.view, {OnFlashDriveChosen, OnFlashFileChosen, LeavePexoFlashPrompt});
+  SetMainPage(utility.page.get());
+  ShowStorageRoute();
+
+  const EFI_BOOT_MODE mode = platform::GetBootMode();
+  if (mode == BOOT_ON_FLASH_UPDATE) {
+    RunCapsuleFlashUpdate();
+  } else if (mode != BOOT_IN_RECOVERY_MODE) {
+    utility.method_page = BuildUpdateMethodPage();
+    ShowPage(*utility.method_page);
+  }
+  return EFI_SUCCESS;
+}
+
+void ShowStorageRoute() {
+  SetMainPageFocus(FlashPage().FindNodeById(BrowserNode::Drives));
+  ShowMainPage();
+}
+
+void SetInternetOnline(bool online) {
+  View().online = online;
+  RefreshNow(&FlashPage());
+}
+
+void OfferCapsule(ByteSpan image, const std::u16string& lead_line) {
+  ShowCapsuleInfo(std::nullopt);
+  const auto driver = LoadCapsuleFlashDriver(image);
+  const auto info = driver ? CheckCapsuleForBoard(image) : Error(driver.status());
+  if (!info) {
+    ShowMessageBoxByIds(StringId::PexoFlash,
+                        driver ? StringId::NotProperBios : StringId::NotUefiBios);
+    return;
+  }
+
+  ShowCapsuleInfo(*info);
+  const std::u16string details = WideSPrint(GetEngineString(StringId::CapsuleInformation),
+                                            info->model, info->version, info->date);
+  const std::u16string text = lead_line.empty() ? details : lead_line + u'\n' + details;
+  if (ShowMessageBoxIdText(StringId::FlashQuestion, text, BoxType::YesNo) != kChoiceOk) return;
+
+  View().image_name = WideSPrint(u"%a-KESTO-%a.CAP", info->model, info->version);
+  ShowMessageBoxIdText(StringId::BiosUpdateFailed, WriteAndReset(image));
+  ShowCapsuleInfo(*info);
+}
+
+}  // namespace utilities

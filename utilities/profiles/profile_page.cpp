@@ -1,0 +1,178 @@
+#include "utilities/profiles/profile_page.h"
+
+#include <optional>
+
+#include "engine/hii/strings.h"
+#include "frontend/dialogs/confirm_dialog.h"
+#include "frontend/dialogs/text_entry_popup.h"
+#include "frontend/session/setup_session.h"
+#include "frontend/tree/realisation.h"
+#include "frontend/tree/shown_page.h"
+#include "generated/string_ids.h"
+#include "gui/core/application.h"
+#include "platform/text/format.h"
+#include "uefi/simple_text_input_ex.h"
+#include "utilities/pages/browser_layout.h"
+#include "utilities/pages/utility_page.h"
+#include "utilities/profiles/profile_layout.h"
+#include "utilities/profiles/settings_text.h"
+
+namespace utilities {
+namespace {
+
+using namespace frontend;
+using engine::GetEngineString;
+
+constexpr NamePatterns kProfilePatterns{u".cmo", u".CMO"};
+constexpr size_t kMaxProfileSize = size_t{16} << 20;
+constexpr size_t kMaxNameLength = 20;
+// The first three would lead to another place than the folder that is shown.
+constexpr std::u16string_view kForbiddenInNames = u"\\/:*?\"<>|";
+
+struct ProfileUtility {
+  OcProfileCallback callback;
+  FolderBrowser browser;
+  Ref<LayoutNode> page;
+};
+
+std::optional<ProfileUtility>& OpenUtility() { return InSession<std::optional<ProfileUtility>>(); }
+FolderBrowser& Browser() { return OpenUtility()->browser; }
+
+void Tell(StringId message) { ShowMessageBoxByIds(StringId::OcProfileTitle, message); }
+
+void ListOcProfileDirectory(EFI_STATUS listed) {
+  ShowFolderListing(*OpenUtility()->page, Browser());
+  if (IsError(listed)) Tell(StringId::ReadingFailed);
+}
+
+std::u16string LoadResultText(OcProfileResult result) {
+  const auto failure = [](StringId reason) {
+    return GetEngineString(StringId::ProfileLoadFailed) + u" \n" + GetEngineString(reason);
+  };
+  switch (result) {
+    case OcProfileResult::Done:
+      return GetEngineString(StringId::ProfileLoaded);
+    case OcProfileResult::Damaged:
+      return failure(StringId::ProfileDamaged);
+    case OcProfileResult::OtherPlatform:
+      return failure(StringId::ProfileOtherPlatform);
+    case OcProfileResult::OtherProcessorFamily:
+      return failure(StringId::ProfileOtherProcessor);
+  }
+  return GetEngineString(StringId::ProfileLoadFailed);
+}
+
+void LoadProfile(const std::u16string& name) {
+  auto file = Browser().ReadFile(name, kMaxProfileSize);
+  if (!file) return Tell(StringId::ProfileReadFailed);
+  size_t size = file->size();
+  void* buffer = file->data();
+  const OcProfileResult result = OpenUtility()->callback(OcProfileMode::Load, &size, &buffer);
+  ShowMessageBoxIdText(StringId::OcProfileTitle, LoadResultText(result));
+}
+
+void OnOcDriveChosen(uint64_t index) {
+  ListOcProfileDirectory(Browser().OpenVolume(Browser().list().UsbVolumes().at(index)));
+}
+
+void OnOcFileChosen(uint64_t index) {
+  KeepFocus();
+  const DirectoryEntry entry = Browser().listing().at(index);
+  if (entry.is_directory) return ListOcProfileDirectory(Browser().EnterFolder(entry.name));
+  if (AskYesNo(StringId::OcProfileTitle, StringId::LoadProfileQuestion)) LoadProfile(entry.name);
+}
+
+// In the folder that is shown; nothing when the user gave no usable name.
+std::optional<std::u16string> AskForPath(StringId prompt, std::u16string_view ending) {
+  KeepFocus();
+  const auto name = AskForText(GetEngineString(StringId::OcProfileTitle), GetEngineString(prompt),
+                               {}, kMaxNameLength);
+  if (!name || name->empty()) return std::nullopt;
+  if (name->find_first_of(kForbiddenInNames) != name->npos) {
+    Tell(StringId::InvalidFileName);
+    return std::nullopt;
+  }
+  return (Browser().path() + *name).append(ending);
+}
+
+void SaveAndTell(const std::u16string& path, ByteSpan data) {
+  const SaveResult result = SaveFile(Browser().list(), path, data);
+  Browser().Reread();
+  ShowFolderListing(*OpenUtility()->page, Browser());
+  if (result == SaveResult::Saved) {
+    ShowMessageBoxIdText(StringId::ProfileSaved,
+                         platform::WideSPrint(GetEngineString(StringId::ProfileSavedAs), path));
+  } else if (result == SaveResult::CannotCreate) {
+    ShowMessageBoxByIds(StringId::OcProfileShortTitle, SaveFailureText(result));
+  } else {
+    ShowMessageBoxIdText(StringId::OcProfileTitle, GetEngineString(StringId::ProfileSaveFailed) +
+                                                       u'\n' +
+                                                       GetEngineString(SaveFailureText(result)));
+  }
+}
+
+void SaveProfile() {
+  const auto path = AskForPath(StringId::SaveProfilePrompt, u".CMO");
+  if (!path) return;
+  size_t size = 0;
+  void* buffer = nullptr;
+  const OcProfileResult result = OpenUtility()->callback(OcProfileMode::Save, &size, &buffer);
+  if (result != OcProfileResult::Done || buffer == nullptr) return Tell(StringId::ProfileSaveFailed);
+  const PoolBuffer profile(buffer, size);
+  if (profile.empty()) return Tell(StringId::ProfileSaveFailed);
+  SaveAndTell(*path, profile.bytes());
+}
+
+void SaveSettingsText() {
+  const auto path = AskForPath(StringId::SaveSettingsTextPrompt, u"_setting.txt");
+  if (!path) return;
+  const std::u16string text = BuildChangedSettingsText();
+  if (!text.empty()) SaveAndTell(*path, ElementBytes(text));
+}
+
+void LeaveOcProfilePrompt() {
+  KeepFocus();
+  if (AskYesNo(StringId::OcProfileTitle, StringId::LeaveProfileQuestion)) EndPageLoop();
+}
+
+bool OnOcProfileKey(LayoutNode& /*page*/, gui::ItemEvent& event) {
+  const KeyRecord key = gui::GetGuiApplication().GetKeyRecord();
+  if (event.code != gui::KeyEventCode(EngineAction::None) || key.scan_code != SCAN_F2) return false;
+  if ((key.shift_state & (EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_CONTROL_PRESSED)) != 0) {
+    SaveSettingsText();
+  } else {
+    SaveProfile();
+  }
+  return true;
+}
+
+void OpenOcProfilePage(OcProfileCallback callback, VolumeList list) {
+  ProfileUtility& utility =
+      OpenUtility().emplace(ProfileUtility{callback, {std::move(list), kProfilePatterns}, nullptr});
+  utility.page = BuildOcProfilePage(utility.browser, {OnOcDriveChosen, OnOcFileChosen, SaveProfile,
+                                                      SaveSettingsText, LeaveOcProfilePrompt})
+                     .OnEvent(OnOcProfileKey);
+  SetMainPage(utility.page.get());
+  OnOcDriveChosen(0);
+}
+
+}  // namespace
+
+EFI_STATUS LaunchOcProfile(OcProfileCallback callback) {
+  if (OpenUtility()) return EFI_ALREADY_STARTED;
+  VolumeList list = BuildVolumeList().value_or({});
+  if (list.UsbVolumes().empty()) {
+    Tell(StringId::UsbDriveNeeded);
+    return EFI_LOAD_ERROR;
+  }
+  const ReturnPoint return_point;
+  OpenOcProfilePage(callback, std::move(list));
+  RunPageLoop(*OpenUtility()->page, MainPageFocus());
+  return_point.Restore();
+  OpenUtility().reset();
+  // A profile may have changed what that page shows.
+  RefreshNow(MainPage());
+  return EFI_SUCCESS;
+}
+
+}  // namespace utilities
