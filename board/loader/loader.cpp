@@ -3,6 +3,7 @@
 
 #include "base/owners.h"
 #include "board/loader/emulator_files.h"
+#include "board/loader/hand_off.h"
 #include "platform/runtime/image_entry.h"
 #include "platform/runtime/panic.h"
 #include "protocols/board_boot.h"
@@ -30,6 +31,7 @@ EFI_STATUS DispatchVolume() {
 
 // Never returns: the emulator's firmware would go on to boot by itself.
 EFI_STATUS ImageMain(EFI_HANDLE /*image*/) {
+  board::PrepareSpecialBoot();
   if (IsError(board::DispatchVolume())) platform::Panic("the firmware volume cannot be loaded");
   const auto* boot_manager = Locate<BOARD_BOOT_MANAGER_PROTOCOL>();
   if (boot_manager == nullptr) platform::Panic("the firmware volume holds no board");

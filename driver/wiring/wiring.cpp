@@ -4,6 +4,7 @@ namespace driver {
 
 void ConnectSubsystems() {
   ConnectFrontEnd();
+  ConnectMaintenanceUtilities();
   ConnectOptionLists();
   ConnectPostScreen();
   ConnectTextBrowser();

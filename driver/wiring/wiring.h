@@ -8,6 +8,7 @@ namespace driver {
 void ConnectSubsystems();
 
 void ConnectFrontEnd();
+void ConnectMaintenanceUtilities();
 void ConnectOptionLists();
 void ConnectPostScreen();
 void ConnectTextBrowser();

@@ -5,6 +5,7 @@
 #include "engine/hii/strings.h"
 #include "frontend/dialogs/modal.h"
 #include "frontend/parts.h"
+#include "frontend/session/launcher.h"
 #include "frontend/session/setup_session.h"
 #include "frontend/tree/realisation.h"
 #include "frontend/tree/shown_page.h"
@@ -68,6 +69,11 @@ void Draw(uint64_t value, std::u16string percentage) {
   if (!popup.page) popup.page = BuildProgressPopup();
   RefreshPageValues(*popup.page);
 
+  // A timer's notify function may draw, but it may not read the keyboard.
+  if (CurrentTpl() > TPL_APPLICATION) {
+    ShowPage(*popup.page);
+    return DrawNow();
+  }
   gui::GuiApplication& application = gui::GetGuiApplication();
   application.SetModalSinglePass(true);
   RunPopup(*popup.page);

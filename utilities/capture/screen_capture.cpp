@@ -52,7 +52,8 @@ std::u16string CaptureFileName(const Volume& drive) {
                               now.Month, now.Day, now.Hour, now.Minute, now.Second);
 }
 
-void SaveScreenCapture(const VolumeList& list, const Volume& drive, const Result<PoolBuffer>& file) {
+void SaveScreenCapture(const VolumeList& list, const Volume& drive,
+                       const Result<PoolBuffer>& file) {
   const std::u16string path = CaptureFileName(drive);
   const SaveResult result = file ? SaveFile(list, path, file->bytes()) : SaveResult::CannotWrite;
   if (result == SaveResult::Saved) {

@@ -20,8 +20,9 @@ Layout InternetButton(const FlashView& view) {
     return engine::GetEngineString(view.online ? StringId::InternetOnline
                                                : StringId::InternetOffline);
   };
-  return PushButton(text, [] { InternetRouteLink()->StartInternetUpdate(); })
-      .EnabledIf([] { return InternetRouteLink() != nullptr; });
+  return PushButton(text, [] { InternetRouteLink()->StartInternetUpdate(); }).EnabledIf([] {
+    return InternetRouteLink() != nullptr;
+  });
 }
 
 std::vector<std::u16string> LabelsOf(const VolumeList& list) {

@@ -68,8 +68,7 @@ std::u16string WriteAndReset(ByteSpan image) {
   ShowMainPage();
   std::u16string reason = GetEngineString(StringId::UpdatingFailed);
   if (!IsError(FlashCapsule(image, ShowProgressBar, reason))) {
-    FinishFlashAndReset(
-        [] { ShowMessageBoxByIds(StringId::PexoFlash, StringId::FlashSucceeded); });
+    FinishFlashAndReset([] { ShowMessageBoxByIds(StringId::PexoFlash, StringId::FlashSucceeded); });
   }
   View().progress.reset();
   ShowView();
@@ -147,8 +146,8 @@ EFI_STATUS RunPexoFlash() {
   if (OpenUtility()) return EFI_ALREADY_STARTED;
   FlashUtility& utility = OpenUtility().emplace(FlashUtility());
   utility.view.browser.Reread();
-  utility.page = BuildPexoFlashPage(
-      utility.view, {OnFlashDriveChosen, OnFlashFileChosen, LeavePexoFlashPrompt});
+  utility.page = BuildPexoFlashPage(utility.view,
+                                    {OnFlashDriveChosen, OnFlashFileChosen, LeavePexoFlashPrompt});
   SetMainPage(utility.page.get());
   ShowStorageRoute();
 

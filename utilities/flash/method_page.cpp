@@ -24,7 +24,8 @@ void OnMethodNextButton() {
   if (Choice() == MethodPageChoice::Storage) {
     ShowStorageRoute();
   } else if (Choice() == MethodPageChoice::Internet) {
-    if (InternetRouteLink()->EnableNetworkStack()) return InternetRouteLink()->StartInternetUpdate();
+    if (InternetRouteLink()->EnableNetworkStack())
+      return InternetRouteLink()->StartInternetUpdate();
     ShowPage(*page);
   }
 }
@@ -66,22 +67,21 @@ Layout Mark(MethodPageChoice method) {
 Layout BuildUpdateMethodPage() {
   using enum MethodPageChoice;
   Choice() = None;
-  return Dialog(kShape, StringId::UpdateMethodTitle,
-                {
-                    Body()
-                        .At(kLeft, DialogShape::kContentTop)
-                        .Width(kShape.content_width())
-                        .Text(StringId::SelectUpdateMethod),
-                    Tile(Storage, StringId::ViaStorage),
-                    Tile(Internet, StringId::ViaInternet).EnabledIf([] {
-                      return InternetRouteLink() != nullptr;
-                    }),
-                    Mark(Storage),
-                    Mark(Internet),
-                },
-                {PushButton(StringId::Next, OnMethodNextButton).EnabledIf([] {
-                  return Choice() != None;
-                })});
+  return Dialog(
+      kShape, StringId::UpdateMethodTitle,
+      {
+          Body()
+              .At(kLeft, DialogShape::kContentTop)
+              .Width(kShape.content_width())
+              .Text(StringId::SelectUpdateMethod),
+          Tile(Storage, StringId::ViaStorage),
+          Tile(Internet, StringId::ViaInternet).EnabledIf([] {
+            return InternetRouteLink() != nullptr;
+          }),
+          Mark(Storage),
+          Mark(Internet),
+      },
+      {PushButton(StringId::Next, OnMethodNextButton).EnabledIf([] { return Choice() != None; })});
 }
 
 }  // namespace utilities

@@ -117,7 +117,8 @@ void SaveProfile() {
   size_t size = 0;
   void* buffer = nullptr;
   const OcProfileResult result = OpenUtility()->callback(OcProfileMode::Save, &size, &buffer);
-  if (result != OcProfileResult::Done || buffer == nullptr) return Tell(StringId::ProfileSaveFailed);
+  if (result != OcProfileResult::Done || buffer == nullptr)
+    return Tell(StringId::ProfileSaveFailed);
   const PoolBuffer profile(buffer, size);
   if (profile.empty()) return Tell(StringId::ProfileSaveFailed);
   SaveAndTell(*path, profile.bytes());
@@ -162,7 +163,7 @@ EFI_STATUS LaunchOcProfile(OcProfileCallback callback) {
   if (OpenUtility()) return EFI_ALREADY_STARTED;
   VolumeList list = BuildVolumeList().value_or({});
   if (list.UsbVolumes().empty()) {
-    Tell(StringId::UsbDriveNeeded);
+    ShowMessageBoxByIds(StringId::ProfileLaunchFailed, StringId::ProfileNeedsUsbDrive);
     return EFI_LOAD_ERROR;
   }
   const ReturnPoint return_point;

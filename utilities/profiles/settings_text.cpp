@@ -59,7 +59,8 @@ std::u16string NumberText(const ControlRecord& control) {
   const uint64_t value =
       engine::GetQuestionNumber(control.variable, control.offset, engine::GetStorageWidth(control))
           .value_or(0);
-  const bool is_hex = engine::GetNumberFormat(control.opcode()) == engine::NumberFormat::Hexadecimal;
+  const bool is_hex =
+      engine::GetNumberFormat(control.opcode()) == engine::NumberFormat::Hexadecimal;
   return WideSPrint(is_hex ? u"%lx" : u"%ld", value);
 }
 
