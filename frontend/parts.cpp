@@ -44,7 +44,7 @@ Layout Line(NodeId id, gui::Properties style, int height) {
 gui::TextBox Typeset(std::u16string_view text, int width, int text_size) {
   gui::TextBox box;
   box.SetFormat({.typeface = gui::GetFontList().Find(std::nullopt),
-                 .text_size = gui::ScaledY(text_size),
+                 .text_size = ScaledTextSize(text_size),
                  .width = gui::ScaledX(width)});
   box.SetText(text);
   return box;
@@ -131,7 +131,7 @@ constexpr PropertyRecord kAlignRight{PropertyId::TextHorizontalAlignment,
 
 int ParagraphHeight(std::u16string_view text, int width, int text_size) {
   const int lines = static_cast<int>(Typeset(text, width, text_size).CountLines());
-  return AuthoredHeight(lines * (gui::ScaledY(text_size) + kLeading) + kLeading);
+  return AuthoredHeight(lines * (ScaledTextSize(text_size) + kLeading) + kLeading);
 }
 
 int TextWidth(std::u16string_view text, int text_size) {
@@ -257,7 +257,8 @@ int OptionListHeight(size_t entries) {
 
 Layout ProgressBar(NodeId id) {
   return Layout(LayoutType::ValueBar, id)
-      .Height(10)
+      .Height(12)
+      .Set({PropertyId::CornerRadius, kControlRadius})
       .Background(kField)
       .Set({PropertyId::BarColour, kAccent});
 }

@@ -24,6 +24,7 @@ inline constexpr Colour kScrim = 0xB0060A0E;
 inline constexpr Colour kControlEdge = 0xFF3A5165;
 inline constexpr Colour kHoverEdge = 0xFF7F95A6;
 inline constexpr Colour kHoverFill = 0xFF2A3D4D;
+inline constexpr Colour kScrollBar = 0xFF5F7280;
 // Paints nothing. (0 would keep the colour in force.)
 inline constexpr Colour kClear = 0x00FFFFFF;
 

@@ -8,7 +8,7 @@
 namespace frontend {
 
 // The size of an engine page.
-inline constexpr int kPageHolderWidth = 812;
+inline constexpr int kPageHolderWidth = 780;
 inline constexpr int kPageHolderHeight = 484;
 
 // Builds the frame for this run of setup.

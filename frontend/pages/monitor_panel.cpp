@@ -63,8 +63,8 @@ constexpr std::array kRound{SystemText::ProcessorFrequency,
                             SystemText::Rail3V3};
 
 constexpr int kTickPeriod = 2;
-constexpr int kInset = 12;
-constexpr int kInnerWidth = kMonitorPanelWidth - 2 * kInset;
+constexpr int kInset = theme::kPadding;
+constexpr int kInnerWidth = kMonitorPanelWidth - kInset - theme::kGap;
 constexpr int kGroupHeadingHeight = 46;
 constexpr int kItemHeight = 50;
 constexpr int kCaptionSize = 12;
@@ -104,7 +104,7 @@ void HardwareMonitorTick() {
 int AddGroup(Layout& panel, const MonitorGroup& group, int top) {
   constexpr int kHeadingLeft = kInset + theme::kIconSize + theme::kGap;
   panel.Holding({
-      Hairline(kInnerWidth).At(kInset, top),
+      Hairline(kMonitorPanelWidth - 2 * kInset).At(kInset, top),
       SmallIcon(group.icon).At(kInset, top + 16),
       Body()
           .At(kHeadingLeft, top + 14)
@@ -119,7 +119,7 @@ int AddGroup(Layout& panel, const MonitorGroup& group, int top) {
     const bool alone = i % 2 == 0 && i == count - 1;
     const int x = kInset + i % 2 * kInnerWidth / 2;
     const int y = top + i / 2 * kItemHeight;
-    const int width = (alone ? kInnerWidth : kInnerWidth / 2) + theme::kGap;
+    const int width = alone ? kInnerWidth : kInnerWidth / 2;
     panel.Holding({
         Small()
             .Set({gui::PropertyId::TextSize, kCaptionSize})

@@ -4,7 +4,7 @@
 
 namespace frontend {
 
-inline constexpr int kMonitorPanelWidth = 172;
+inline constexpr int kMonitorPanelWidth = 204;
 
 // The hardware monitor of the advanced frame. While its page is shown it takes one reading a tick,
 // and redraws itself after each round.

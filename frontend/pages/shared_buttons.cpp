@@ -2,6 +2,7 @@
 
 #include "engine/hii/languages.h"
 #include "engine/variables/question_value.h"
+#include "frontend/pages/main_screens.h"
 #include "frontend/parts.h"
 #include "frontend/session/language.h"
 #include "frontend/session/setup_session.h"
@@ -39,6 +40,8 @@ void CloseLanguagePopup() {
 }
 
 void OnLanguageChosen(uint64_t position) {
+  // The frame finds its way back to the page's row.
+  if (Is(MainPage(), MainScreen::AdvancedFrame)) SetMainPageFocus(nullptr);
   CloseLanguagePopup();
   ChooseLanguage(position);
 }
@@ -48,6 +51,8 @@ void OpenLanguagePopup(LayoutNode& button) {
   constexpr int kBelowButton = 3;
   Layout list = OptionList()
                     .Size(kWidth, OptionListHeight(engine::LanguageList().size()))
+                    .Set({gui::PropertyId::FillColour, theme::kRaised})
+                    .Set({gui::PropertyId::OutlineColour, theme::kAccent})
                     .Set({gui::PropertyId::CancelOnOutsidePress, true})
                     .Choices(LanguageNames, StoredLanguage)
                     .OnNumber(OnLanguageChosen)

@@ -2,6 +2,7 @@
 
 #include "frontend/dialogs/confirm_dialog.h"
 #include "frontend/dialogs/list_popup.h"
+#include "frontend/theme.h"
 #include "frontend/tree/shown_page.h"
 #include "generated/string_ids.h"
 #include "gui/core/application.h"
@@ -28,6 +29,8 @@ void ReturnTo(const WeakRef<LayoutNode>& page, const WeakRef<LayoutNode>& focus)
 ToolkitLink::ToolkitLink() { gui::GetGuiApplication().SetFrontEnd(this); }
 
 ToolkitLink::~ToolkitLink() { gui::GetGuiApplication().SetFrontEnd(nullptr); }
+
+platform::Colour ToolkitLink::ScrollBarColour() const { return theme::kScrollBar; }
 
 void ToolkitLink::ShowQueuedPage() { frontend::ShowQueuedPage(); }
 

@@ -12,6 +12,7 @@ class ToolkitLink final : public gui::FrontEnd {
   ToolkitLink(const ToolkitLink&) = delete;
   ToolkitLink& operator=(const ToolkitLink&) = delete;
 
+  platform::Colour ScrollBarColour() const override;
   void ShowQueuedPage() override;
   void RefreshShownPageImage() override;
   void ShowInvalidInputPrompt() override;

@@ -29,7 +29,6 @@ gui::PropertyRecord Scaled(const gui::PropertyRecord& authored) {
     case PropertyId::Y:
     case PropertyId::Height:
     case PropertyId::MarginY:
-    case PropertyId::TextSize:
     case PropertyId::ChartHeight:
     case PropertyId::PlotY:
     case PropertyId::FixedHeight:
@@ -37,6 +36,8 @@ gui::PropertyRecord Scaled(const gui::PropertyRecord& authored) {
     case PropertyId::DropButtonHeight:
     case PropertyId::FieldHeight:
       return {authored.Id(), gui::ScaledY(length)};
+    case PropertyId::TextSize:
+      return {authored.Id(), ScaledTextSize(length)};
     case PropertyId::IconSize:  // Square, and has to fit both ways.
       return {authored.Id(), std::min(gui::ScaledX(length), gui::ScaledY(length))};
     default:
@@ -84,6 +85,11 @@ LayoutNode* LayoutNode::FindNodeById(NodeId wanted) const {
 gui::CWidget* LayoutNode::widget() const { return gui::WidgetOf(layer()); }
 
 gui::CLayer* LayoutNode::layer() const { return layer_.get(); }
+
+int ScaledTextSize(int authored) {
+  const int scaled = gui::ScaledY(authored);
+  return scaled < authored ? scaled + 1 : scaled;
+}
 
 void BuildPropertyList(gui::PropertyList& list, gui::Properties authored) {
   for (const gui::PropertyRecord& property : authored) list.push_back(Scaled(property));

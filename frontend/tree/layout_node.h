@@ -151,6 +151,9 @@ class LayoutNode final : public gui::ItemContext {
   WeakRef<gui::CLayer> layer_;
 };
 
+// On a low screen it is rounded up, as small letters cannot spare a pixel.
+int ScaledTextSize(int authored);
+
 // Appends properties that were authored for 1024 x 768, with their lengths scaled to the screen.
 void BuildPropertyList(gui::PropertyList& list, gui::Properties authored);
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/graphics/colour.h"
+
 namespace gui {
 
 // The screen for which layouts are authored.
@@ -18,6 +20,8 @@ class FrontEnd {
   // The display's size over the reference size.
   virtual float ScreenScaleX() const;
   virtual float ScreenScaleY() const;
+
+  virtual platform::Colour ScrollBarColour() const { return platform::kWhite; }
 
   // Once in every main pass: shows the page that a handler asked for, if any.
   virtual void ShowQueuedPage() {}

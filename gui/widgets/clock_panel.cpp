@@ -16,8 +16,8 @@ constexpr std::array<std::u16string_view, 7> kWeekdays{
 
 constexpr int kTimeTextSize = 32;
 constexpr int kDateTextSize = 12;
-constexpr int kDateWidth = 70;
-constexpr int kTimeWidth = 82;
+constexpr int kDateWidth = 74;
+constexpr int kTimeWidth = 78;
 constexpr int kIconSize = 18;
 
 }  // namespace

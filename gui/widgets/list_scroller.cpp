@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "gui/core/application.h"
+#include "gui/core/front_end.h"
 #include "gui/scene/layer.h"
 #include "gui/widgets/navigation.h"
 
@@ -28,7 +29,7 @@ CListScroller::CListScroller(CLayer& parent, DragAxes axes)
       kinetic_(scrolled_, axes) {
   GetLayer().SetClip(true);
   GetLayer().SetPointerTarget(true);
-  thumb_.SetFillColour(platform::kWhite);
+  thumb_.SetFillColour(GetFrontEnd().ScrollBarColour());
   scrolled_.Subscribe(scrolled_changed_, kYChanged | kWidthChanged | kHeightChanged);
 }
 

@@ -198,8 +198,8 @@ void CTitledButton::FitTitle(int room) {
 }
 
 void CTitledButton::ShowBackground(Look look) {
-  CWidget::RefreshAppearance();
   const WidgetStyle& style = GetStyle();
+  SetBoxColours(style.outline[look], style.fill[look]);
   const platform::Colour background = style.background[look];
   if (!style.image[look].DisplayOn(title_area_)) {
     if (look == Look::Normal) title_area_.SetImageVisible(false);
