@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "gui/core/front_end.h"
+#include "gui/input/focus_chain.h"
 #include "gui/input/pointer_dispatcher.h"
 #include "gui/scene/root_view.h"
 #include "gui/widgets/option_list.h"
@@ -213,7 +214,9 @@ void CComboBox::Activate() {
 }
 
 void CComboBox::OnClick(const PointerInput& /*input*/) {
-  if (IsEnabled()) Activate();
+  if (!IsEnabled()) return;
+  if (!IsFocused()) GuiSetFocus(&GetLayer());  // The list hears the keys through the box.
+  Activate();
 }
 
 void CComboBox::OnReleasedElsewhere(const PointerInput& input) {

@@ -81,8 +81,6 @@ size_t CEditBox::GetMaximumLength() const {
 
 bool CEditBox::OnAction(EngineAction action) {
   if (GetMaximumLength() == 0 || !IsEnabled()) return CWidget::OnAction(action);
-  // The owner may run a whole dialog, in whose passes a removed box would be destroyed.
-  const Ref<CEditBox> self = this;
   if (!Edit(action)) return CWidget::OnAction(action);
   ShowBuffer();
   return true;
@@ -167,7 +165,6 @@ char16_t CEditBox::ReportPasswordKey(EngineAction action) {
 
 void CEditBox::Activate() {
   if (GetMaximumLength() == 0) return;
-  const Ref<CEditBox> self = this;
   edited_ = false;
   HideOnScreenKeyboard();
   if (const auto range = GetRange()) {
@@ -233,7 +230,6 @@ void CEditBox::OnFocusIn() {
 }
 
 void CEditBox::OnFocusOut() {
-  const Ref<CEditBox> self = this;
   CInteractiveWidget::OnFocusOut();
   if (buffer_.empty()) SetEditText(display_text_);
   CommitIfChanged();

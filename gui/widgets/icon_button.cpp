@@ -10,8 +10,6 @@ void CIconButton::ApplyProperties(Properties properties) {
 }
 
 void CIconButton::Activate() {
-  // The owner may run a whole dialog, in whose passes a removed button would be destroyed.
-  const Ref<CIconButton> self = this;
   ReportHover(false);
   if (activates_when_not_focusable_ ? HasItem() : HasActiveItem()) Report(ItemEventCode::Commit);
   RefreshAppearance();
@@ -29,7 +27,6 @@ void CIconButton::OnClick(const PointerInput& /*input*/) {
 }
 
 void CIconButton::OnFocusIn() {
-  const Ref<CIconButton> self = this;
   CInteractiveWidget::OnFocusIn();
   if (!activates_on_focus_) {
     if (HasActiveItem()) Report(ItemEventCode::FocusGained, 1);
@@ -39,7 +36,6 @@ void CIconButton::OnFocusIn() {
 }
 
 void CIconButton::OnFocusOut() {
-  const Ref<CIconButton> self = this;
   SetHovered(false);
   CInteractiveWidget::OnFocusOut();
   ReportHover(false);

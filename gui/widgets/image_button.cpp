@@ -16,7 +16,6 @@ void CImageButton::SetChecked(bool checked) {
 }
 
 void CImageButton::Activate() {
-  const Ref<CImageButton> self = this;
   if (HasActiveItem()) Report(ItemEventCode::Commit);
   RefreshAppearance();
 }

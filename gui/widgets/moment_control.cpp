@@ -229,14 +229,12 @@ void CMomentControl::ShowFields() {
 }
 
 void CMomentControl::OnSet() {
-  const Ref<CMomentControl> self = this;
   CWidget::Bind(edited_);  // The text changes when the owner binds the value that it has stored.
   Report(ItemEventCode::Commit, edited_);
   ClosePopup();
 }
 
 void CMomentControl::OnCancel() {
-  const Ref<CMomentControl> self = this;
   Report(ItemEventCode::Commit);
   ClosePopup();
 }
