@@ -110,6 +110,17 @@ void CComboBox::Arrange() {
   CLayer& text = text_.GetLayer();
   const int end = status_display_ ? GetInnerWidth() : arrow_.GetX();
   text.SetSize(end - text.GetX(), GetInnerHeight());
+  ShowText();
+}
+
+void CComboBox::ShowText() {
+  text_.SetText(option_text_);
+  const TextBox& box = text_.GetTextBox();
+  const int width = text_.GetLayer().GetWidth();
+  // With colour escapes the box's indexes are not those of the text.
+  if (box.GetTextWidth() <= width || box.GetText().size() != option_text_.size()) return;
+  const size_t kept = box.IndexAtX(TextBox::Rounding::Before, 0, width - text_.GetTextSize());
+  text_.SetText(option_text_.substr(0, kept) + u'\u2026');
 }
 
 void CComboBox::OnWidthChanged() {
@@ -154,8 +165,11 @@ void CComboBox::ShowOption(const ChoiceList& choices) {
   const auto status =
       GetValueKind() == ValueKind::Choice ? ParseOptionStatusHeader(choices) : std::nullopt;
   if (status) markup_colour_ = status->colour;
-  if (std::exchange(status_display_, status.has_value()) != status.has_value()) Arrange();
-  text_.SetText(status ? status->LaidOver(text) : text);
+  std::u16string shown = status ? status->LaidOver(text) : std::u16string(text);
+  if (shown == option_text_ && status_display_ == status.has_value()) return;
+  option_text_ = std::move(shown);
+  status_display_ = status.has_value();
+  Arrange();
 }
 
 void CComboBox::SetState(WidgetState state) {

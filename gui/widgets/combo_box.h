@@ -23,7 +23,8 @@ class CComboBox final : public CInteractiveWidget {
   ~CComboBox() override;
 
   CTextView& GetTextView() const { return text_; }
-  const std::u16string& GetText() const { return text_.GetText(); }
+  // Whole, even when the box has room only for its start.
+  const std::u16string& GetText() const { return option_text_; }
   // Null while it is closed.
   COptionList* GetOpenList() const;
   bool IsStatusDisplay() const { return status_display_; }
@@ -52,6 +53,7 @@ class CComboBox final : public CInteractiveWidget {
  private:
   void CollectListProperties(Properties properties);
   void Arrange();
+  void ShowText();
   void ShowOption(const ChoiceList& choices);
   Look GetShownLook() const;
   bool ShowArrowPicture(Look look);
@@ -63,6 +65,7 @@ class CComboBox final : public CInteractiveWidget {
   CLayer& arrow_;
   WeakRef<COptionList> list_;
   PropertyList list_properties_;
+  std::u16string option_text_;
   size_t index_ = 0;
   std::optional<platform::Colour> markup_colour_;
   std::optional<platform::Colour> markup_fill_;

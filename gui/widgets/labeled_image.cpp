@@ -12,7 +12,7 @@ constexpr int kShadowWidth = 3;
 }  // namespace
 
 CLabeledImage::CLabeledImage(CLayer& parent)
-    : CImageView(parent), label_(GetBaseLayer().AddView<CTextView>()) {
+    : CImageView(parent), label_(GetPaddedLayer().AddView<CTextView>()) {
   label_.SetTextSize(ScaledY(kDefaultTextSize));
   label_.SetHorizontalAlignment(HorizontalAlignment::Centre);
   label_.GetLayer().SetAutoSize(true);

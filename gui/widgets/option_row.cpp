@@ -6,7 +6,11 @@
 
 namespace gui {
 
-COptionRow::COptionRow(CLayer& parent) : CListItemLabel(parent, 0) { GetLayer().SetFill(true); }
+COptionRow::COptionRow(CLayer& parent) : CListItemLabel(parent, 0) {
+  GetLayer().SetFill(true);
+  GetTextView().SetWordWrap(true);
+  GetTextView().SetVerticalAlignment(VerticalAlignment::Middle);
+}
 
 void COptionRow::Show(std::u16string_view option, const Pattern& pattern, int width) {
   WidgetStyle& style = GetStyle();

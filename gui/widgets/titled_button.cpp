@@ -133,6 +133,7 @@ void CTitledButton::ArrangeInRow() {
   CLayer& layer = GetLayer();
   CLayer& title = title_.GetLayer();
   const bool has_icon = HasIcon();
+  const bool icon_right = has_icon && placement_ == IconPlacement::Right;
   const int icon_room = has_icon ? icon_start_.x + icon_.GetWidth() + icon_gap_.x : 0;
 
   if (fits_title_width_) {
@@ -141,7 +142,7 @@ void CTitledButton::ArrangeInRow() {
     title_area_.SetWidth(width);
     layer.SetWidth(2 * GetPaddedLayer().GetX() + width + (has_icon ? icon_room + kEndRoom : 0));
   } else {
-    title_area_.SetWidth(GetInnerWidth() - icon_room);
+    title_area_.SetWidth(GetInnerWidth() - icon_room - (icon_right ? icon_start_.x : 0));
     FitTitle(title_area_.GetWidth() - title_x_);
   }
   if (layer.GetAutoHeight() && !GetText().empty()) {
@@ -151,7 +152,6 @@ void CTitledButton::ArrangeInRow() {
   }
   title_area_.SetHeight(GetInnerHeight());
 
-  const bool icon_right = has_icon && placement_ == IconPlacement::Right;
   title_area_.SetPosition(icon_right ? icon_start_.x : icon_room, 0);
   if (!has_icon) return;
   icon_.SetPosition(icon_start_.x + (icon_right ? title_area_.GetWidth() + icon_gap_.x : 0),
@@ -193,8 +193,8 @@ void CTitledButton::FitTitle(int room) {
     height = GetInnerHeight();
   }
   title.SetHeight(height);
-  title_.SetVerticalAlignment(height > text_height + kDescenderRoom ? VerticalAlignment::Middle
-                                                                    : VerticalAlignment::Top);
+  title_.SetVerticalAlignment(height >= text_height ? VerticalAlignment::Middle
+                                                    : VerticalAlignment::Top);
 }
 
 void CTitledButton::ShowBackground(Look look) {

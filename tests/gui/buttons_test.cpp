@@ -29,7 +29,8 @@ constexpr platform::Colour ColourOf(uint16_t id) { return platform::kBlack | id;
 class Buttons : public tests::WidgetTest {
  protected:
   Buttons() {
-    for (uint16_t id = kFirst; id <= kFourth; ++id) AddImage(id, tests::SolidBmp(2, 2, ColourOf(id)));
+    for (uint16_t id = kFirst; id <= kFourth; ++id)
+      AddImage(id, tests::SolidBmp(2, 2, ColourOf(id)));
     Focus(Add<CWidget>(page_, {}, {.focusable = true}));  // For a click to take it from.
   }
 
@@ -76,18 +77,23 @@ TEST_F(Buttons, WorkByKeyAndPointerUnlessDisabledAndMayBeRemovedByTheirOwner) {
 
 TEST_F(Buttons, IconButtonReportsHoverAndFocusInOrder) {
   auto& button = Add<CIconButton>(page_, At(0, 0, 100, 40, {{ReportHover, true}}), TakingFocus({}));
-  auto& tab = Add<CIconButton>(page_, At(200, 0, 100, 40, {{ActivateOnFocus, true}}), TakingFocus({}));
+  auto& tab =
+      Add<CIconButton>(page_, At(200, 0, 100, 40, {{ActivateOnFocus, true}}), TakingFocus({}));
   Click(button.GetLayer());
-  EXPECT_EQ(ItemOf(button).TakeCodes(),
-            (Codes{Code::PointerEntered, Code::FocusGained, Code::PointerLeft, Code::Commit,
-                   }));
+  EXPECT_EQ(ItemOf(button).TakeCodes(), (Codes{
+                                            Code::PointerEntered,
+                                            Code::FocusGained,
+                                            Code::PointerLeft,
+                                            Code::Commit,
+                                        }));
   Press(SCAN_RIGHT);
   EXPECT_EQ(ItemOf(button).TakeCodes(), (Codes{Code::PointerLeft, Code::FocusLost}));
   Click(tab.GetLayer());
   EXPECT_EQ(ItemOf(tab).TakeCodes(), Codes{Code::Commit}) << "for the focus, not for the click";
 
   for (const bool anyway : {false, true}) {
-    auto& unfocusable = Add<CIconButton>(page_, At(0, 99, 99, 40, {{ActivateWhenNotFocusable, anyway}}));
+    auto& unfocusable =
+        Add<CIconButton>(page_, At(0, 99, 99, 40, {{ActivateWhenNotFocusable, anyway}}));
     Click(unfocusable.GetLayer());
     EXPECT_EQ(TakeCommits(unfocusable).size(), anyway ? 1U : 0U);
   }
@@ -112,7 +118,8 @@ TEST_F(Buttons, IconButtonIsSizedByItsTitleOrKeepsItsTitleInside) {
   auto& fixed = Add<CIconButton>(page_, At(0, 100, 120, 30, {{TextX, 10}}), many);
   auto& growing = Add<CIconButton>(page_, At(0, 200, 120, 30, {{AutoHeight, true}}), many);
   for (const CIconButton* button : {&fixed, &growing}) {
-    EXPECT_TRUE(button->GetLayer().GetBounds().Contains(button->GetTextView().GetLayer().GetBounds()));
+    EXPECT_TRUE(
+        button->GetLayer().GetBounds().Contains(button->GetTextView().GetLayer().GetBounds()));
   }
   EXPECT_EQ(fixed.GetLayer().GetHeight(), 30);
   EXPECT_GT(growing.GetLayer().GetHeight(), growing.GetTextView().GetTextHeight());

@@ -143,7 +143,8 @@ TEST_F(Displays, ValueBarTakesSharesOfAnySize) {
 }
 
 TEST_F(Displays, NeedleSweepsTheScaleAndSeparatorIsCentred) {
-  auto& gauge = Add<CDialGauge>(Root(), At(0, 100, 200, 200, {{EndAngle, 270}}), {ValueKind::Unsigned16});
+  auto& gauge =
+      Add<CDialGauge>(Root(), At(0, 100, 200, 200, {{EndAngle, 270}}), {ValueKind::Unsigned16});
   for (const auto& [value, angle] : {std::pair{0, 90}, {900, 360}, {1000, 390}}) {
     gauge.Bind(value);
     EXPECT_EQ(gauge.GetNeedleAngle(), angle);

@@ -69,19 +69,18 @@ tests::Binding Choices(std::vector<std::u16string> options, size_t index = 0) {
 
 template <gui::IconPlacement kPlacement>
 CWidget& Button(WidgetTest& test, CLayer& cell) {
-  return test.Add<CIconButton>(
-      cell,
-      Flat({{PropertyId::IconPlacement, kPlacement},
-            {IconSize, ScaledY(20)},
-            {IconId, kSpinner},
-            {StartX, 8},
-            {StartY, 6},
-            {SpacingX, 8},
-            {TitleHorizontalAlignment, Alignment::Centre},
-            {TitleVerticalAlignment, Alignment::Centre}}),
-      tests::Text(kPlacement == gui::IconPlacement::Right
-                      ? u"Änderungen speichern und den Rechner neu starten"
-                      : u"Save"));
+  return test.Add<CIconButton>(cell,
+                               Flat({{PropertyId::IconPlacement, kPlacement},
+                                     {IconSize, ScaledY(20)},
+                                     {IconId, kSpinner},
+                                     {StartX, 8},
+                                     {StartY, 6},
+                                     {SpacingX, 8},
+                                     {TitleHorizontalAlignment, Alignment::Centre},
+                                     {TitleVerticalAlignment, Alignment::Centre}}),
+                               tests::Text(kPlacement == gui::IconPlacement::Right
+                                               ? u"Änderungen speichern und den Rechner neu starten"
+                                               : u"Save"));
 }
 
 CWidget& Marker(WidgetTest& test, CLayer& cell) {
@@ -95,7 +94,8 @@ CWidget& Marker(WidgetTest& test, CLayer& cell) {
 
 CWidget& Selector(WidgetTest& test, CLayer& cell) {
   return test.Add<CTwoOptionSelector>(
-      cell, Flat({{Height, ScaledY(32)}, {KnobColour, 0xFF22C3B6}, {TextColourSelected, 0xFF06201F}}),
+      cell,
+      Flat({{Height, ScaledY(32)}, {KnobColour, 0xFF22C3B6}, {TextColourSelected, 0xFF06201F}}),
       {ValueKind::Checkbox, 1});
 }
 
@@ -103,7 +103,8 @@ template <ValueKind kKind>
 CWidget& Edit(WidgetTest& test, CLayer& cell) {
   return test.Add<CEditBox>(
       cell, kKind == ValueKind::Text ? Field() : ExhibitProperties({{TextX, 10}, {MarginY, 15}}),
-      {kKind, std::u16string(kKind == ValueKind::Text ? u"A name that is far too long to fit" : u"secret"),
+      {kKind,
+       std::u16string(kKind == ValueKind::Text ? u"A name that is far too long to fit" : u"secret"),
        TextLimits{0, 40}});
 }
 
@@ -248,10 +249,8 @@ void ControlGallery::ShowLargeExhibits() {
   for (uint32_t& x : table.manual.temperatures) x = ScaledX(static_cast<int>(x));
   for (uint32_t& y : table.manual.duties) y = ScaledY(static_cast<int>(y));
   const gui::GraphStyle curve{.fan_curve = true};
-  const PropertyList plot = Flat({{PlotX, 10},
-                                  {PlotY, 10},
-                                  {PropertyId::FanTable, &table},
-                                  {PropertyId::GraphStyle, &curve}});
+  const PropertyList plot = Flat(
+      {{PlotX, 10}, {PlotY, 10}, {PropertyId::FanTable, &table}, {PropertyId::GraphStyle, &curve}});
   Add<CGraphView>(Root(), placed(20, 320, 515, 266, plot)).RefreshAppearance();
   auto& chart = Add<CFanCurveChart>(Root(), placed(20, 20, 515, 266, plot));
   chart.RefreshAppearance();

@@ -50,17 +50,17 @@ class DateAndTime : public tests::WidgetTest {
 };
 
 TEST_F(DateAndTime, StepsWrapAndNeverMakeADateThatDoesNotExist) {
-  for (const auto& [start, arrows, expected] :
-       {std::tuple{Moment(2023, 2, 28), "^", u"02/01/2023"},
-        {Moment(2000, 2, 1), "v", u"02/29/2000"},
-        {Moment(2100, 2, 28), "^", u"02/01/2100"},
-        {Moment(2023, 12, 31), ">^", u"01/31/2023"},
-        {Moment(2023, 3, 31), ">^", u"04/30/2023"},
-        {Moment(2024, 2, 29), "<^", u"02/28/2025"},
-        {Moment(1990, 5, 5), ">>v>^", u"05/06/2100"}}) {
+  for (const auto& [start, arrows, expected] : {std::tuple{Moment(2023, 2, 28), "^", u"02/01/2023"},
+                                                {Moment(2000, 2, 1), "v", u"02/29/2000"},
+                                                {Moment(2100, 2, 28), "^", u"02/01/2100"},
+                                                {Moment(2023, 12, 31), ">^", u"01/31/2023"},
+                                                {Moment(2023, 3, 31), ">^", u"04/30/2023"},
+                                                {Moment(2024, 2, 29), "<^", u"02/28/2025"},
+                                                {Moment(1990, 5, 5), ">>v>^", u"05/06/2100"}}) {
     EXPECT_EQ(Edited<CDateControl>(ValueKind::Date, start, arrows), expected);
   }
-  EXPECT_EQ(Edited<CTimeControl>(ValueKind::Time, Moment(2024, 1, 1, 23, 59, 59), "^>^>^"), u"00:00:00");
+  EXPECT_EQ(Edited<CTimeControl>(ValueKind::Time, Moment(2024, 1, 1, 23, 59, 59), "^>^>^"),
+            u"00:00:00");
   EXPECT_EQ(Edited<CTimeControl>(ValueKind::Time, Moment(2024, 1, 1), "v>v>v"), u"23:59:59");
 }
 

@@ -169,7 +169,8 @@ TEST_F(EditBoxes, WrappingBoxMovesItsCursorAndCommitsOnLeaving) {
   EXPECT_EQ(box.GetEditText(), u"Yab\ncXdZ");
   EXPECT_EQ(box.GetValue(), u"ab\ncd"s);
 
-  auto& number = AddField<CWrapEditBox>(ValueKind::Unsigned16, 5, NumberLimits{0, 999, 1, UnsignedDecimal});
+  auto& number =
+      AddField<CWrapEditBox>(ValueKind::Unsigned16, 5, NumberLimits{0, 999, 1, UnsignedDecimal});
   EXPECT_EQ(box.GetValue(), u"Yab\ncXdZ"s);
   Type(u"12\t");
   EXPECT_EQ(number.GetValue(), 125);

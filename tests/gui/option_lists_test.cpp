@@ -95,9 +95,9 @@ TEST_F(OptionLists, LongListOpensTenRowsHighOnTheStoredOption) {
 
 TEST_F(OptionLists, EveryWayOfClosingForgetsTheHighlight) {
   auto& combo = AddCombo(Numbered(5), 1);
-  const std::function<void()> closers[] = {
-      [&] { Press(SCAN_ESC); }, [&] { Press(SCAN_LEFT); }, [&] { Click(600, 600); },
-      [&] { Click(combo.GetLayer()); }, [&] { Focus(combo); }};
+  const std::function<void()> closers[] = {[&] { Press(SCAN_ESC); }, [&] { Press(SCAN_LEFT); },
+                                           [&] { Click(600, 600); },
+                                           [&] { Click(combo.GetLayer()); }, [&] { Focus(combo); }};
   for (const auto& close : closers) {
     PressAll({host::kEnter, SCAN_DOWN, SCAN_DOWN});
     ExpectHighlight(*combo.GetOpenList(), 3);
@@ -240,7 +240,8 @@ TEST_F(OptionLists, RowsFollowTheOptionsFromManyToNone) {
   ExpectHighlight(list, 0);
 
   list.SetItemList(ChoiceList{});
-  const std::initializer_list<host::Key> keys{host::kEnter, {u'+'}, {u'-'}, {SCAN_UP}, {SCAN_PAGE_UP}, {SCAN_END}};
+  const std::initializer_list<host::Key> keys{host::kEnter, {u'+'},         {u'-'},
+                                              {SCAN_UP},    {SCAN_PAGE_UP}, {SCAN_END}};
   PressAll(keys);
   AddCombo({});
   PressAll(keys);

@@ -29,7 +29,9 @@ class Reordering : public tests::WidgetTest {
     return list;
   }
 
-  static ItemOrder Committed(const CWidget& list) { return *ItemOf(list).events.back().value.AsOrder(); }
+  static ItemOrder Committed(const CWidget& list) {
+    return *ItemOf(list).events.back().value.AsOrder();
+  }
 
   CPageContainer& page_ = Add<CPageContainer>(Root(), At(0, 0, 1024, 768));
   std::vector<CIconButton*> items_;
