@@ -217,7 +217,7 @@ Layout TuningCard() {
   constexpr int kPictureWidth = 132;
   constexpr int kSideLabel = 100;
   const TuningLook& look = ShownTuningLook();
-  const int picture_left = (kChoicesWidth - ProportionalWidth(kPictureWidth)) / 2;
+  const int picture_left = (kChoicesWidth - kPictureWidth) / 2;
   return TitledCard(ImageId::BoltIcon, StringId::SystemTuning, kChoicesWidth, kTuningHeight)
       .Holding({
           Paragraph()
@@ -238,7 +238,7 @@ Layout TuningCard() {
               .Set(kAlignCentre)
               .Text(StringId::TuningEnergySaving),
           TuningSwitch(Node::TuningKnob, look.knob, 44, 44).At(kChoicesWidth - kPadding - 44, 88),
-          TuningArrow(ImageId::ChevronLeft, PreviousTuningChoice, Node::PreviousTuning)
+          TuningArrow(ImageId::PreviousArrow, PreviousTuningChoice, Node::PreviousTuning)
               .At(kPadding, 224),
           PushButton([] { return engine::GetEngineString(ShownTuningLook().name); },
                      NextTuningChoice, Node::TuningName)
@@ -247,7 +247,7 @@ Layout TuningCard() {
               .Style(TuningNameColours())
               .At(kPadding + 40, 224)
               .Width(kChoicesInner - 80),
-          TuningArrow(ImageId::ChevronRight, NextTuningChoice, Node::NextTuning)
+          TuningArrow(ImageId::NextArrow, NextTuningChoice, Node::NextTuning)
               .At(kChoicesWidth - kPadding - 36, 224),
       });
 }
