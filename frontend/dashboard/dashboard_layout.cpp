@@ -12,6 +12,7 @@
 #include "frontend/fans/fan_page.h"
 #include "frontend/fans/plot_grid.h"
 #include "frontend/pages/boot_menu_popup.h"
+#include "frontend/pages/boot_option_button.h"
 #include "frontend/pages/date_time_dialog.h"
 #include "frontend/pages/main_screens.h"
 #include "frontend/pages/shared_buttons.h"
@@ -21,7 +22,6 @@
 #include "generated/image_ids.h"
 #include "generated/string_ids.h"
 #include "gui/widgets/graph_view.h"
-#include "gui/widgets/titled_button.h"
 
 namespace frontend {
 namespace {
@@ -264,7 +264,7 @@ Layout BootPriorityCard(int height) {
                     .Value(gui::ValueKind::Choice, ShownBootPriority)
                     .OnCommit(OnBootPriorityChanged);
   for (const uint16_t option : ShownBootPriority()) {
-    list.Add(BootEntryButton(option, NodeId(Node::BootEntry)[option]).Size(kListWidth, 48));
+    list.Add(BootOptionButton(option, kListWidth, NodeId(Node::BootEntry)[option]));
   }
   return TitledCard(ImageId::PowerIcon, StringId::BootPriority, kChoicesWidth, height)
       .Holding({

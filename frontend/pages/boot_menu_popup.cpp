@@ -1,6 +1,5 @@
 #include "frontend/pages/boot_menu_popup.h"
 
-#include <algorithm>
 
 #include "boot/options/boot_entries.h"
 #include "frontend/bridge/special_actions.h"
@@ -14,8 +13,6 @@
 namespace frontend {
 namespace {
 
-constexpr int kEntryHeight = 38;
-constexpr size_t kMostVisibleEntries = 10;
 
 struct BootMenu {
   // The listed entries' names, and their indexes among all boot entries.
@@ -43,15 +40,13 @@ void BootListedEntry(uint64_t position) {
 }
 
 Layout BuildBootMenuPopup(size_t count) {
-  const int rows = static_cast<int>(std::min(count, kMostVisibleEntries));
   const DialogShape shape{.icon = ImageId::LargePowerIcon,
                           .width = 620,
-                          .content_height = rows * kEntryHeight + theme::kGap};
+                          .content_height = OptionListHeight(count)};
   return Dialog(shape, StringId::BootMenuPopupTitle,
                 {OptionList()
                      .At(DialogShape::kContentLeft, DialogShape::kContentTop)
                      .Size(shape.content_width(), shape.content_height)
-                     .Set({gui::PropertyId::FixedHeight, kEntryHeight})
                      .Choices([] { return Menu().names; }, [] { return size_t{0}; })
                      .OnNumber(BootListedEntry)
                      .OnCancel(ClosePage)},
