@@ -1,5 +1,6 @@
 #include "frontend/actions/exit_actions.h"
 
+#include "frontend/dashboard/dashboard.h"
 #include "base/services.h"
 #include "boot/save/discard.h"
 #include "boot/save/load_defaults.h"
@@ -79,6 +80,7 @@ void LoadOptimizedDefaults() {
   engine::CallHooksWithArgs(engine::HOOK_LOAD_DEFAULTS, boot::LoadSetupDefaults,
                             engine::StandardDefaults(), nullptr);
   RememberOcSettings();
+  ResetDashboardChoices();
   RefreshAllPages();
 }
 
@@ -126,6 +128,7 @@ constexpr struct {
 }  // namespace
 
 bool SaveForExit() {
+  ApplyDashboardChoices();
   if (!boot::SaveAllSetupVariables()) return false;
   WriteFrontPageOrder();
   return true;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "frontend/pages/boot_menu_popup.h"
+#include "frontend/fans/fan_page.h"
+#include "frontend/dashboard/boot_priority.h"
 #include "frontend/actions/exit_actions.h"
 #include "frontend/dialogs/hot_key_help.h"
 #include "frontend/links.h"
@@ -29,9 +32,9 @@ void HotKeyEscape() {
 constexpr HotKey kHotKeys[] = {
     {SCAN_F3, HotKeyScope::AdvancedFrame, nullptr},
     {SCAN_F7, HotKeyScope::BothModes, HotKeyToggleMode},
-    {SCAN_F8, HotKeyScope::Dashboard, nullptr},
+    {SCAN_F8, HotKeyScope::Dashboard, ShowBootMenuPopup},
     {SCAN_F12, HotKeyScope::EvenInPopups, OnPrintScreenKey},
-    {SCAN_F6, HotKeyScope::BothModes, nullptr},
+    {SCAN_F6, HotKeyScope::BothModes, ShowCoolixPage},
     {SCAN_F10, HotKeyScope::BothModes, HotKeySaveReview},
     {SCAN_F2, HotKeyScope::AdvancedFrame, ExitActionLoadPreviousValues, true},
     {SCAN_F5, HotKeyScope::BothModes, ExitActionLoadOptimizedDefaults, true},
@@ -82,7 +85,10 @@ void DispatchHotKey(const KeyRecord& key) {
   }
 }
 
-void HotKeySaveReview() { RunExitAction(ExitAction::ReviewAndReset); }
+void HotKeySaveReview() {
+  ApplyBootPriority();
+  RunExitAction(ExitAction::ReviewAndReset);
+}
 
 void ShowTuningWizard() {
   if (Links().tuning_wizard) Links().tuning_wizard->ShowTuningWizard();

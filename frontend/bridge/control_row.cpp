@@ -277,6 +277,7 @@ ControlRow* ControlRowOf(const LayoutNode& node) {
 }
 
 void RefreshControlRow(LayoutNode& row) {
+  if (!row.descriptor) return;
   const gui::WidgetState state = row.descriptor->EvaluateNodeState();
   if (state != row.shown_state) row.Raise(RefreshLevel::State);
   if (state == gui::WidgetState::Hidden) return;

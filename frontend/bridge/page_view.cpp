@@ -1,5 +1,8 @@
 #include "frontend/bridge/page_view.h"
 
+#include "frontend/theme.h"
+#include "frontend/pages/slot_panel.h"
+#include "frontend/bridge/page_records.h"
 #include "frontend/bridge/control_row.h"
 #include "frontend/bridge/engine_pages.h"
 #include "frontend/bridge/row_layouts.h"
@@ -40,6 +43,10 @@ bool PageView::UpdateDynamicRows(std::vector<ControlRecord> controls, bool with_
   }
   for (const ControlRecord& control : controls) {
     list_->AppendChildNode(BuildControlRow(control, width_));
+  }
+  const Ref<engine::PageRecord> page = FindPageRecordByPageId(index_);
+  if (page && IsBoardForm(*page, engine::BoardForm::GraphicsSlot)) {
+    list_->AppendChildNode(BuildSlotviewPanel(width_ - 2 * theme::kPadding));
   }
   return true;
 }

@@ -20,7 +20,7 @@ void LeaveDashboardToAdvanced();
 // into the working cache.
 void ApplyDashboardChoices();
 
-// After defaults or earlier values were loaded: drops the pending choices, and shows the new values
+// After the defaults were loaded: drops the pending choices, and shows the new values
 // once the dashboard is shown.
 void ResetDashboardChoices();
 

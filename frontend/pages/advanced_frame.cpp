@@ -1,5 +1,8 @@
 #include "frontend/pages/advanced_frame.h"
 
+#include "frontend/pages/date_time_dialog.h"
+#include "frontend/fans/fan_page.h"
+#include "frontend/dashboard/dashboard.h"
 #include "frontend/actions/exit_actions.h"
 #include "frontend/actions/hot_keys.h"
 #include "frontend/bridge/engine_pages.h"
@@ -40,7 +43,10 @@ void OnEscape() {
   if (!GoToParentPage()) ExitActionExitWithoutSaving();
 }
 
-void OnPexoModeButton() { Frame().mode_switch_focus = MainPageFocus(); }
+void OnPexoModeButton() {
+  Frame().mode_switch_focus = MainPageFocus();
+  ShowDashboard();
+}
 
 std::u16string TitleOf(engine::PageIndex index) {
   const Ref<engine::PageRecord> page = FindPageRecordByPageId(index);
@@ -81,7 +87,7 @@ Layout BuildToolBar() {
       LanguageButton(),
       WithTooltip(ToolButton(ImageId::StarIcon, StringId::MarklistButton, nullptr),
                   StringId::MarklistHint),
-      ToolButton(ImageId::FanIcon, StringId::CoolixButton, nullptr),
+      WithTooltip(ToolButton(ImageId::FanIcon, StringId::CoolixButton, ShowCoolixPage), StringId::CoolixHint),
       ToolButton(ImageId::WandIcon, StringId::TuningWizardButton, ShowTuningWizard),
       WithTooltip(ToolButton(ImageId::KeyboardIcon, StringId::HotKeysButton, HotKeyGeneralHelp),
                   StringId::HotKeysHint),
@@ -103,7 +109,7 @@ Layout BuildAdvancedFrameTree() {
               ToolButton(ImageId::DashboardIcon, StringId::PexoModeButton, OnPexoModeButton),
               FaqButton(),
           }),
-          TopBar(StringId::AdvancedModeTitle, nullptr),
+          TopBar(StringId::AdvancedModeTitle, OpenDateTimeDialog),
           BuildToolBar().At(kLeft, kToolsTop).Width(kWidth),
       });
 }
@@ -123,7 +129,7 @@ void HotKeyToggleMode() {
   if (Is(ShownPage(), MainScreen::AdvancedFrame)) {
     OnPexoModeButton();
   } else {
-    ReturnToAdvancedFrame();
+    LeaveDashboardToAdvanced();
   }
 }
 

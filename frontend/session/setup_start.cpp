@@ -1,5 +1,6 @@
 #include "frontend/session/setup_start.h"
 
+#include "frontend/dashboard/dashboard.h"
 #include "base/owners.h"
 #include "base/resident.h"
 #include "boot/flow/boot_flow_state.h"
@@ -95,6 +96,7 @@ Result<engine::PageIndex> FirstPage() {
 EFI_STATUS BuildPages() {
   const engine::PageIndex first_page = TRY(FirstPage());
   InitSystemInfo();
+  PrepareDashboard();
   AdvancedModeFrame();
   InSession<FormSetWatcher>();
   ShowEnginePage(first_page);
@@ -111,7 +113,7 @@ EFI_STATUS StartSetupFrontEnd() {
     InSession<SetupStart>().pages_built = true;
   }
   SetMainPage(AdvancedFrame());
-  ShowMainPage();
+  WorkingSetup().start_on_dashboard != 0 ? ShowDashboard() : ShowMainPage();
   ResumeUtilities();
   return EFI_SUCCESS;
 }
