@@ -40,7 +40,7 @@ struct Sensors {
     Spin(kChassisFan, chassis_fan);
     const int heat = (100 + 2 * load_percent) * PowerDrawPercent();
     const int air = 900 + processor_fan / 2 + chassis_fan / 4;
-    processor_temperature += (kRoomTemperature + heat * 1500 / air - processor_temperature) / 8;
+    processor_temperature += (kRoomTemperature + heat * 1900 / air - processor_temperature) / 8;
     const int board_rise = (processor_temperature - kRoomTemperature) * 900 / (1200 + chassis_fan);
     board_temperature += (kRoomTemperature + board_rise - board_temperature) / 20;
     ripple = Noise(2);

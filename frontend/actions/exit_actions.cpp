@@ -1,6 +1,5 @@
 #include "frontend/actions/exit_actions.h"
 
-#include "frontend/dashboard/dashboard.h"
 #include "base/services.h"
 #include "boot/save/discard.h"
 #include "boot/save/load_defaults.h"
@@ -12,6 +11,7 @@
 #include "engine/variables/variable_cache.h"
 #include "frontend/boot_pages/front_page_order.h"
 #include "frontend/bridge/refresh.h"
+#include "frontend/dashboard/dashboard.h"
 #include "frontend/dialogs/confirm_dialog.h"
 #include "frontend/links.h"
 #include "frontend/review/review_page.h"

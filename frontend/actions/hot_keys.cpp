@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "frontend/pages/boot_menu_popup.h"
-#include "frontend/fans/fan_page.h"
-#include "frontend/dashboard/boot_priority.h"
 #include "frontend/actions/exit_actions.h"
+#include "frontend/dashboard/boot_priority.h"
 #include "frontend/dialogs/hot_key_help.h"
+#include "frontend/fans/fan_page.h"
 #include "frontend/links.h"
 #include "frontend/pages/advanced_frame.h"
+#include "frontend/pages/boot_menu_popup.h"
 #include "frontend/pages/main_screens.h"
 #include "frontend/tree/shown_page.h"
 #include "platform/firmware/keyboard.h"

@@ -1,11 +1,11 @@
 #include "frontend/bridge/page_view.h"
 
-#include "frontend/theme.h"
-#include "frontend/pages/slot_panel.h"
-#include "frontend/bridge/page_records.h"
 #include "frontend/bridge/control_row.h"
 #include "frontend/bridge/engine_pages.h"
+#include "frontend/bridge/page_records.h"
 #include "frontend/bridge/row_layouts.h"
+#include "frontend/pages/slot_panel.h"
+#include "frontend/theme.h"
 #include "gui/core/listener.h"
 #include "gui/input/focus_chain.h"
 #include "gui/scene/layer.h"
@@ -46,7 +46,7 @@ bool PageView::UpdateDynamicRows(std::vector<ControlRecord> controls, bool with_
   }
   const Ref<engine::PageRecord> page = FindPageRecordByPageId(index_);
   if (page && IsBoardForm(*page, engine::BoardForm::GraphicsSlot)) {
-    list_->AppendChildNode(BuildSlotviewPanel(width_ - 2 * theme::kPadding));
+    list_->AppendChildNode(BuildSlotviewPanel(width_ - 2 * theme::kGap));
   }
   return true;
 }

@@ -89,7 +89,7 @@ Layout InformationCard() {
 
 Layout TemperatureCard() {
   constexpr int kGraphHeight = 88;
-  constexpr int kSecondReading = 164;
+  constexpr int kSecondReading = 162;
   return TitledCard(ImageId::PulseIcon, StringId::CpuTemperature, kCardWidth, kUpperHeight)
       .Holding({
           Title(Node::Temperature)
@@ -136,7 +136,8 @@ Layout MemoryCard() {
 
 // In RAID mode the drives belong to the RAID driver.
 Layout StorageCard() {
-  Layout card = TitledCard(ImageId::DriveIcon, StringId::SataInformation, kCardWidth, kMiddleHeight);
+  Layout card =
+      TitledCard(ImageId::DriveIcon, StringId::SataInformation, kCardWidth, kMiddleHeight);
   if (WorkingSetup().sata_mode == SataMode::Raid) return card;
   for (int port = 0; port < static_cast<int>(kSystemInfo.storage_ports); ++port) {
     card.Add(Detail().At(kPadding, 46 + 25 * port).Text([port] { return GetStorageText(port); }));
@@ -171,9 +172,9 @@ Layout FanCurveCard() {
   constexpr int kBottom = kTop + kFanPlotHeight;
   return TitledCard(ImageId::SlidersIcon, StringId::CpuFanName, kCardWidth, kLowerHeight)
       .Holding({
-          WithTooltip(PushButton(StringId::CoolixTitle, FromDashboard(ShowCoolixPage),
-                                 Node::CoolixButton),
-                      StringId::CoolixHint)
+          WithTooltip(
+              PushButton(StringId::CoolixTitle, FromDashboard(ShowCoolixPage), Node::CoolixButton),
+              StringId::CoolixHint)
               .Set({PropertyId::TextSize, kSmallSize})
               .At(kCardWidth - kPadding - 156, 10)
               .Size(156, 30),
@@ -209,7 +210,7 @@ Layout TuningSwitch(Node id, ImageId picture, int width, int height) {
 Layout TuningArrow(ImageId arrow, void (*step)(), Node id) {
   return ToolButton(arrow, std::u16string(), step, id)
       .Set({PropertyId::TitleAreaAutoSize, false})
-      .Set({PropertyId::StartX, 8})
+      .Set({PropertyId::StartX, 2})
       .Size(36, kButtonHeight);
 }
 
@@ -231,7 +232,11 @@ Layout TuningCard() {
               .Set(kAlignCentre)
               .Text(StringId::TuningPerformance),
           TuningSwitch(Node::TuningPicture, look.picture, kPictureWidth, 96).At(picture_left, 102),
-          Detail().At(kPadding, 198).Width(kSideLabel).Set(kAlignCentre).Text(StringId::TuningQuiet),
+          Detail()
+              .At(kPadding, 198)
+              .Width(kSideLabel)
+              .Set(kAlignCentre)
+              .Text(StringId::TuningQuiet),
           Detail()
               .At(kChoicesWidth - kPadding - kSideLabel, 198)
               .Width(kSideLabel)

@@ -42,7 +42,8 @@ FanCurve EditedCurve() {
   return ChartToCurve(CurrentChart().GetPoints(), CurrentChart().GetPlotSize());
 }
 
-// Drops whatever was not applied. No point may lie below the curve's start, which calibration moves.
+// Drops whatever was not applied. No point may lie below the curve's start, which calibration
+// moves.
 void LoadChart(size_t place) {
   FanTable table = FanSlot(kFans[place].id);
   for (uint32_t& degrees : table.manual.temperatures) {

@@ -66,8 +66,8 @@ Layout ChoiceButton(StringId name, std::function<void()> choose, NodeId id) {
       .Set({PropertyId::FillColourFocused, kClear})
       .Set({PropertyId::FillColourHover, kClear})
       .Set({PropertyId::FillColourHoverFocused, kClear})
-      .Set({PropertyId::OutlineColourFocused, kBrightAccent})
-      .Set({PropertyId::OutlineColourHoverFocused, kBrightAccent})
+      .Set({PropertyId::OutlineColourFocused, kText})
+      .Set({PropertyId::OutlineColourHoverFocused, kText})
       .Set({PropertyId::OutlineColourHover, kHoverEdge});
 }
 
@@ -78,9 +78,12 @@ Layout FanList() {
   int top = kPadding;
   for (size_t place = 0; place < FanDescriptorTable().size(); ++place, top += kHeight + kGap) {
     card.Holding({
-        ChoiceMark([place] { return CurrentFan() == place; }).At(kPadding, top).Size(kWidth, kHeight),
-        ChoiceButton(FanDescriptorTable()[place].name, [place] { SelectFan(place); },
-                     NodeId(Node::FanButton)[place])
+        ChoiceMark([place] { return CurrentFan() == place; })
+            .At(kPadding, top)
+            .Size(kWidth, kHeight),
+        ChoiceButton(
+            FanDescriptorTable()[place].name, [place] { SelectFan(place); },
+            NodeId(Node::FanButton)[place])
             .At(kPadding, top)
             .Size(kWidth, kHeight)
             .Icon(ImageId::LargeFanIcon)
@@ -175,8 +178,9 @@ Layout ProfileRow() {
         ChoiceMark([profile] { return CurrentFanTable().profile == profile; })
             .At(x, kInset)
             .Size(kWidth, kHeight),
-        ChoiceButton(entry.name, [profile] { SelectFanProfile(profile); },
-                     NodeId(Node::ProfileButton)[Raw(profile)])
+        ChoiceButton(
+            entry.name, [profile] { SelectFanProfile(profile); },
+            NodeId(Node::ProfileButton)[Raw(profile)])
             .At(x, kInset)
             .Size(kWidth, kHeight),
     });

@@ -1,14 +1,14 @@
 #include "frontend/pages/advanced_frame.h"
 
-#include "frontend/pages/date_time_dialog.h"
-#include "frontend/fans/fan_page.h"
-#include "frontend/dashboard/dashboard.h"
 #include "frontend/actions/exit_actions.h"
 #include "frontend/actions/hot_keys.h"
 #include "frontend/bridge/engine_pages.h"
 #include "frontend/bridge/page_records.h"
 #include "frontend/bridge/refresh.h"
+#include "frontend/dashboard/dashboard.h"
 #include "frontend/dialogs/hot_key_help.h"
+#include "frontend/fans/fan_page.h"
+#include "frontend/pages/date_time_dialog.h"
 #include "frontend/pages/main_screens.h"
 #include "frontend/pages/monitor_panel.h"
 #include "frontend/pages/shared_buttons.h"
@@ -87,7 +87,8 @@ Layout BuildToolBar() {
       LanguageButton(),
       WithTooltip(ToolButton(ImageId::StarIcon, StringId::MarklistButton, nullptr),
                   StringId::MarklistHint),
-      WithTooltip(ToolButton(ImageId::FanIcon, StringId::CoolixButton, ShowCoolixPage), StringId::CoolixHint),
+      WithTooltip(ToolButton(ImageId::FanIcon, StringId::CoolixButton, ShowCoolixPage),
+                  StringId::CoolixHint),
       ToolButton(ImageId::WandIcon, StringId::TuningWizardButton, ShowTuningWizard),
       WithTooltip(ToolButton(ImageId::KeyboardIcon, StringId::HotKeysButton, HotKeyGeneralHelp),
                   StringId::HotKeysHint),

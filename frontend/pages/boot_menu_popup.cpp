@@ -1,6 +1,5 @@
 #include "frontend/pages/boot_menu_popup.h"
 
-
 #include "boot/options/boot_entries.h"
 #include "frontend/bridge/special_actions.h"
 #include "frontend/dialogs/confirm_dialog.h"
@@ -12,7 +11,6 @@
 
 namespace frontend {
 namespace {
-
 
 struct BootMenu {
   // The listed entries' names, and their indexes among all boot entries.
@@ -40,9 +38,8 @@ void BootListedEntry(uint64_t position) {
 }
 
 Layout BuildBootMenuPopup(size_t count) {
-  const DialogShape shape{.icon = ImageId::LargePowerIcon,
-                          .width = 620,
-                          .content_height = OptionListHeight(count)};
+  const DialogShape shape{
+      .icon = ImageId::LargePowerIcon, .width = 620, .content_height = OptionListHeight(count)};
   return Dialog(shape, StringId::BootMenuPopupTitle,
                 {OptionList()
                      .At(DialogShape::kContentLeft, DialogShape::kContentTop)

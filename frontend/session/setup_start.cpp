@@ -1,6 +1,5 @@
 #include "frontend/session/setup_start.h"
 
-#include "frontend/dashboard/dashboard.h"
 #include "base/owners.h"
 #include "base/resident.h"
 #include "boot/flow/boot_flow_state.h"
@@ -17,6 +16,7 @@
 #include "frontend/bridge/form_set_watcher.h"
 #include "frontend/bridge/list_expansion.h"
 #include "frontend/bridge/page_records.h"
+#include "frontend/dashboard/dashboard.h"
 #include "frontend/pages/advanced_frame.h"
 #include "frontend/session/language.h"
 #include "frontend/session/launcher.h"

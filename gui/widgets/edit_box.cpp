@@ -38,6 +38,8 @@ void CEditBox::ApplyProperties(Properties properties) {
   GetStyle().ApplyFontTo(text_);
   text_.SetVerticalAlignment(
       PropertyOr(properties, PropertyId::TextVerticalAlignment, VerticalAlignment::Top));
+  text_.SetHorizontalAlignment(
+      PropertyOr(properties, PropertyId::TextHorizontalAlignment, HorizontalAlignment::Left));
   text_.GetLayer().SetX(PropertyOr(properties, PropertyId::TextX, 0));
   text_.GetLayer().SetForegroundColour(GetStyle().text[Look::Normal]);
   platform::Colour& background = GetStyle().background[Look::Normal];

@@ -8,7 +8,6 @@ namespace gui {
 namespace {
 
 constexpr uint16_t kFillImage = 1838;
-constexpr platform::Colour kSampleLineColour = 0x77FFFFFF;
 // The outline of the filled area starts and ends at the bottom.
 constexpr size_t kBaseCorners = 2;
 
@@ -20,6 +19,7 @@ void CGraphView::ApplyProperties(Properties properties) {
   ReadProperty(properties, PropertyId::PlotY, plot_.offset.y);
   ReadProperty(properties, PropertyId::LineThickness, plot_.thickness);
   ReadProperty(properties, PropertyId::CurveColour, curve_colour_);
+  ReadProperty(properties, PropertyId::CurveColour, sample_colour_);
   for (const PropertyRecord& property : properties) {
     if (const auto* table = property.AsRecord<FanTable>()) table_ = *table;
     if (const auto* style = property.AsRecord<GraphStyle>()) graph_style_ = *style;
@@ -81,7 +81,9 @@ void CGraphView::PaintSamples(platform::Canvas& canvas) {
     canvas.DrawBitmapRect(*fill, fill->Bounds(), area);
   }
   canvas.DrawPolyline(std::span(outline_).subspan(1, samples_.size()),
-                      {.colour = kSampleLineColour, .stroke_width = 1, .anti_alias = true});
+                      {.colour = sample_colour_,
+                       .stroke_width = static_cast<float>(plot_.thickness),
+                       .anti_alias = true});
 }
 
 }  // namespace gui

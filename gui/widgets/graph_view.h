@@ -37,6 +37,7 @@ class CGraphView final : public CWidget {
   FanTable table_;
   CurvePlot plot_;
   platform::Colour curve_colour_ = CurvePlot::kDefaultColour;
+  platform::Colour sample_colour_ = 0x77FFFFFF;
   std::vector<uint16_t> samples_;
   std::vector<platform::PointF> outline_;  // Kept between paintings for its memory only.
 };

@@ -4,6 +4,7 @@
 #include "base/resident.h"
 #include "boot/hooks/working_copy.h"
 #include "boot/options/option_list.h"
+#include "engine/variables/variable_cache.h"
 #include "frontend/dashboard/dashboard_layout.h"
 #include "frontend/dashboard/readings.h"
 #include "frontend/tree/shown_page.h"
@@ -29,6 +30,9 @@ class Dashboard : public BoardPagesTest {
   // Takes the place of the options that the board has made for the sticks.
   void EnterWithOptions(const OptionOrder& order, uint16_t hidden) {
     ASSERT_TRUE(EnterSetup());
+    for (const boot::BootOption& option : boot::BootOptionList()) {
+      platform::DeleteVariable({option.variable_name.c_str(), kGlobalVariableGuid});
+    }
     for (const uint16_t number : order) {
       const platform::DevicePath path = host::UsbPath(number % 2 == 0 ? 'A' : 'B');
       const std::u16string name = u"Option " + std::u16string(1, u'A' + number) + u'\0';
@@ -40,9 +44,10 @@ class Dashboard : public BoardPagesTest {
       machine.variables().Set({boot::BootVariableName(number).c_str(), kGlobalVariableGuid},
                               platform::kStoredRuntimeVariable, option.Take());
     }
-    machine.variables().Set(boot::kBootOrderVariable, platform::kStoredRuntimeVariable,
-                            ElementBytes(order));
-    ASSERT_TRUE(EnterDashboard());
+    ASSERT_TRUE(EnterSetup());
+    // Only now, since each start moves the hidden options to the end.
+    (*engine::WorkingCache())[engine::EngineVariable::BootOrder] = Copy(ElementBytes(order));
+    machine.Press(SCAN_F7);
   }
 
   void Drag(uint16_t option, int dx, int dy) {
@@ -54,8 +59,8 @@ class Dashboard : public BoardPagesTest {
 TEST_F(Dashboard, ShowsTheBoardAndRepaintsOnlyWhatItHasRead) {
   ASSERT_TRUE(EnterDashboard());
   for (const char* text : {"KR350-PLUS    BIOS Ver. 0104", "Kesto K8 3600", "Speed: 3600 MHz",
-                           "Memory: 16384 MB (DDR4 2133MHz)", "Kesto 8192MB 2133MHz", "M.2_1: ",
-                           " RPM", " V", "°C", "Normal"}) {
+                           "Memory: 16384 MB (DDR4 2133MHz)", "Kesto 8192MB 2133MHz",
+                           "M.2_1: ", " RPM", " V", "°C", "Normal"}) {
     EXPECT_TRUE(Shows(text)) << text;
   }
   machine.RunFor(200'000);
@@ -120,11 +125,11 @@ TEST_F(Dashboard, TheTuningChoiceIsPendingUntilTheModeIsLeft) {
   machine.Press(SCAN_F7);
   EXPECT_TRUE(Shows("Customized"));
 
-  Locate<BOARD_REGISTER_PROTOCOL>()->Read = [](BOARD_REGISTER_PROTOCOL*, uint16_t,
-                                               uint8_t* status) EFIAPI {
-    *status = 3;
-    return EFI_SUCCESS;
-  };
+  Locate<BOARD_REGISTER_PROTOCOL>()->Read = [](BOARD_REGISTER_PROTOCOL*, uint16_t, uint8_t* status)
+                                                EFIAPI {
+                                                  *status = 3;
+                                                  return EFI_SUCCESS;
+                                                };
   Click(DashboardNode::TuningPicture);
   EXPECT_TRUE(Shows("Normal")) << "this board cannot save power";
   Click(DashboardNode::PreviousTuning);
@@ -170,6 +175,21 @@ TEST_F(Dashboard, SetupThatStartsOnItReachesTheFormsWithTheirLiveValuesAndTheCar
   SavePicture("graphics_slot");
   EXPECT_TRUE(Shows("Card: AMD GPU"));
   EXPECT_TRUE(Shows("Type: running at x16 Native"));
+}
+
+TEST_F(Dashboard, ALanguageIsShownAtOnce) {
+  ASSERT_TRUE(EnterDashboard());
+  ASSERT_TRUE(ClickText("English"));
+  ASSERT_TRUE(ClickText("Русский"));
+  EXPECT_TRUE(Shows("Частота: 3600 MHz"));
+  EXPECT_TRUE(Shows("Обычный"));
+  SavePicture("dashboard_russian");
+  ASSERT_TRUE(ClickText("Русский"));
+  ASSERT_TRUE(ClickText("Deutsch"));
+  SavePicture("dashboard_german");
+  machine.Press(SCAN_F6);
+  EXPECT_TRUE(Shows("Volle Drehzahl"));
+  SavePicture("fans_german");
 }
 
 TEST_F(Dashboard, AHiddenBootOptionKeepsItsPlace) {

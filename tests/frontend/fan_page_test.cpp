@@ -4,6 +4,8 @@
 #include "frontend/fans/fan_tables.h"
 #include "frontend/system/system_info.h"
 #include "frontend/tree/shown_page.h"
+#include "gui/scene/root_view.h"
+#include "gui/text/tooltip.h"
 #include "tests/frontend/board_pages_fixture.h"
 
 namespace {
@@ -56,10 +58,11 @@ TEST_F(FanPage, AManualCurveIsDraggedUndoneAndApplied) {
   const platform::Rect home = BoundsOf(Handle(2));
 
   DragAndHold(Handle(2), -300, 0);
-  EXPECT_TRUE(Shows("Temperature: 35°C\nFan Power Duty: 50%"));
+  gui::CTooltip& tooltip = gui::GetRootView().GetTooltip();
+  EXPECT_EQ(tooltip.GetTextView().GetText(), u"Temperature: 35°C\nFan Power Duty: 50%");
   SavePicture("fans_manual");
   Release();
-  EXPECT_FALSE(Shows("Temperature: "));
+  EXPECT_FALSE(tooltip.GetLayer().GetVisible());
   EXPECT_EQ(Working().cpu.middle_temperature[0], 50);
   ASSERT_TRUE(ClickText("Undo"));
   EXPECT_EQ(BoundsOf(Handle(2)).left, home.left);
@@ -86,7 +89,7 @@ TEST_F(FanPage, OnlyAFanUnderVoltageControlCanStop) {
   ASSERT_TRUE(EnterSetup());
   Working().chassis.lower_temperature[1] = 60;
   Working().chassis.middle_temperature[1] = 65;
-  machine.Press({SCAN_F6, SCAN_HOME, SCAN_DOWN});
+  machine.Press({SCAN_F6, SCAN_LEFT, SCAN_LEFT, SCAN_LEFT});
   EXPECT_EQ(Node(FanNode::Variant).shown_state, WidgetState::Disabled) << "until a fan is chosen";
   SavePicture("fans_choosing");
   machine.Press(host::kEnter);
@@ -100,8 +103,7 @@ TEST_F(FanPage, OnlyAFanUnderVoltageControlCanStop) {
   EXPECT_EQ(Working().chassis.allow_stop, 1);
   EXPECT_TRUE(machine.RunUntil([] { return ReadBoardValue(BoardValue::ChassisFan) == 0; }));
 
-  machine.Press({SCAN_HOME, SCAN_DOWN, host::kEnter, SCAN_LEFT, SCAN_LEFT, SCAN_LEFT, SCAN_LEFT,
-                 SCAN_LEFT, host::kEnter});
+  ASSERT_TRUE(ClickText("PWM"));
   EXPECT_EQ(Working().chassis.mode, FanControlMode::Pwm);
   EXPECT_EQ(Working().chassis.profile, FanProfile::Manual);
   EXPECT_EQ(board::OutputVariant(FanOutputRegisters::kChassisFan), FanVariant::Pwm);
