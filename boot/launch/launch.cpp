@@ -66,6 +66,7 @@ EFI_STATUS LaunchBootEntry(size_t index) {
 
 void BootSelectedThenRemaining() {
   if (engine::State().setup_requested) return;
+  engine::CallHooks(engine::HOOK_PROCEED_TO_BOOT);
   const size_t selected = FlowState().boot_menu_selection;
   LaunchBootEntry(selected);
   for (size_t index = 0; index < CountBootEntries(); ++index) {
