@@ -166,11 +166,21 @@ void RepairAllAndReboot() {
   Runtime().ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
 }
 
-EFI_STATUS Report(ControlRecord& control, DriverHealthNode& node, bool may_configure) {
+EFI_STATUS Report(DriverHealthNode& node) { return ShowHealthMessages(TRY(AskReport(node))); }
+
+EFI_STATUS Configure(ControlRecord& control, DriverHealthNode& node) {
   const HealthReport report = TRY(AskReport(node));
-  const bool configure = may_configure && node.status == EfiDriverHealthStatusConfigurationRequired;
+  if (report.form == nullptr) return EFI_NOT_FOUND;
   TRY(ShowHealthMessages(report));
-  if (configure) LinkToForm(control, report.form);
+  LinkToForm(control, report.form);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS RepairAndReport(ControlRecord& control, DriverHealthNode& node) {
+  TRY(Repair(node));
+  const HealthReport report = TRY(AskReport(node));
+  TRY(ShowHealthMessages(report));
+  if (node.status == EfiDriverHealthStatusConfigurationRequired) LinkToForm(control, report.form);
   return EFI_SUCCESS;
 }
 
@@ -210,13 +220,13 @@ void RunDriverHealthAction(ControlRecord& control, size_t node) {
   switch (entry.status) {
     case EfiDriverHealthStatusHealthy:
     case EfiDriverHealthStatusFailed:
-      Report(control, entry, false);
+      Report(entry);
       break;
     case EfiDriverHealthStatusRepairRequired:
-      if (!IsError(Repair(entry))) Report(control, entry, true);
+      RepairAndReport(control, entry);
       break;
     case EfiDriverHealthStatusConfigurationRequired:
-      Report(control, entry, true);
+      Configure(control, entry);
       break;
     case EfiDriverHealthStatusReconnectRequired:
       if (Confirm(StringId::ReconnectControllerQuestion)) Reconnect(entry.controller);
