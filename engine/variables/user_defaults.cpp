@@ -74,7 +74,10 @@ EFI_STATUS RestoreRecords(ByteSpan image, VariableCache& cache) {
     const auto saved = TRY(in.Read<SavedVariable>());
     const ByteSpan data = TRY(in.Bytes(saved.size));
     const auto target = FindTarget(saved, cache);
-    if (target && cache[*target].size() >= data.size()) {
+    // What is never written tells the state of the machine, such as the access level or the lock of
+    // a drive, and an older state would be a wrong one.
+    if (!target || GetVariableRecord(*target)->flags.no_write) continue;
+    if (cache[*target].size() >= data.size()) {
       std::copy(data.begin(), data.end(), cache[*target].begin());
     }
   }

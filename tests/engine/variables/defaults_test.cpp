@@ -93,6 +93,14 @@ TEST_F(DefaultsTest, UserDefaultsFollowAVariableToItsNewIndex) {
   EXPECT_TRUE(State().reset_required);
 }
 
+TEST_F(DefaultsTest, UserDefaultsLeaveTheStateOfTheMachineAlone) {
+  SetQuestionNumber(EngineVariable::SystemAccess, 0, 1, 0);
+  ASSERT_EQ(SaveUserDefaults(), EFI_SUCCESS);
+  SetQuestionNumber(EngineVariable::SystemAccess, 0, 1, 1);
+  RestoreUserDefaults();
+  EXPECT_EQ(Cached(EngineVariable::SystemAccess), Bytes{1});
+}
+
 TEST_F(DefaultsTest, DamagedUserDefaultsGiveWhatIsWhole) {
   Set(Q::Limit, 1234);
   SaveUserDefaults();
