@@ -49,18 +49,37 @@ void AddDynamicFormSet(FormPackageEntry entry) {
   database.entries.push_back(std::move(entry));
 }
 
-void CacheNewVariables(size_t former_count) {
-  for (size_t index = former_count; index < VariableCount(); ++index) {
+void SetInAllCaches(EngineVariable variable, const Bytes& value) {
+  if (VariableCache* working = WorkingCache()) (*working)[variable] = value;
+  StandardDefaults()[variable] = value;
+  ManufacturingDefaults()[variable] = value;
+}
+
+// The stores went with their driver. The handle may come back as another driver's, which must not
+// be given these values.
+void ReleaseRoutedStores(EFI_HII_HANDLE handle) {
+  for (size_t index = 0; index < VariableCount(); ++index) {
     const EngineVariable variable = VariableAt(index);
-    const Bytes value = ReadEngineVariable(variable).value_or(Bytes());
-    if (VariableCache* working = WorkingCache()) (*working)[variable] = value;
-    StandardDefaults()[variable] = value;
-    ManufacturingDefaults()[variable] = value;
+    VariableRecord& record = *GetVariableRecord(variable);
+    if (record.handle != handle || IsDirectVariable(variable, record)) continue;
+    record.handle = nullptr;
+    SetInAllCaches(variable, {});
+  }
+}
+
+// Those that were appended, and released ones that the form set has taken over.
+void CacheNewVariables(EFI_HII_HANDLE handle, size_t former_count) {
+  for (size_t index = 0; index < VariableCount(); ++index) {
+    const EngineVariable variable = VariableAt(index);
+    const bool taken_over =
+        GetVariableRecord(variable)->handle == handle && !GetCachedVariableCopy(variable);
+    if (index < former_count && !taken_over) continue;
+    if (const auto value = ReadEngineVariable(variable)) SetInAllCaches(variable, *value);
   }
 }
 
 void SyncDynamicFormsetPages(EFI_HII_HANDLE handle, size_t former_variable_count) {
-  CacheNewVariables(former_variable_count);
+  CacheNewVariables(handle, former_variable_count);
   std::vector<Ref<PageRecord>> pages = AllPages();
   std::erase_if(pages, [handle](const auto& page) { return page->handle != handle; });
   for (const auto& page : pages) AddPageDefaultsToCaches(*page, former_variable_count);
@@ -90,7 +109,11 @@ bool ApplyChange(EFI_HII_HANDLE handle) {
 
   const size_t former_variable_count = VariableCount();
   const std::optional<uint16_t> shown_form = RemoveDynamicFormSet(handle);
-  if (present) AddDynamicFormSet(std::move(*present));
+  if (present) {
+    AddDynamicFormSet(std::move(*present));
+  } else {
+    ReleaseRoutedStores(handle);
+  }
   JoinTables();
   ClearRemovedPageMarks();
   PublishDynamicPageCount();

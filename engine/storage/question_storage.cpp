@@ -69,13 +69,24 @@ void CopyAnswers(const std::vector<AnswerPlace>& places, ByteSpan from, Bytes& t
   }
 }
 
+// A variable that NVRAM does not have yet stands at its defaults, as it does in the working cache.
+std::optional<Bytes> StoredOrDefault(EngineVariable variable) {
+  auto stored = ReadEngineVariable(variable);
+  const VariableRecord* record = GetVariableRecord(variable);
+  if (stored || record == nullptr) return stored;
+  if (!IsDirectVariable(variable, *record) && !record->flags.cache_only) return std::nullopt;
+  Bytes value = Copy(StandardDefaults().Get(variable));
+  value.resize(std::max<size_t>(value.size(), record->size));
+  return value;
+}
+
 // Runs `move(variable, places, stored value)` once for each variable behind the page's answers.
 template <typename Move>
 EFI_STATUS MovePageValues(PageIndex page, Move move) {
   if (WorkingCache() == nullptr) return EFI_NOT_READY;
   EFI_STATUS result = EFI_SUCCESS;
   for (const auto& [variable, places] : TRY(CollectAnswers(page))) {
-    auto stored = ReadEngineVariable(variable);
+    auto stored = StoredOrDefault(variable);
     const EFI_STATUS status = stored ? move(variable, places, *stored) : EFI_NOT_FOUND;
     if (!IsError(result)) result = status;
   }

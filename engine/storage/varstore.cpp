@@ -79,8 +79,8 @@ Result<Bytes> ReadBlock(std::u16string request, size_t offset, size_t width) {
 }  // namespace
 
 Result<std::u16string> GetConfigHeader(const VariableRecord& record) {
-  if (record.handle == nullptr) return Error(EFI_NOT_FOUND);
-  EFI_HANDLE driver = TRY(GetPackageListDriver(record.handle));
+  EFI_HANDLE driver = GetPackageListDriver(record.handle).value_or(nullptr);
+  if (driver == nullptr) return Error(EFI_NOT_FOUND);
   const platform::DevicePath path(TRY(RequireOn<EFI_DEVICE_PATH_PROTOCOL>(driver)));
   return BuildConfigHeader(record.guid, record.name, path.bytes());
 }

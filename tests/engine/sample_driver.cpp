@@ -39,6 +39,15 @@ SampleDriver::SampleDriver() : EFI_HII_CONFIG_ACCESS_PROTOCOL{Extract, Route, An
       AppendDevicePathNode(path_, {DeviceNodeKind::HardwareVendor, BytesOf(form::kFormSetGuid)});
   installed_path_ = *InstalledProtocol::Install(nullptr, path_.get());
   installed_access_ = *InstalledProtocol::Install<Self>(installed_path_.handle(), this);
+  Publish();
+}
+
+void SampleDriver::Withdraw() {
+  const auto* database = Locate<EFI_HII_DATABASE_PROTOCOL>();
+  database->RemovePackageList(database, handle_);
+}
+
+void SampleDriver::Publish() {
   const auto* database = Locate<EFI_HII_DATABASE_PROTOCOL>();
   const auto* list =
       reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(ByteSpan(form::kPackageList).data());

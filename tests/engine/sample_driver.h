@@ -25,6 +25,10 @@ class SampleDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
 
   SampleDriver();
 
+  // The forms are published from the start.
+  void Withdraw();
+  void Publish();
+
   EFI_HII_HANDLE handle() const { return handle_; }
   const platform::DevicePath& path() const { return path_; }
 

@@ -1,12 +1,15 @@
 #include <random>
 
+#include "engine/hii/strings.h"
 #include "engine/ifr/fields.h"
 #include "engine/model/control_editing.h"
 #include "engine/model/control_state.h"
 #include "engine/model/control_value.h"
 #include "engine/model/dynamic_form_sets.h"
+#include "engine/model/hii_packages.h"
 #include "engine/model/loader.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/firmware/device_path.h"
 #include "tests/engine/form_model_fixture.h"
 
 namespace tests {
@@ -211,6 +214,29 @@ TEST_F(ParserTest, LinksReachOtherFormSets) {
   EXPECT_EQ(Control(4).destination_question, 9);
   EXPECT_EQ(Page(3)->parent, 1);
   EXPECT_EQ(Page(1)->parent, kMainPage) << "the link back does not close a circle";
+}
+
+TEST_F(ParserTest, ADevicePathPicksOneOfTwoDevicesWithTheSameFormSet) {
+  const auto path = AppendDevicePathNode(platform::DevicePath(),
+                                         {DeviceNodeKind::HardwareVendor, BytesOf(kOtherGuid)});
+  const auto device = InstalledProtocol::Install(nullptr, path.get());
+  const uint16_t path_id = TextId(u"az");
+  const Ifr link = Question(IfrOp::Ref, {1, 0xFFFF, 0}, U16(1), U16(0), kOtherGuid, path_id);
+  const Ifr condition = Op(IfrOp::Uint8, U8(9)) + Op(IfrOp::QuestionRef3, path_id) +
+                        Op(IfrOp::Uint8, U8(5)) + Op(IfrOp::Equal);
+  EFI_HII_HANDLE own = Publish(FormSet(Form(1, link + Op(SuppressIf)(condition + Number(2)))));
+  const Ifr card =
+      FormSet(BufferVarstore(2, kOtherGuid, "Card") + Form(1, Number(9, 2)), kOtherGuid);
+  Publish(card);
+  SetHiiString(own, path_id, "en-US", *GetHandleDevicePathText(Publish(card, device->handle())));
+  Load();
+
+  EXPECT_EQ(Control(1).destination_page, 3);
+  Set(9, 5, 2);
+  Set(9, 4, 3);
+  EXPECT_EQ(GetControlState(Control(2)), ControlState::Normal);
+  Set(9, 5, 3);
+  EXPECT_EQ(GetControlState(Control(2)), ControlState::Suppressed);
 }
 
 TEST_F(ParserTest, PassingTheVariableLimitIsReportedAndCostsNothing) {

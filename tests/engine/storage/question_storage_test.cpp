@@ -1,6 +1,7 @@
 #include "engine/storage/question_storage.h"
 
 #include "engine/hii/strings.h"
+#include "engine/model/dynamic_form_sets.h"
 #include "engine/storage/date_time.h"
 #include "engine/storage/varstore.h"
 #include "engine/variables/engine_variables.h"
@@ -71,6 +72,34 @@ TEST_F(QuestionStorageTest, WriteBackFollowsSubmenusAndReportsTheFirstFailure) {
   EXPECT_EQ(WriteBackPageValues(Page(Form::Middle)), EFI_SUCCESS);
   EXPECT_EQ(driver.stores[u"Block"][7], 0xCC);
   EXPECT_EQ(driver.routed.size(), 4) << "one write for each store, although the pages form a loop";
+}
+
+TEST_F(QuestionStorageTest, APageWhoseVariableIsMissingStandsAtItsDefaults) {
+  firmware.variables().Delete(tests::kDirectStore);
+  EnterSetup();
+  Set(Q::Flag, 0);
+  ASSERT_EQ(ReloadPageValues(Page(Form::Middle)), EFI_SUCCESS);
+  EXPECT_EQ(Get(Q::Flag), 1);
+
+  Set(Q::Flag, 0);
+  ASSERT_EQ(WriteBackPageValues(Page(Form::Middle)), EFI_SUCCESS);
+  EXPECT_EQ(Stored(tests::kDirectStore), Bytes(sizeof(tests::sample::Direct)));
+}
+
+TEST_F(QuestionStorageTest, ARemovedDriversAnswersAreNeitherSavedNorHandedToTheNext) {
+  const EngineVariable block = Question(Q::Limit).variable;
+  Set(Q::Limit, 1234);
+  driver.Withdraw();
+  EXPECT_EQ(WriteEngineVariable(block, Cached(block)), EFI_NOT_FOUND);
+  ApplyPackageNotifications();
+  EXPECT_EQ(Cached(block), Bytes());
+
+  driver.stores[u"Block"][2] = 99;
+  driver.Publish();
+  ApplyPackageNotifications();
+  EXPECT_EQ(Cached(Q::Limit), driver.stores[u"Block"]);
+  EXPECT_EQ(Get(Q::Speed), 500);
+  EXPECT_EQ(Question(Q::Limit).variable, block);
 }
 
 TEST_F(QuestionStorageTest, RefreshTakesAChangeOrElseAsksTheDriver) {
