@@ -1,0 +1,21 @@
+"""Power-on, Delete, a change, F10, the review and the reset, with nothing but the product on board."""
+
+from kesto_machine.hardware import SHORT_SCREEN
+from kesto_machine.machine import differs
+from kesto_machine.tour import PAGE, area, take_tour
+from kesto_machine.variables import read_variable
+
+
+# On the low screen, as the test of ./run takes the same tour on the other.
+def test_a_change_is_reviewed_logged_and_shown_again_after_the_reset(power_on, state, keep_picture):
+    sights = {}
+    take_tour(power_on(screen=SHORT_SCREEN), sights.__setitem__)
+    for name, picture in sights.items():
+        keep_picture(f"tour_600_{name}", picture)
+
+    assert sights["main"].size == (1024, 600)
+    page = area(sights["boot"], PAGE)
+    assert differs(sights["boot"], sights["changed"], page)
+    assert not differs(sights["changed"], sights["after-reset"], page)
+    line = "Fast Boot [Enabled]->[Disabled]"
+    assert line.encode("utf-16-le") in read_variable(state.variables, "BiosEventLog")
