@@ -40,10 +40,10 @@ void CloseLanguagePopup() {
 }
 
 void OnLanguageChosen(uint64_t position) {
+  ChooseLanguage(position);
   // The frame finds its way back to the page's row.
   if (Is(MainPage(), MainScreen::AdvancedFrame)) SetMainPageFocus(nullptr);
   CloseLanguagePopup();
-  ChooseLanguage(position);
 }
 
 void OpenLanguagePopup(LayoutNode& button) {

@@ -88,7 +88,7 @@ TEST_F(AdvancedFrame, TheKeyboardReachesBothBarsAndComesBackToThePage) {
 }
 
 TEST_F(AdvancedFrame, TheLanguageButtonTranslatesEverythingAndADiscardTakesItBack) {
-  ASSERT_TRUE(EnterSetup() && GoToTab("Boot"));
+  ASSERT_TRUE(EnterSetup());
   const auto stored = [&] {
     const Bytes code = machine.variables().Get({u"PlatformLang", kGlobalVariableGuid});
     return std::string(code.begin(), std::find(code.begin(), code.end(), 0));
@@ -104,7 +104,7 @@ TEST_F(AdvancedFrame, TheLanguageButtonTranslatesEverythingAndADiscardTakesItBac
 
   ASSERT_TRUE(ClickText("English") && ClickText("Deutsch"));
   EXPECT_EQ(stored(), "de-DE");
-  for (const char* text : {"Hardwaremonitor", "Erweitert", "Tastenkürzel", "Schnellstart"}) {
+  for (const char* text : {"Hardwaremonitor", "Erweitert", "Tastenkürzel", "Systemsprache", "Wählen Sie die Sprache"}) {
     EXPECT_TRUE(Shows(text));
   }
   // The list opens on the language in use, so this chooses the next one.
