@@ -6,6 +6,7 @@
 #include "engine/model/dynamic_form_sets.h"
 #include "engine/model/form_set_database.h"
 #include "frontend/actions/exit_actions.h"
+#include "frontend/bridge/control_row.h"
 #include "frontend/bridge/help_line.h"
 #include "frontend/bridge/list_expansion.h"
 #include "frontend/bridge/page_records.h"
@@ -250,6 +251,10 @@ void UpdateCurrentPageRows() {
   const Ref<PageView> view = Pages().current;
   const Ref<PageRecord> page = CurrentEnginePage();
   if (page && UpdateRows(*view, *page)) EnterCurrentPage();
+  // A row of a list has a new copy of its help text.
+  if (const LayoutNode* focus = FocusedNode(); focus != nullptr && focus->parent() != nullptr) {
+    if (const ControlRow* row = ControlRowOf(*focus->parent())) ShowHelpOf(&row->control);
+  }
 }
 
 std::u16string GetPagePathText(PageIndex page) {

@@ -111,6 +111,9 @@ TEST_F(AdvancedFrame, TheLanguageButtonTranslatesEverythingAndADiscardTakesItBac
   ASSERT_TRUE(ClickText("Deutsch"));
   machine.Press({SCAN_DOWN, kEnter});
   EXPECT_EQ(stored(), "es-ES");
+  // The focus is back on the language's own row.
+  machine.Press(u'-');
+  EXPECT_TRUE(Shows("Wählen Sie die Sprache"));
 
   machine.Press({SCAN_F2, kEnter});
   EXPECT_EQ(stored(), "en-US");
