@@ -104,7 +104,8 @@ TEST_F(AdvancedFrame, TheLanguageButtonTranslatesEverythingAndADiscardTakesItBac
 
   ASSERT_TRUE(ClickText("English") && ClickText("Deutsch"));
   EXPECT_EQ(stored(), "de-DE");
-  for (const char* text : {"Hardwaremonitor", "Erweitert", "Tastenkürzel", "Systemsprache", "Wählen Sie die Sprache"}) {
+  for (const char* text : {"Hardwaremonitor", "Erweitert", "Tastenkürzel", "Systemsprache",
+                           "Wählen Sie die Sprache"}) {
     EXPECT_TRUE(Shows(text));
   }
   // The list opens on the language in use, so this chooses the next one.

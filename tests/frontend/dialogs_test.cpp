@@ -144,7 +144,8 @@ TEST_F(Dialogs, AProgressBoxIsDrawnByEachCallAndHidesTheCursor) {
     EFI_STATUS status = EFI_NOT_READY;
     Call([&] {
       machine.display().TakeDrawnAreas();
-      status = PostManager().ShowTextBox(operation, title, u"Wait", nullptr, percent, handle, nullptr);
+      status =
+          PostManager().ShowTextBox(operation, title, u"Wait", nullptr, percent, handle, nullptr);
       const bool draws = status == EFI_SUCCESS && operation != TextBoxOperation::Close;
       EXPECT_EQ(machine.display().TakeDrawnAreas().empty(), !draws);
     });

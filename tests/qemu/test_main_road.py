@@ -2,8 +2,10 @@
 
 from kesto_machine.hardware import SHORT_SCREEN
 from kesto_machine.machine import differs
-from kesto_machine.tour import PAGE, area, take_tour
+from kesto_machine.tour import area, take_tour
 from kesto_machine.variables import read_variable
+
+FIRST_ROW = (16, 146, 796, 194)
 
 
 # On the low screen, as the test of ./run takes the same tour on the other.
@@ -14,8 +16,8 @@ def test_a_change_is_reviewed_logged_and_shown_again_after_the_reset(power_on, s
         keep_picture(f"tour_600_{name}", picture)
 
     assert sights["main"].size == (1024, 600)
-    page = area(sights["boot"], PAGE)
-    assert differs(sights["boot"], sights["changed"], page)
-    assert not differs(sights["changed"], sights["after-reset"], page)
+    row = area(sights["boot"], FIRST_ROW)
+    assert differs(sights["boot"], sights["changed"], row)
+    assert not differs(sights["changed"], sights["after-reset"], row)
     line = "Fast Boot [Enabled]->[Disabled]"
     assert line.encode("utf-16-le") in read_variable(state.variables, "BiosEventLog")
