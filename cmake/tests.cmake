@@ -50,3 +50,4 @@ add_dependencies(machine_tests volume)
 add_dependencies(frontend_tests volume)
 add_dependencies(host resources volume)  # The tests read both.
 add_dependencies(engine_tests setup_data)
+add_dependencies(utilities_tests sample_capsule)

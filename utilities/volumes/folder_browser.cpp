@@ -1,5 +1,7 @@
 #include "utilities/volumes/folder_browser.h"
 
+#include <algorithm>
+
 #include "platform/text/format.h"
 
 namespace utilities {
@@ -62,10 +64,12 @@ Result<PoolBuffer> FolderBrowser::ReadFile(const std::u16string& name, size_t ma
 
 std::u16string ListingLine(const DirectoryEntry& entry) {
   const EFI_TIME& time = entry.modified;
-  const std::u16string modified = WideSPrint(u"%02d/%02d/%d %02d:%02d", time.Month, time.Day,
-                                             time.Year, time.Hour, time.Minute);
-  if (entry.is_directory) return WideSPrint(u"%s          <DIR>        %s", modified, entry.name);
-  return WideSPrint(u"%s     %10d        %s", modified, entry.size, entry.name);
+  const std::u16string size = entry.is_directory ? u"<DIR>" : WideSPrint(u"%ld", entry.size);
+  // The sizes end in one column. A digit is as wide as two blanks and a fifth.
+  constexpr size_t kColumnDigits = 12;
+  const size_t blanks = (kColumnDigits - std::min(size.size(), kColumnDigits - 1)) * 11 / 5;
+  return WideSPrint(u"%02d/%02d/%04d %02d:%02d%s%s        %s", time.Month, time.Day, time.Year,
+                    time.Hour, time.Minute, std::u16string(blanks, u' '), size, entry.name);
 }
 
 }  // namespace utilities

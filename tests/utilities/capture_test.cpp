@@ -1,0 +1,63 @@
+#include "base/byte_reader.h"
+#include "tests/support/setup_fixture.h"
+
+namespace {
+
+class ScreenCapture : public tests::SetupTest {
+ protected:
+  static void SetClock() {
+    const EFI_TIME time{2025, 3, 7, 18, 5, 9, 0, 0, EFI_UNSPECIFIED_TIMEZONE, 0, 0};
+    Runtime().SetTime(&time);
+  }
+
+  static constexpr char16_t kFile[] = u"\\250307180509.BMP";
+};
+
+TEST_F(ScreenCapture, WritesTheScreenBeforeTheDrivePageToTheChosenStick) {
+  machine.AddFileSystem(host::SataPath(0));
+  host::FileSystem& stick = machine.AddFileSystem(host::UsbPath(3));
+  ASSERT_TRUE(EnterSetup());
+  SetClock();
+  machine.RunFor(1200);
+  const std::vector<uint32_t> screen = machine.display().pixels();
+  machine.Press({SCAN_F12, SCAN_F12});
+  SavePicture("capture");
+  SetClock();
+  ASSERT_TRUE(ClickText("fs2:\\ [USB 64 MB]"));
+  EXPECT_TRUE(Shows("Image saved in fs3:\\250307180509.BMP"));
+
+  const Bytes file = stick.Read(kFile).value_or(Bytes());
+  ASSERT_EQ(file.size(), 3'145'782U);
+  const auto pixels = ReadArray<uint32_t>(ByteSpan(file).subspan(54));
+  size_t different = 0;
+  for (size_t i = 0; i < screen.size(); ++i) {
+    different += ((pixels[(767 - i / 1024) * 1024 + i % 1024] ^ screen[i]) & 0xFFFFFF) != 0 ? 1 : 0;
+  }
+  EXPECT_EQ(different, 0U);
+  machine.Press(host::kEnter);
+  EXPECT_TRUE(Shows("Firmware Version"));
+}
+
+TEST_F(ScreenCapture, CancellingOrFailingWritesNothingAndReturnsToThePopupBeneath) {
+  host::FileSystem& stick = machine.file_systems().front();
+  ASSERT_TRUE(EnterSetup());
+  machine.Press({SCAN_F1, SCAN_F12, SCAN_ESC});
+  EXPECT_TRUE(Shows("General Help"));
+  EXPECT_EQ(machine.calls().Count(host::Call::WriteFile), 0U);
+
+  stick.capacity = 1 << 20;
+  SetClock();
+  machine.Press({SCAN_F12, host::kEnter});
+  EXPECT_TRUE(Shows("USB flash drive is out of resources."));
+  EXPECT_FALSE(stick.Read(kFile));
+  machine.Press(host::kEnter);
+  EXPECT_TRUE(Shows("General Help"));
+  machine.Press(SCAN_ESC);
+  EXPECT_FALSE(Shows("General Help"));
+
+  for (host::FileSystem& volume : machine.file_systems()) volume.Unplug();
+  machine.Press(SCAN_F12);
+  EXPECT_TRUE(Shows("Screen Capture Failed"));
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <random>
+
+#include "board/flash/flash_chip.h"
+#include "board/flash/flash_service.h"
+#include "tests/support/paths.h"
+#include "tests/support/setup_fixture.h"
+#include "tests/utilities/firmware_image.h"
+#include "utilities/flash/capsule.h"
+#include "utilities/flash/section_search.h"
+
+namespace {
+
+using namespace tests;
+using Protocol = FLASH_UPDATE_PROTOCOL;
+
+// What a capsule's driver installs. Its operations have no context, so they look it up.
+struct FakeDriver : Protocol {
+  FakeDriver() : Protocol{1, &information, DoFlash, DoCheck} {}
+
+  static FakeDriver& Self() { return *static_cast<FakeDriver*>(Locate<Protocol>()); }
+
+  static uint64_t EFIAPI DoCheck(const void*, Progress, size_t) {
+    Self().Note("check");
+    return Self().suits ? 0 : 1;
+  }
+
+  static uint64_t EFIAPI DoFlash(const void*, Progress progress, size_t) {
+    FakeDriver& self = Self();
+    self.Note("flash");
+    for (; self.remaining > 0; progress()) {
+      Boot().Stall(1'000'000);
+      --self.remaining;
+    }
+    return self.writes ? 0 : 1;
+  }
+
+  void Note(const char* call) { calls += std::exchange(options, 0) == 0x40101 ? call : "?"; }
+
+  uint32_t options = 0;
+  uint32_t remaining = 4;
+  FlashInformation information{{"KR350-PLUS", "02", "07", "01/02/2027"}, &options, &remaining, "Worn out."};
+  bool suits = true;
+  bool writes = true;
+  EFI_STATUS start_status = EFI_SUCCESS;
+  std::string calls;
+};
+
+class PexoFlash : public SetupTest {
+ protected:
+  static Bytes CapsuleWith(ByteSpan sections) {
+    return WithCapsuleHeader(NestedInLzma(
+        FirmwareVolume({FfsFile(Protocol::kDriverFile, EFI_FV_FILETYPE_DRIVER, sections)})));
+  }
+
+  Bytes GoodCapsule() {
+    const Bytes code = machine.images().Executable([this](EFI_HANDLE) {
+      EXPECT_EQ(Locate<Protocol>(), nullptr);
+      machine.handles().Install<Protocol>(&driver);
+      return driver.start_status;
+    });
+    return CapsuleWith(Section(EFI_SECTION_PE32, code));
+  }
+
+  bool Open() {
+    stick.Write(u"\\BIOS.CAP", Bytes(1));
+    if (!EnterSetup() || !GoToTab("Tool") || !Activate("Pexo Flash Utility")) return false;
+    machine.handles().Install(&decompressor);
+    machine.Press(host::kEnter);
+    SavePicture("flash_method");
+    machine.Press({host::kEnter, CHAR_TAB, SCAN_END});
+    return true;
+  }
+
+  void Choose(ByteSpan file) {
+    stick.Write(u"\\BIOS.CAP", file);
+    machine.Press({host::kEnter, host::kEnter});
+  }
+
+  // Confirms the message, and expects everything to be as it was before the attempt.
+  void ExpectRefusal(const std::string& message) {
+    EXPECT_TRUE(Shows(message));
+    machine.Press(host::kEnter);
+    EXPECT_FALSE(Shows(message));
+    EXPECT_EQ(AllProtocols<Protocol>(), std::vector{&board::FlashService()}) << message;
+  }
+
+  host::FileSystem& stick = machine.file_systems().front();
+  EFI_DECOMPRESS_PROTOCOL decompressor = ReversingDecompressor();
+  FakeDriver driver;
+};
+
+TEST_F(PexoFlash, AGoodCapsuleIsCheckedFlashedAndFollowedByAReset) {
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(Shows("Version: 0104"));
+  Choose(GoodCapsule());
+  EXPECT_TRUE(Shows("Model: KR350-PLUS\n  Ver. 0207\n  Date: 01/02/2027"));
+  SavePicture("flash_question");
+  machine.Press(host::kEnter);
+  machine.RunFor(2000);
+  EXPECT_TRUE(Shows("File Path: fs0:\\KR350-PLUS-KESTO-0207.CAP"));
+  SavePicture("flash_progress");
+  ASSERT_TRUE(machine.RunUntil([] { return bool{Shows("Update successfully!")}; }));
+  EXPECT_EQ(driver.calls, "checkflash");
+  ASSERT_TRUE(machine.RunUntilReset(5000));
+  EXPECT_EQ(machine.reset_type(), EfiResetCold);
+}
+
+TEST_F(PexoFlash, WhatIsDamagedForeignOrDeclinedNeverReachesTheFlash) {
+  ASSERT_TRUE(Open());
+  const Bytes good = GoodCapsule();
+  Bytes noise(20'000);
+  std::generate(noise.begin(), noise.end(), std::minstd_rand());
+  for (const Bytes& file : {noise, CapsuleWith(Bytes(8))}) {
+    Choose(file);
+    ExpectRefusal("Selected file is not a UEFI BIOS!");
+  }
+  machine.calls().Fail(host::Call::LoadImage, EFI_SECURITY_VIOLATION);
+  Choose(good);
+  ExpectRefusal("Selected file is not a UEFI BIOS!");
+  driver.start_status = EFI_ABORTED;
+  Choose(good);
+  ExpectRefusal("Selected file is not a UEFI BIOS!");
+  driver.start_status = EFI_SUCCESS;
+  Choose({});
+  ExpectRefusal("Reading failed!");
+
+  Bytes cut_short = WithCapsuleHeader(ByteSpan(good).subspan(4096));
+  cut_short[26] = 1;
+  Choose(cut_short);
+  ExpectRefusal("Selected file is not a proper BIOS!");
+  EXPECT_EQ(driver.calls, "");
+  driver.suits = false;
+  Choose(good);
+  ExpectRefusal("Selected file is not a proper BIOS!");
+
+  driver.suits = true;
+  Choose(good);
+  ASSERT_TRUE(ClickText("No"));
+  EXPECT_EQ(driver.calls, "checkcheck");
+  EXPECT_EQ(utilities::RunningFirmware().version, "0104");
+  machine.Press({SCAN_ESC, host::kEnter});
+  EXPECT_EQ(FocusedPrompt(), "Pexo Flash Utility");
+}
+
+TEST_F(PexoFlash, AFailedFlashGivesItsReasonAndTheKeyboardBack) {
+  ASSERT_TRUE(Open());
+  SetupVariable setup = StoredSetup();
+  setup.tpm_firmware_selected = 1;
+  machine.variables().Set(platform::kVariableOf<SetupVariable>, platform::kStoredVariable, BytesOf(setup));
+  machine.Press(host::kEnter);
+  EXPECT_TRUE(Shows("BitLocker recovery key"));
+  driver.writes = false;
+  Choose(GoodCapsule());
+  machine.Press(host::kEnter);
+  machine.RunFor(10'000);
+  ExpectRefusal("Worn out.");
+  EXPECT_FALSE(machine.DidReset());
+}
+
+TEST_F(PexoFlash, TheBoardTakesTheSampleCapsuleButNoChangedBitOfIt) {
+  machine.LoadDrivers();
+  machine.handles().Install(&decompressor);
+  const Bytes sample = ReadWholeFile(BuildPath("firmware/sample.CAP"));
+  EXPECT_TRUE(utilities::FindCapsuleFileSection(sample, Protocol::kDriverFile, EFI_SECTION_PE32));
+  constexpr size_t kVersionField = 68;
+  for (const size_t offset : {kVersionField, sample.size() / 2, sample.size() - 1}) {
+    Bytes changed = sample;
+    changed[offset] ^= 1;
+    EXPECT_FALSE(utilities::CheckCapsuleForBoard(changed)) << offset;
+  }
+  EXPECT_EQ(board::VersionText(board::InstalledFirmware()), "0104");
+  EXPECT_EQ(utilities::CheckCapsuleForBoard(sample)->version, "0105");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "base/byte_reader.h"
+#include "frontend/tree/shown_page.h"
+#include "tests/support/setup_fixture.h"
+
+namespace {
+
+class OcProfile : public tests::SetupTest {
+ protected:
+  bool Open() { return GoToTab("Tool") && Activate("Overclocking Profile"); }
+
+  void Save(std::u16string_view name, host::Key key = SCAN_F2) {
+    machine.Press(key);
+    machine.Type(name);
+    machine.Press(host::kEnter);
+  }
+
+  // The last entry of the folder.
+  void LoadLastFile() { machine.Press({SCAN_END, host::kEnter, host::kEnter}); }
+
+  host::FileSystem& stick = machine.file_systems().front();
+};
+
+TEST_F(OcProfile, ASavedProfileBringsChangedSettingsBack) {
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(Open());
+  Save(u"oc1");
+  EXPECT_TRUE(Shows("BIOS settings saved: fs0:\\oc1.CMO"));
+  machine.Press(host::kEnter);
+  SavePicture("profile");
+  machine.Press({SCAN_ESC, SCAN_ESC});
+  ASSERT_TRUE(Shows("KESTO OC Profile"));
+  machine.Press({SCAN_ESC, host::kEnter});
+  EXPECT_EQ(FocusedPrompt(), "Overclocking Profile");
+
+  ASSERT_TRUE(GoToTab("Tweaker"));
+  const std::string before = ValueOf("Memory Frequency");
+  ASSERT_TRUE(Choose("Memory Frequency", "DDR4-2666"));
+  ASSERT_NE(ValueOf("Memory Frequency"), before);
+  ASSERT_TRUE(Open());
+  LoadLastFile();
+  EXPECT_TRUE(Shows("BIOS settings loaded successfully!"));
+  machine.Press({host::kEnter, SCAN_ESC, host::kEnter});
+  ASSERT_TRUE(GoToTab("Tweaker"));
+  EXPECT_EQ(ValueOf("Memory Frequency"), before);
+}
+
+TEST_F(OcProfile, RefusalsAreExplainedAndKeepTheOldFile) {
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(Open());
+  Save(u"oc1");
+  machine.Press(host::kEnter);
+  const Bytes saved = *stick.Read(u"\\oc1.CMO");
+
+  constexpr size_t kBoardField = 4;
+  const std::pair<size_t, const char*> flaws[] = {{kBoardField, "(File is not for this platform)"},
+                                                  {saved.size() - 1, "(File has been damaged)"}};
+  for (const auto& [offset, message] : flaws) {
+    Bytes flawed = saved;
+    flawed[offset] ^= 1;
+    stick.Write(u"\\oc1.CMO", flawed);
+    LoadLastFile();
+    EXPECT_TRUE(Shows(message));
+    machine.Press(host::kEnter);
+  }
+
+  const size_t opened = machine.calls().Count(host::Call::OpenFile);
+  Save(u"EFI\\x");
+  EXPECT_TRUE(Shows("A file name cannot contain"));
+  machine.Press(host::kEnter);
+  Save(u"");
+  // The board's callback cannot get the memory for its profile.
+  machine.Press(SCAN_F2);
+  machine.Type(u"oc1");
+  machine.calls().FailAlways(host::Call::AllocatePool, EFI_OUT_OF_RESOURCES);
+  machine.Press(host::kEnter);
+  machine.calls().Restore(host::Call::AllocatePool);
+  EXPECT_NE(frontend::ShownPage(), frontend::MainPage());
+  EXPECT_EQ(machine.calls().Count(host::Call::OpenFile), opened);
+  machine.Press(host::kEnter);
+
+  stick.Unplug();
+  LoadLastFile();
+  EXPECT_TRUE(Shows("O.C. Profile failed to read the profile."));
+}
+
+TEST_F(OcProfile, ControlF2WritesTheSettingsAsText) {
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(GoToTab("Boot"));
+  ASSERT_TRUE(Choose("Fast Boot", "Disabled"));
+  ASSERT_TRUE(Open());
+  Save(u"oc1", host::Key(SCAN_F2).With(EFI_RIGHT_CONTROL_PRESSED));
+  const auto characters = ReadArray<char16_t>(stick.Read(u"\\oc1_setting.txt").value_or(Bytes()));
+  const std::u16string text(characters.begin(), characters.end());
+  EXPECT_TRUE(text.starts_with(u"\uFEFF[2024/03/15 12:00:"));
+  EXPECT_TRUE(text.ends_with(u"]\r\n"));
+  EXPECT_NE(text.find(u"]\r\nFast Boot [Disabled]\r\n"), text.npos);
+  EXPECT_EQ(text.find(u"Next Boot After Power Loss"), text.npos) << "hidden by that choice";
+  EXPECT_EQ(text.find(u'\x1b'), text.npos);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "tests/host_firmware/firmware.h"
+#include "utilities/volumes/folder_browser.h"
+#include "utilities/volumes/save_file.h"
+
+namespace {
+
+using namespace utilities;
+using host::Call;
+using Names = std::vector<std::u16string>;
+
+platform::DevicePath Then(const platform::DevicePath& path, DeviceNodeKind kind) {
+  return AppendDevicePath(path, host::NodePath(kind, Bytes(4)));
+}
+
+Names NamesIn(const FolderBrowser& browser) {
+  Names names;
+  for (const DirectoryEntry& entry : browser.listing()) names.push_back(entry.name);
+  return names;
+}
+
+class Volumes : public testing::Test {
+ protected:
+  host::Firmware firmware;
+};
+
+TEST_F(Volumes, UsbLabelsCountTheSticksWhileNamesCountAllVolumes) {
+  EXPECT_EQ(BuildVolumeList().status(), EFI_UNSUPPORTED);
+  firmware.AddFileSystem(host::SataPath(0));
+  firmware.AddFileSystem(host::UsbPath(1)).label = Names::value_type(200, u'L');
+  firmware.AddFileSystem(Then(host::UsbPath(2), DeviceNodeKind::CdRom));
+  firmware.AddFileSystem(Then(host::UsbPath(3), DeviceNodeKind::Scsi)).capacity = (8 << 20) - 1;
+  firmware.AddFileSystem(host::UsbPath(4));
+  firmware.calls().Fail(Call::OpenVolume, EFI_DEVICE_ERROR, 5);
+
+  const VolumeList list = *BuildVolumeList();
+  EXPECT_TRUE(list.volumes.at(2).label == u"fs2:\\ [64 MB]");
+  Names usb;
+  for (const Volume& volume : list.UsbVolumes()) usb.push_back(volume.name + u'=' + volume.usb_label);
+  EXPECT_EQ(usb, (Names{u"fs1:\\=fs0:\\ [USB 64 MB]", u"fs3:\\=fs1:\\ [USB 7 MB]", u"fs4:\\=fs4:\\"}));
+}
+
+TEST_F(Volumes, VolumeNumbers) {
+  const std::pair<const char16_t*, uint64_t> cases[] = {
+      {u"fs12:\\x", 12}, {u"fs 7:", 7}, {u"fs:", 0}, {u" fs7:", 0},
+      {u"fs1234567890123456789012345:\\", UINT64_MAX}};
+  for (const auto& [path, number] : cases) EXPECT_EQ(ParseVolumeNumber(path), number);
+}
+
+TEST_F(Volumes, BrowsingListsFoldersAndMatchingFilesAndFindsItsWayBack) {
+  host::FileSystem& stick = firmware.AddFileSystem(host::UsbPath(1));
+  const std::u16string long_name = std::u16string(200, u'n') + u".cap";
+  for (const std::u16string& name : Names{u"BIOS.CAP", u"BIOS.Cap", long_name, u"x.cap.bak"}) {
+    stick.Write(u"\\A\\B\\" + name, Bytes(3));
+  }
+  FolderBrowser browser(*BuildVolumeList(), {u".cap", u".CAP"});
+  ASSERT_EQ(browser.EnterFolder(u"A"), EFI_SUCCESS);
+  ASSERT_EQ(browser.EnterFolder(u"B"), EFI_SUCCESS);
+  EXPECT_EQ(NamesIn(browser), (Names{u"..", u"BIOS.CAP", long_name, u"x.cap.bak"}));
+  EXPECT_EQ(browser.ReadFile(u"BIOS.CAP", 3)->size(), 3U);
+  EXPECT_FALSE(browser.ReadFile(u"BIOS.CAP", 2));
+
+  EXPECT_EQ(browser.EnterFolder(u"gone"), EFI_NOT_FOUND);
+  EXPECT_TRUE(browser.path() == u"fs0:\\A\\B\\");
+  for (const auto* parent : {u"fs0:\\A\\", u"fs0:\\", u"fs0:\\"}) {
+    browser.EnterFolder(u"..");
+    EXPECT_TRUE(browser.path() == parent);
+  }
+  EXPECT_EQ(stick.open_count(), 0U);
+}
+
+TEST_F(Volumes, AFailedSaveKeepsTheOldFileAndLeavesNothingElse) {
+  host::FileSystem& stick = firmware.AddFileSystem(host::UsbPath(1));
+  const Bytes old_data(100, 'o');
+  const Bytes new_data(60, 'n');
+  stick.Write(u"\\f.bin", old_data);
+  FolderBrowser browser(*BuildVolumeList(), {u"f", u"f"});
+  const auto save = [&] { return SaveFile(browser.list(), u"fs0:\\f.bin", new_data); };
+  const auto expect_only = [&](const Bytes& data) {
+    browser.Reread();
+    EXPECT_EQ(NamesIn(browser), Names{u"f.bin"});
+    EXPECT_EQ(stick.Read(u"\\f.bin"), data);
+    EXPECT_EQ(stick.open_count(), 0U);
+  };
+
+  {
+    const ScopedValue full(stick.capacity, 120);
+    EXPECT_EQ(save(), SaveResult::CannotWrite);
+  }
+  {
+    const ScopedValue read_only(stick.media.ReadOnly, true);
+    EXPECT_EQ(save(), SaveResult::WriteProtected);
+  }
+  expect_only(old_data);
+  const std::pair<Call, size_t> failures[] = {
+      {Call::WriteFile, 1}, {Call::FlushFile, 1}, {Call::SetFileInfo, 1}, {Call::SetFileInfo, 2}};
+  for (const auto& [call, nth] : failures) {
+    firmware.calls().Fail(call, EFI_DEVICE_ERROR, nth);
+    EXPECT_EQ(save(), SaveResult::CannotWrite);
+    expect_only(old_data);
+  }
+
+  EXPECT_EQ(save(), SaveResult::Saved);
+  expect_only(new_data);
+  stick.Unplug();
+  EXPECT_EQ(save(), SaveResult::Removed);
+}
+
+}  // namespace
