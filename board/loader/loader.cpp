@@ -8,6 +8,8 @@
 #include "platform/runtime/panic.h"
 #include "protocols/board_boot.h"
 #include "uefi/dxe_services.h"
+#include "uefi/loaded_image.h"
+#include "uefi/simple_file_system.h"
 
 namespace board {
 namespace {
@@ -26,11 +28,19 @@ EFI_STATUS DispatchVolume() {
   return dxe->Dispatch();
 }
 
+// The emulator serves this application from a file system of its own, which a real board has not.
+void HideOwnFileSystem(EFI_HANDLE image) {
+  using FileSystem = EFI_SIMPLE_FILE_SYSTEM_PROTOCOL;
+  EFI_HANDLE device = ProtocolOn<EFI_LOADED_IMAGE_PROTOCOL>(image)->DeviceHandle;
+  Boot().UninstallProtocolInterface(device, &FileSystem::kGuid, ProtocolOn<FileSystem>(device));
+}
+
 }  // namespace
 }  // namespace board
 
 // Never returns: the emulator's firmware would go on to boot by itself.
-EFI_STATUS ImageMain(EFI_HANDLE /*image*/) {
+EFI_STATUS ImageMain(EFI_HANDLE image) {
+  board::HideOwnFileSystem(image);
   board::PrepareSpecialBoot();
   if (IsError(board::DispatchVolume())) platform::Panic("the firmware volume cannot be loaded");
   const auto* boot_manager = Locate<BOARD_BOOT_MANAGER_PROTOCOL>();

@@ -180,7 +180,8 @@ TEST_F(SecureErase, CancellingAtEitherQuestionSendsNothing) {
 
   SetupVariable setup = StoredSetup();
   setup.sata_mode = SataMode::Raid;
-  machine.variables().Set(platform::kVariableOf<SetupVariable>, platform::kStoredVariable, BytesOf(setup));
+  machine.variables().Set(platform::kVariableOf<SetupVariable>, platform::kStoredVariable,
+                          BytesOf(setup));
   machine.Press(host::kEnter);
   EXPECT_TRUE(Shows("needs the SATA mode to be AHCI"));
 }

@@ -71,7 +71,8 @@ Bytes FirmwareVolume(std::initializer_list<Bytes> files) {
 }
 
 Bytes CompressedSection(uint8_t compression, ByteSpan packed) {
-  return Section(EFI_SECTION_COMPRESSION, ByteWriter().U32(0).U8(compression).Append(packed).bytes());
+  return Section(EFI_SECTION_COMPRESSION,
+                 ByteWriter().U32(0).U8(compression).Append(packed).bytes());
 }
 
 Bytes LzmaSection(ByteSpan sections) {
@@ -92,9 +93,9 @@ Bytes LzmaSection(ByteSpan sections) {
 }
 
 Bytes NestedInLzma(ByteSpan inner) {
-  return FirmwareVolume({FfsFile(Guid{"0A0A0A0A-0000-0000-0000-000000000000"},
-                                 EFI_FV_FILETYPE_FIRMWARE_VOLUME_IMAGE,
-                                 LzmaSection(Section(EFI_SECTION_FIRMWARE_VOLUME_IMAGE, inner)))});
+  return FirmwareVolume(
+      {FfsFile(Guid{"0A0A0A0A-0000-0000-0000-000000000000"}, EFI_FV_FILETYPE_FIRMWARE_VOLUME_IMAGE,
+               LzmaSection(Section(EFI_SECTION_FIRMWARE_VOLUME_IMAGE, inner)))});
 }
 
 Bytes WithCapsuleHeader(ByteSpan volumes) {

@@ -38,7 +38,8 @@ struct FakeDriver : Protocol {
 
   uint32_t options = 0;
   uint32_t remaining = 4;
-  FlashInformation information{{"KR350-PLUS", "02", "07", "01/02/2027"}, &options, &remaining, "Worn out."};
+  FlashInformation information{
+      {"KR350-PLUS", "02", "07", "01/02/2027"}, &options, &remaining, "Worn out."};
   bool suits = true;
   bool writes = true;
   EFI_STATUS start_status = EFI_SUCCESS;
@@ -146,7 +147,8 @@ TEST_F(PexoFlash, AFailedFlashGivesItsReasonAndTheKeyboardBack) {
   ASSERT_TRUE(Open());
   SetupVariable setup = StoredSetup();
   setup.tpm_firmware_selected = 1;
-  machine.variables().Set(platform::kVariableOf<SetupVariable>, platform::kStoredVariable, BytesOf(setup));
+  machine.variables().Set(platform::kVariableOf<SetupVariable>, platform::kStoredVariable,
+                          BytesOf(setup));
   machine.Press(host::kEnter);
   EXPECT_TRUE(Shows("BitLocker recovery key"));
   driver.writes = false;

@@ -39,15 +39,18 @@ EFI_STATUS EFIAPI ExtractLzma(const EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL*, con
 
 Bytes Guided(const Guid& format, ByteSpan sections) {
   const Bytes lzma = LzmaSection(sections);
-  return Section(EFI_SECTION_GUID_DEFINED,
-                 ByteWriter().Write(format).U16(24).U16(1).Append(ByteSpan(lzma).subspan(9)).bytes());
+  return Section(
+      EFI_SECTION_GUID_DEFINED,
+      ByteWriter().Write(format).U16(24).U16(1).Append(ByteSpan(lzma).subspan(9)).bytes());
 }
 
 Bytes Code() { return Section(EFI_SECTION_PE32, kCode); }
 Bytes Filler() { return Section(EFI_SECTION_RAW, Bytes(5)); }
 Bytes Driver(ByteSpan sections) { return FfsFile(kWanted, EFI_FV_FILETYPE_DRIVER, sections); }
 Bytes Image(ByteSpan sections) { return FirmwareVolume({Driver(sections)}); }
-Bytes Joined(ByteSpan first, ByteSpan second) { return ByteWriter().Append(first).Append(second).Take(); }
+Bytes Joined(ByteSpan first, ByteSpan second) {
+  return ByteWriter().Append(first).Append(second).Take();
+}
 
 template <typename T>
 Bytes Patched(ByteSpan image, size_t offset, T value) {
@@ -118,12 +121,14 @@ TEST_F(SectionSearch, EndsWithoutAMatchOnWhatIsMisplacedOrDamaged) {
       {"nested too deep", deep},
   };
   const size_t blocks = firmware.pool().block_count();
-  for (const auto& [name, image] : cases) EXPECT_EQ(FindCode(image).status(), EFI_NOT_FOUND) << name;
+  for (const auto& [name, image] : cases)
+    EXPECT_EQ(FindCode(image).status(), EFI_NOT_FOUND) << name;
   EXPECT_EQ(firmware.pool().block_count(), blocks);
 }
 
 TEST_F(SectionSearch, KeepsOneBufferForEachPackedLevelAroundTheMatch) {
-  const Bytes image = Joined(NestedInLzma(FirmwareVolume({})), NestedInLzma(NestedInLzma(Image(Code()))));
+  const Bytes image =
+      Joined(NestedInLzma(FirmwareVolume({})), NestedInLzma(NestedInLzma(Image(Code()))));
   const size_t blocks = firmware.pool().block_count();
   const auto found = FindCode(image);
   ASSERT_TRUE(found);
@@ -132,9 +137,9 @@ TEST_F(SectionSearch, KeepsOneBufferForEachPackedLevelAroundTheMatch) {
 
 TEST_F(SectionSearch, StaysInsideRandomlyDamagedImages) {
   const Bytes inner = Image(Sections({Filler(), CompressedSection(0, Code())}));
-  const Bytes good = FirmwareVolume(
-      {FfsFile(kOther, EFI_FV_FILETYPE_FIRMWARE_VOLUME_IMAGE,
-               Section(EFI_SECTION_FIRMWARE_VOLUME_IMAGE, inner, true), true)});
+  const Bytes good =
+      FirmwareVolume({FfsFile(kOther, EFI_FV_FILETYPE_FIRMWARE_VOLUME_IMAGE,
+                              Section(EFI_SECTION_FIRMWARE_VOLUME_IMAGE, inner, true), true)});
   std::mt19937 random(7);
   size_t matches = 0;
   for (int round = 0; round < 5000; ++round) {
@@ -147,7 +152,9 @@ TEST_F(SectionSearch, StaysInsideRandomlyDamagedImages) {
 }
 
 Guid ParseGuid(const std::string& text) {
-  const auto hex = [&](size_t at, size_t digits) { return std::stoul(text.substr(at, digits), nullptr, 16); };
+  const auto hex = [&](size_t at, size_t digits) {
+    return std::stoul(text.substr(at, digits), nullptr, 16);
+  };
   Guid guid;
   guid.data1 = hex(0, 8);
   guid.data2 = hex(9, 4);
@@ -157,8 +164,9 @@ Guid ParseGuid(const std::string& text) {
 }
 
 // Each search would unpack the same 12 MB again.
-EFI_STATUS EFIAPI ExtractOnce(const EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL* self, const void* section,
-                              void** output, size_t* size, uint32_t* authentication) {
+EFI_STATUS EFIAPI ExtractOnce(const EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL* self,
+                              const void* section, void** output, size_t* size,
+                              uint32_t* authentication) {
   Bytes& unpacked = Resident<Bytes>();
   if (unpacked.empty()) {
     TRY(ExtractLzma(self, section, output, size, authentication));

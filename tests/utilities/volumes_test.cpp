@@ -37,13 +37,18 @@ TEST_F(Volumes, UsbLabelsCountTheSticksWhileNamesCountAllVolumes) {
   const VolumeList list = *BuildVolumeList();
   EXPECT_TRUE(list.volumes.at(2).label == u"fs2:\\ [64 MB]");
   Names usb;
-  for (const Volume& volume : list.UsbVolumes()) usb.push_back(volume.name + u'=' + volume.usb_label);
-  EXPECT_EQ(usb, (Names{u"fs1:\\=fs0:\\ [USB 64 MB]", u"fs3:\\=fs1:\\ [USB 7 MB]", u"fs4:\\=fs4:\\"}));
+  for (const Volume& volume : list.UsbVolumes())
+    usb.push_back(volume.name + u'=' + volume.usb_label);
+  EXPECT_EQ(usb,
+            (Names{u"fs1:\\=fs0:\\ [USB 64 MB]", u"fs3:\\=fs1:\\ [USB 7 MB]", u"fs4:\\=fs4:\\"}));
 }
 
 TEST_F(Volumes, VolumeNumbers) {
   const std::pair<const char16_t*, uint64_t> cases[] = {
-      {u"fs12:\\x", 12}, {u"fs 7:", 7}, {u"fs:", 0}, {u" fs7:", 0},
+      {u"fs12:\\x", 12},
+      {u"fs 7:", 7},
+      {u"fs:", 0},
+      {u" fs7:", 0},
       {u"fs1234567890123456789012345:\\", UINT64_MAX}};
   for (const auto& [path, number] : cases) EXPECT_EQ(ParseVolumeNumber(path), number);
 }

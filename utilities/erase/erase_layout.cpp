@@ -56,12 +56,15 @@ Layout ColumnHeads() {
   return heads;
 }
 
-// Each cell takes a click, and the name also the focus.
 Layout DriveRow(EraseDrive& drive, void (*choose)(EraseDrive&)) {
-  const auto cell = [&](const Column& column) {
-    return RowLink().Width(column.width).Focusable(&column == &kName).OnActivate([&drive, choose] {
-      choose(drive);
-    });
+  const auto cell = [&](const Column& column, Colour colour = kText) {
+    return RowLink()
+        .Width(column.width)
+        .TextColour(colour)
+        .Set({PropertyId::TextColourFocused, colour})
+        .Set({PropertyId::TextColourHover, colour})
+        .Set({PropertyId::TextColourHoverFocused, colour})
+        .OnActivate([&drive, choose] { choose(drive); });
   };
   const StateLook state = LookOf(drive.state);
   return SettingRow()
@@ -69,7 +72,7 @@ Layout DriveRow(EraseDrive& drive, void (*choose)(EraseDrive&)) {
       .Holding({
           cell(kPort).Text(drive.port),
           cell(kName).Text(drive.model),
-          cell(kStatus).TextColour(state.colour).Text(state.text),
+          cell(kStatus, state.colour).Text(state.text),
           cell(kCapacity).Text(drive.size),
       });
 }
