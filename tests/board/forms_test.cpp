@@ -102,7 +102,9 @@ TEST_F(BoardForms, OnlyTheTabsAreTopLevelAndEachMarkerHasItsRole) {
   std::set<uint16_t> exit_codes;
   for (const auto& page : engine::AllPages()) {
     if (!page->InUse() || page == Page(FormId::Root)) continue;
-    if (page->parent == Page(FormId::Root)->index || page->parent == engine::kMainPage) {
+    const bool top_level = page->parent == Page(FormId::Root)->index ||
+                           (page->parent == engine::kMainPage && !page->flags.not_top_level);
+    if (top_level) {
       tabs.push_back(page->form_id);
     }
     for (const ControlRecord& control : page->controls) {

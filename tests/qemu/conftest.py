@@ -1,13 +1,12 @@
 """Fixtures of the tests that run the real images on real firmware in QEMU."""
 
-import os
 import re
 import shutil
 
 import pytest
 
 from kesto_machine import FIRMWARE, ROOT
-from kesto_machine.hardware import Hardware
+from kesto_machine.hardware import Hardware, kvm_usable
 from kesto_machine.machine import Machine
 from kesto_machine.state import State
 
@@ -65,7 +64,7 @@ def costs(state):
     """costs() gives the times that a test driver has logged, in full-screen Blts, by name."""
 
     def read():
-        if os.access("/dev/kvm", os.R_OK | os.W_OK):
+        if kvm_usable():
             pytest.skip("the budgets are for an emulated processor")
         ticks = dict(re.findall(r"debug ticks (\S+) (\d+)", state.log.read_text()))
         found = {name: round(int(count) / int(ticks["blt"]), 2) for name, count in ticks.items()}

@@ -12,6 +12,8 @@ def test_keys_and_tablet_arrive_through_the_platform_protocols(power_on):
     machine.click(100, 200)
     machine.click(700, 31, "right")
     machine.wheel("down")
-    states = ("100 200 buttons 6", "100 200 buttons 0", "700 31 buttons 1", "700 31 buttons 10")
-    for state in (*states, "700 31 buttons 0"):
+    # A release may arrive together with the next move, so only the presses are sure to be seen
+    # where they happened.
+    states = ("100 200 buttons 6", "700 31 buttons 1", "700 31 buttons 10", "700 31 buttons 0")
+    for state in states:
         machine.wait_for(f"debug pointer {state}$")

@@ -1,4 +1,4 @@
-"""Power-on, Delete, a change, F10, the review and the reset, with nothing but the product on board."""
+"""Power-on, Delete, a change, F10, the review and the reset, with only the product on board."""
 
 from kesto_machine.hardware import SHORT_SCREEN
 from kesto_machine.machine import differs

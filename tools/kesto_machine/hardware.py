@@ -1,6 +1,7 @@
 """What the machine is made of, as QEMU's command line."""
 
 import os
+import re
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -14,6 +15,21 @@ TALL_SCREEN = ["-device", "ramfb"]
 SHORT_SCREEN = ["-device", "VGA"]
 # No packet leaves the machine.
 CLOSED_NETWORK = "user,restrict=on"
+
+
+def kvm_usable():
+    """Whether the processor can run the machine itself.
+
+    A /dev/kvm inside a virtual machine without nested virtualisation opens, yet fails on the
+    firmware's first instructions; the processor's flags tell the two apart.
+    """
+    if not os.access("/dev/kvm", os.R_OK | os.W_OK):
+        return False
+    try:
+        flags = Path("/proc/cpuinfo").read_text()
+    except OSError:
+        return False
+    return re.search(r"^flags\s*:.*\b(vmx|svm)\b", flags, re.MULTILINE) is not None
 
 
 @dataclass
@@ -48,7 +64,7 @@ class Hardware:
         """QEMU's command line, without a display or a control socket."""
         options = [
             ("-machine", "q35"),
-            *([("-accel", "kvm")] if os.access("/dev/kvm", os.R_OK | os.W_OK) else []),
+            *([("-accel", "kvm")] if kvm_usable() else []),
             ("-accel", "tcg"),
             ("-cpu", "EPYC,check=off"),
             ("-m", "512"),

@@ -11,7 +11,8 @@ from . import MachineError
 from .hardware import Hardware
 from .qmp import Qmp
 
-# Generous, because a wait ends as soon as its state is reached, and emulation on a busy host is slow.
+# Generous, because a wait ends as soon as its state is reached, and emulation on a busy host
+# is slow.
 PATIENCE_SECONDS = 120
 POLL_SECONDS = 0.02
 TABLET_RANGE = 0x8000
@@ -20,7 +21,10 @@ NO_DRIVER = "board: no setup driver"
 KEY_NAMES = dict(
     zip(
         " -=[];'`\\,./",
-        "spc minus equal bracket_left bracket_right semicolon apostrophe grave_accent backslash comma dot slash".split(),
+        (
+            "spc minus equal bracket_left bracket_right semicolon apostrophe grave_accent"
+            " backslash comma dot slash"
+        ).split(),
     )
 )
 SHIFTED = dict(zip('_+{}:"~|<>?!@#$%^&*()', "-=[];'`\\,./1234567890"))

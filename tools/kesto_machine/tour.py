@@ -1,6 +1,7 @@
 """The scripted tour that ./run takes when there is no display.
 
-It enters setup, changes Fast Boot, reviews and saves the change, and finds it again after the reset.
+It enters setup, changes Fast Boot, reviews and saves the change, and finds it again after the
+reset.
 """
 
 FOCUS_FILL = (0x11, 0x50, 0x5A)
