@@ -7,10 +7,12 @@ build/bench.txt. This is a benchmark, not a test: it judges nothing.
 
 import argparse
 import lzma
+import re
 import statistics
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 from kesto_build import volume
@@ -18,6 +20,7 @@ from kesto_machine import FIRMWARE, ROOT, MachineError
 from kesto_machine.hardware import Hardware, kvm_usable
 from kesto_machine.machine import Machine
 from kesto_machine.state import State
+from kesto_machine.tour import page_at_rest
 
 REPORT = ROOT / "build" / "bench.txt"
 MIB = 1024 * 1024
@@ -51,6 +54,72 @@ def power_on(folder, driver):
     return Machine(state, Hardware(drivers=[FIRMWARE / "tests" / f"{driver}.efi"]))
 
 
+def power_on_product(folder):
+    """The product alone, with the board timing the screen's answer to each key."""
+    state = State(Path(folder) / "product")
+    state.prepare()
+    extra = ["-fw_cfg", "name=opt/kesto/bench,string=1"]
+    return Machine(state, Hardware(extra_arguments=extra))
+
+
+BURST = r"^debug burst \w+ \w+ from (\d+) to (\d+) blts (\d+) blt (\d+)$"
+
+
+class Burst:
+    """Blts that the board saw after a key, with times in full-screen Blts from the key."""
+
+    def __init__(self, match):
+        start, end, self.count, blt = (int(match[group]) for group in range(1, 5))
+        self.start, self.end, self.ticks_per_blt = start / blt, end / blt, blt
+
+    @property
+    def frame(self):
+        return (self.end - self.start) / (self.count - 1) if self.count > 1 else None
+
+
+def first_burst(machine, key):
+    machine.skip_log()
+    machine.press(key)
+    return Burst(machine.wait_for(BURST))
+
+
+def setup_entry(machine, ticks_per_millisecond):
+    """Delete to the first page at rest: the end of the last burst that began before then."""
+    machine.skip_log()
+    since = len(machine.log)
+    pressed = time.monotonic()
+    machine.press("delete")
+    machine.wait_for("stage setup-entry")
+    page_at_rest(machine)
+    at_rest = (time.monotonic() - pressed) * 1000 * ticks_per_millisecond
+    time.sleep(0.5)  # for the last burst to be logged
+    bursts = [Burst(match) for match in re.finditer(BURST, machine.log[since:], re.M)]
+    return max(b.end for b in bursts if b.start * b.ticks_per_blt <= at_rest)
+
+
+def setup_answers(folder, runs):
+    """Delete at POST, moves of the focus, and tabs seen for the first time, in the product."""
+    found = {}
+
+    def add(name, value):
+        if value is not None:
+            found.setdefault(name, []).append(value)
+
+    for _ in range(runs):
+        with power_on_product(folder) as machine:
+            ready = machine.wait_for(r"debug response probe ready, ticks a millisecond (\d+)")
+            machine.wait_for("stage wait-begins")
+            add("setup_entry_blts", setup_entry(machine, int(ready[1])))
+            for _ in range(4):
+                add("focus_move_blts", first_burst(machine, "down").end)
+            for _ in range(5):
+                burst = first_burst(machine, "right")
+                add("tab_switch_blts", burst.start)
+                add("animation_frame_blts", burst.frame)
+                page_at_rest(machine)
+    return found
+
+
 def logged_ticks(machine):
     """The costs that a measuring driver has logged, in full-screen Blts, by name."""
     pairs = dict(
@@ -64,8 +133,8 @@ def logged_ticks(machine):
     return {name: count / pairs["blt"] for name, count in pairs.items() if name != "blt"}
 
 
-def focus_moves(folder, samples):
-    """Down key to pixels: the driver times the move and one full-screen copy in the same run."""
+def scene_focus_moves(folder, samples):
+    """The toolkit alone: a test driver times a move of the focus and one full-screen copy."""
     with power_on(folder, "gui_scene") as machine:
         machine.wait_for("debug built .*")
         found = []
@@ -73,7 +142,7 @@ def focus_moves(folder, samples):
             machine.press("f2")
             line = machine.wait_for(r"debug copy (\d+) us, focus move (\d+) us")
             found.append(int(line[2]) / int(line[1]))
-        return {"focus_move_blts": found}
+        return {"scene_focus_move_blts": found}
 
 
 def widget_costs(folder, runs):
@@ -83,7 +152,7 @@ def widget_costs(folder, runs):
             machine.wait_for("debug measured")
             ticks = logged_ticks(machine)
         samples = {
-            "animation_frame_blts": ticks["page-switch-frame"],
+            "scene_page_slide_frame_blts": ticks["page-switch-frame"],
             "scroll_frame_blts": ticks["scroll-frame"],
             # 1 when building a list costs the same for each row, however long the list.
             "list_build_growth": (ticks["build-400"] / 400) / (ticks["build-50"] / 50),
@@ -126,7 +195,8 @@ def main():
             build()
         figures = flash_size()
         with tempfile.TemporaryDirectory() as folder:
-            figures |= focus_moves(folder, samples=5 * options.runs)
+            figures |= setup_answers(folder, options.runs)
+            figures |= scene_focus_moves(folder, samples=5 * options.runs)
             figures |= widget_costs(folder, options.runs)
             figures |= drawing_costs(folder, options.runs)
     except MachineError as error:
