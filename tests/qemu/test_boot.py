@@ -142,6 +142,7 @@ def test_boot_and_drive_passwords_open_the_way_and_give_the_logo_back(
     machine = power_on()
     machine.wait_for("stage prompt-begins|status 00000001 03051006")
     machine.wait_for_screen(lambda now: pixels_like(now, (0, 0, 152)) > 5000)
+    keep_picture("password-prompt", machine.settled_screen())
     type_line(machine, "no")
     keep_picture("password-wrong", machine.settled_screen())
     type_line(machine, "")
@@ -162,3 +163,24 @@ def test_without_its_setup_data_the_driver_leaves_nothing_behind(power_on):
 
     machine = power_on(edit_volume=remove_setup_data)
     machine.wait_for("board: no setup driver")
+
+
+def test_f8_boots_the_picked_entry_and_then_the_others(state, power_on, keep_picture):
+    put_returning_loaders(state)
+    set_timeout(state, FOREVER)
+    numbers = discover_options(state, power_on)
+    order = [numbers[drive] for drive in ("usb", "nvme", "sata")]
+    write_variable(state.variables, "BootOrder", struct.pack("<3H", *order))
+
+    machine = power_on()
+    machine.wait_for("stage wait-begins")
+    logo = machine.settled_screen()
+    machine.press("f8")
+    machine.wait_for_change(logo)
+    menu = machine.settled_screen()
+    keep_picture("boot-menu", menu)
+    machine.press("down")
+    machine.wait_for_change(menu)
+    machine.press("enter")
+    booted = [machine.wait_for(r"loader on (\w+)")[1] for _ in range(3)]
+    assert booted == ["nvme", "usb", "sata"]
