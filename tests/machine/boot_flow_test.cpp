@@ -119,6 +119,18 @@ TEST_F(BootFlow, AnAnswerToTheBoardsNoticeEntersSetupAndAcknowledgesIt) {
   EXPECT_EQ(machine.variables().Get(kFlag), (Bytes{1, 0}));
 }
 
+TEST_F(BootFlow, KeysAreReadOnTheConsoleOutputOnlyWhereItTakesThem) {
+  EFI_SYSTEM_TABLE& system = System();
+  machine.handles().Install(system.ConIn, system.ConsoleOutHandle);
+  ASSERT_EQ(machine.LoadDrivers(), EFI_SUCCESS);
+  EXPECT_EQ(system.ConsoleInHandle, system.ConsoleOutHandle);
+  const uint32_t stored = std::exchange(system.Hdr.CRC32, 0);
+  uint32_t expected = 0;
+  Boot().CalculateCrc32(&system, system.Hdr.HeaderSize, &expected);
+  system.Hdr.CRC32 = stored;
+  EXPECT_EQ(stored, expected);
+}
+
 // Setup that cannot come up at all.
 class FailingSetup : public engine::FrontEndLink {
  public:
