@@ -3,6 +3,7 @@
 import hashlib
 import re
 import struct
+import time
 import zlib
 
 import pytest
@@ -73,12 +74,17 @@ def type_line(machine, text):
         machine.wait_for_change(before)
 
 
-@pytest.mark.parametrize("drive", NAMES)
-def test_a_real_loader_takes_the_machine_over(state, power_on, keep_picture, drive):
+# One of them counts down first.
+@pytest.mark.parametrize("drive, timeout", [("usb", 2), ("nvme", 0), ("sata", 0)])
+def test_a_real_loader_takes_the_machine_over(state, power_on, keep_picture, drive, timeout):
     state.sata.create()
     getattr(state, drive).write(DEFAULT_LOADER, SAMPLE_LOADER.read_bytes())
-    set_timeout(state, 0)
+    set_timeout(state, timeout)
     machine = power_on()
+    machine.wait_for("stage wait-begins")
+    started = time.monotonic()
+    machine.wait_for("stage wait-ends")
+    assert timeout * 0.8 <= time.monotonic() - started <= timeout + 5
     machine.wait_for("stage before-boot")
     machine.wait_for("exit boot services")
     memory_test_blue = (0, 0, 170)
