@@ -162,6 +162,21 @@ def test_boot_and_drive_passwords_open_the_way_and_give_the_logo_back(
     assert machine.settled_screen() == logo
 
 
+def test_the_text_screen_is_whole_again_after_the_boot_password(state, power_on, keep_picture):
+    set_timeout(state, FOREVER)
+    set_passwords(state, user="ABC", quiet_boot=0)
+    machine = power_on()
+    machine.wait_for("stage prompt-begins|status 00000001 03051006")
+    machine.wait_for_screen(lambda now: pixels_like(now, (0, 0, 152)) > 5000)
+    type_line(machine, "abc")
+    machine.wait_for("stage wait-begins")
+    text = machine.settled_screen(still_seconds=1)
+    keep_picture("password-then-text", text)
+    top = (0, 0, text.width, text.height // 5)
+    assert pixels_like(text.crop(top), TEAL) > 100
+    assert pixels_like(text, (152, 152, 152)) > 1000
+
+
 def test_without_its_setup_data_the_driver_leaves_nothing_behind(power_on):
     def remove_setup_data(files):
         driver = next(file for file in files if file.name == "KestoSetup")
