@@ -169,6 +169,13 @@ TEST_F(Buttons, SelectorAsksForTheOtherValueAndShowsTheBoundOne) {
   EXPECT_EQ(ColourAt(101, 101), ColourOf(kSecond));
   for (const int x : {110, 150, 190}) Click(x, 110);
   EXPECT_EQ(TakeCommits(selector), std::vector<uint64_t>{1});
+
+  // Texts once set stay; without texts the track still tells the value.
+  auto& bare = page_.GetContentLayer()->AddView<CTwoOptionSelector>();
+  bare.Bind(1);
+  bare.ApplyProperties(PropertyList{{PropertyId::SwitchTexts, SwitchTexts::None}});
+  EXPECT_EQ(bare.GetFirstText().GetText(), u"ON");
+  EXPECT_FALSE(bare.GetFirstText().GetLayer().GetVisible());
 }
 
 TEST_F(Buttons, PicturesFollowHoverAndTheCheckMark) {
