@@ -188,12 +188,12 @@ void CTitledButton::FitTitle(int room) {
 
   const int text_height = title_.GetTextHeight();
   const bool grows = GetLayer().GetAutoHeight() || placement_ == IconPlacement::Above;
-  // Lines do not run over the box's outline.
-  const int box_room = HasBox() ? GetLayer().GetHeight() - 2 * GetBox().inset : GetInnerHeight();
+  // Lines do not run over the box's outline, and keep a pixel from it.
+  const int box_room =
+      GetLayer().GetOutline() ? GetLayer().GetHeight() - 2 * GetBox().inset - 2 : GetInnerHeight();
   const int room_height = std::min(GetInnerHeight(), box_room);
   const int line = std::max(static_cast<int>(title_.GetLineHeight()), 1);
-  // The last line of several needs room for its descenders as well.
-  const int line_count = std::max((room_height - kDescenderRoom) / line, 1);
+  const int line_count = std::max(room_height / line, 1);
   const bool too_many = title_.GetTextBox().CountLines() > static_cast<size_t>(line_count);
   int height = text_height + kDescenderRoom;
   if (!grows && (text_height > room_height || too_many)) {
