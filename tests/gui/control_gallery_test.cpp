@@ -213,9 +213,9 @@ TEST_F(ControlGallery, ControlsInEachLook) {
                            {u"CTwoOptionSelector", 5, Selector},
                            {u"CEditBox", 5, Edit<ValueKind::Text>},
                            {u"... password, no theme", 5, Edit<ValueKind::Password>},
-                           {u"CWrapEditBox", 4, WrapEdit},
+                           {u"CWrapEditBox", 3, WrapEdit},
                            {u"CComboBox", 5, Combo},
-                           {u"... status", 2, Status},
+                           {u"... status", 3, Status},
                            {u"COptionList", 2, Options},
                            {u"CClockPanel", 3, Clock}});
 }

@@ -191,5 +191,17 @@ TEST_F(EditBoxes, WrappingBoxUndoesOnlyAnInsertionThatMakesATenthLine) {
   EXPECT_EQ(front_end_.line_limit_warnings, 1);
 }
 
+TEST_F(EditBoxes, WrappingBoxKeepsItsLookUnderThePointer) {
+  constexpr platform::Colour kFill = 0xFF102030;
+  auto& box = Add<CWrapEditBox>(
+      page_,
+      At(20, 20, 200, 100, {{BoxFill, true}, {FillColour, kFill}, {FillColourHover, 0xFF405060}}),
+      {ValueKind::Password, u"x"s, TextLimits{0, 8}, true});
+  MovePointer(150, 90);
+  Draw();
+  EXPECT_TRUE(box.IsHovered());
+  EXPECT_EQ(ColourAt(150, 90), kFill);
+}
+
 }  // namespace
 }  // namespace gui
