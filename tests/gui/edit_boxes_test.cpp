@@ -203,5 +203,20 @@ TEST_F(EditBoxes, WrappingBoxKeepsItsLookUnderThePointer) {
   EXPECT_EQ(ColourAt(150, 90), kFill);
 }
 
+TEST_F(EditBoxes, WrappingBoxCommitsOnlyWhatMayBeTypedAndNeverNothing) {
+  auto& longer = AddField<CWrapEditBox>(ValueKind::Password, u"abcdefgh"s, TextLimits{0, 4});
+  EXPECT_EQ(longer.GetTextView().GetText(), u"abcdefgh");
+  Type(u"X");
+  EXPECT_EQ(longer.GetEditText(), u"abcd");
+
+  auto& emptied = AddField<CWrapEditBox>(ValueKind::Password, u"ab"s, TextLimits{0, 4});
+  EXPECT_EQ(longer.GetValue(), u"abcd"s);
+  for (const uint16_t key : {SCAN_RIGHT, SCAN_RIGHT}) Press(key);
+  Type(u"\b\b");
+  EXPECT_EQ(emptied.GetEditText(), u"");
+  AddField<CWrapEditBox>(ValueKind::Password, u""s, TextLimits{0, 4});
+  EXPECT_EQ(emptied.GetValue(), u"ab"s);
+}
+
 }  // namespace
 }  // namespace gui
