@@ -40,6 +40,7 @@ constexpr uint16_t kBlue = 9003;
 constexpr uint16_t kGreen = 9004;
 constexpr uint16_t kSpinner = 2323;
 constexpr uint16_t kHandle = 1027;
+constexpr uint16_t kCalendar = 3068;
 constexpr EFI_TIME kMoment{2024, 2, 29, 23, 59, 7, 0, 0, 0, 0, 0};
 
 // Flat and rounded, as a theme would have it, and then `others`.
@@ -158,7 +159,8 @@ CWidget& Moment(WidgetTest& test, CLayer& cell) {
 }
 
 CWidget& Clock(WidgetTest& test, CLayer& cell) {
-  return test.Add<CClockPanel>(cell, ExhibitProperties({{TextSize, ScaledY(26)}}));
+  return test.Add<CClockPanel>(cell,
+                               ExhibitProperties({{TextSize, ScaledY(26)}, {IconId, kCalendar}}));
 }
 
 CWidget& Gauge(WidgetTest& test, CLayer& cell) {
