@@ -1,7 +1,9 @@
 #include <algorithm>
 
+#include "engine/model/control_record.h"
 #include "engine/model/engine_variable.h"
 #include "engine/variables/question_value.h"
+#include "frontend/password/password_check.h"
 #include "tests/support/setup_fixture.h"
 
 namespace {
@@ -81,6 +83,11 @@ TEST_F(PasswordPage, SetsChecksAndClearsTheAdministratorPassword) {
   machine.Press(kEnter);
   EXPECT_EQ(StoredAnswer(), Bytes(kPasswordWidth));
   EXPECT_EQ(ValueOf(kPassword), "Not Installed");
+
+  // One that cannot be read counts as set, so that nobody replaces it without knowing it.
+  const engine::ControlRecord unreadable{.type = engine::ControlType::Password,
+                                         .variable = static_cast<engine::EngineVariable>(0x7FFF)};
+  EXPECT_TRUE(frontend::CurrentPasswordExists(unreadable));
 }
 
 }  // namespace

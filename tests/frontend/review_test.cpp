@@ -69,4 +69,12 @@ TEST_F(Review, TheLogHoldsWhatTheSaveStoredAndTheFrameShowsIt) {
   EXPECT_FALSE(Shows(kPowerLossLine));
 }
 
+// A 32-bit number would hide a change in the upper half.
+TEST_F(Review, ANumberIsListedInFullAsItsFieldShowsIt) {
+  ASSERT_TRUE(EnterSetup() && GoToTab("Advanced") && Activate("PCI Express Configuration"));
+  ASSERT_TRUE(Fill("64-bit Window Base", "900000000"));
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows("64-bit Window Base [800000000]->[900000000]"));
+}
+
 }  // namespace
