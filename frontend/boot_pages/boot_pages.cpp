@@ -1,5 +1,7 @@
 #include "frontend/boot_pages/boot_pages.h"
 
+#include <algorithm>
+
 #include "boot/options/boot_entries.h"
 #include "boot/save/save_order.h"
 #include "engine/hii/strings.h"
@@ -49,6 +51,21 @@ Layout BootCard(ImageId icon, StringId heading, StringId hint, Layout list) {
 
 // ---- Boot order ----
 
+void ShowBootOrderPageWithFocus(uint16_t option);
+
+// Keys that no widget takes come to the page: + and - move the focused entry.
+bool OnBootOrderKey(LayoutNode& page, const gui::ItemEvent& event) {
+  for (const uint16_t option : ShownBootPriority()) {
+    if (FocusedNode() != page.FindNodeById(NodeId(Node::BootOrderEntry)[option])) continue;
+    const auto moved = MovedByKey(ShownBootPriority(), option, event);
+    if (!moved) return false;
+    OnBootPriorityChanged(*moved);
+    ShowBootOrderPageWithFocus(option);
+    return true;
+  }
+  return false;
+}
+
 Ref<LayoutNode> BuildBootOrderPage() {
   const gui::ItemOrder options = ShownBootPriority();
   Layout list = Layout(LayoutType::ReorderList, Node::BootOrderList)
@@ -61,6 +78,7 @@ Ref<LayoutNode> BuildBootOrderPage() {
   }
   return Screen(Node::BootOrderPage)
       .OnCancel(ShowFrontPage)
+      .OnEvent(OnBootOrderKey)
       .Holding({
           TopBar(StringId::BootPageTitle),
           BootCard(ImageId::ListIcon, StringId::BootOrderHeading, StringId::BootOrderHint, list),
@@ -128,7 +146,28 @@ Ref<LayoutNode> BuildBootNowPage() {
       });
 }
 
+void ShowBootOrderPageWithFocus(uint16_t option) {
+  Pages().order_page = BuildBootOrderPage();
+  ShowPage(*Pages().order_page,
+           Pages().order_page->FindNodeById(NodeId(Node::BootOrderEntry)[option]));
+}
+
 }  // namespace
+
+std::optional<gui::ItemOrder> MovedByKey(const gui::ItemOrder& order, uint16_t id,
+                                         const gui::ItemEvent& event) {
+  const bool earlier = event.code == gui::KeyEventCode(EngineAction::Plus);
+  if (!earlier && event.code != gui::KeyEventCode(EngineAction::Minus)) return std::nullopt;
+  const auto place = std::find(order.begin(), order.end(), id);
+  if (place == order.end()) return std::nullopt;
+  const auto other = earlier ? place - 1 : place + 1;
+  if ((earlier && place == order.begin()) || (!earlier && other == order.end())) {
+    return std::nullopt;
+  }
+  gui::ItemOrder moved = order;
+  std::iter_swap(moved.begin() + (place - order.begin()), moved.begin() + (other - order.begin()));
+  return moved;
+}
 
 void ShowBootOrderPage() {
   Pages().order_page = BuildBootOrderPage();

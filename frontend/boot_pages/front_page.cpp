@@ -27,7 +27,8 @@ constexpr int kTileSize = 168;
 constexpr int kTileSpacing = 16;
 constexpr int kTileCount = 5;
 constexpr int kTilesWidth = kTileCount * kTileSize + (kTileCount - 1) * kTileSpacing;
-constexpr int kTilesTop = 300;
+constexpr int kTitleTop = 240;
+constexpr int kTilesTop = kTitleTop + 112;
 
 struct Tile {
   FrontPageButton button;
@@ -50,6 +51,24 @@ struct FrontPageState {
   Ref<LayoutNode> page;
 };
 
+void ShowFrontPageWithFocus(uint16_t button);
+
+gui::ItemOrder ShownOrder();
+
+// Keys that no widget takes come to the page: + and - move the focused tile.
+bool OnTileKey(LayoutNode& page, const gui::ItemEvent& event) {
+  for (const Tile& tile : kTiles) {
+    const auto number = static_cast<uint16_t>(tile.button);
+    if (FocusedNode() != page.FindNodeById(NodeId(Node::Tile)[number])) continue;
+    const auto moved = MovedByKey(ShownOrder(), number, event);
+    if (!moved) return false;
+    SetFrontPageOrder(*moved);
+    ShowFrontPageWithFocus(number);
+    return true;
+  }
+  return false;
+}
+
 const Tile& TileOf(FrontPageButton button) {
   for (const Tile& tile : kTiles) {
     if (tile.button == button) return tile;
@@ -65,6 +84,11 @@ Layout TileButton(const Tile& tile) {
       .Style(kPushButtonColours)
       .Set({PropertyId::Font, kBoldFontFile})
       .Set({PropertyId::CornerRadius, kCardRadius})
+      // The icon keeps its accent on a focused tile.
+      .Set({PropertyId::FillColourFocused, kFocusFill})
+      .Set({PropertyId::FillColourHoverFocused, kFocusFill})
+      .Set({PropertyId::TextColourFocused, kText})
+      .Set({PropertyId::TextColourHoverFocused, kText})
       .Size(kTileSize, kTileSize)
       .Icon(tile.icon)
       .Set({PropertyId::IconSize, 48})
@@ -100,12 +124,13 @@ Ref<LayoutNode> BuildFrontPage() {
   for (const FrontPageButton button : FrontPageOrder()) tiles.Add(TileButton(TileOf(button)));
   return Screen(Node::Page)
       .HidingKeyboard()
+      .OnEvent(OnTileKey)
       .Holding({
           TopBar(StringId::FrontPageTitle),
-          Title().At(kMargin, 190).Width(1024 - 2 * kMargin).Set(kAlignCentre).Text(
+          Title().At(kMargin, kTitleTop).Width(1024 - 2 * kMargin).Set(kAlignCentre).Text(
               StringId::FrontPageTitle),
           Body()
-              .At(kMargin, 236)
+              .At(kMargin, kTitleTop + 46)
               .Width(1024 - 2 * kMargin)
               .Set(kAlignCentre)
               .TextColour(kSecondaryText)
@@ -119,6 +144,14 @@ LayoutNode& FrontPageRoot() {
   Ref<LayoutNode>& page = InSession<FrontPageState>().page;
   if (!page) page = BuildFrontPage();
   return *page;
+}
+
+// The tiles are made again in their new order.
+void ShowFrontPageWithFocus(uint16_t button) {
+  Ref<LayoutNode>& page = InSession<FrontPageState>().page;
+  page = BuildFrontPage();
+  SetMainPage(page.get());
+  ShowPage(*page, page->FindNodeById(NodeId(Node::Tile)[button]));
 }
 
 }  // namespace
