@@ -23,8 +23,8 @@ using Node = FrontPageNode;
 
 constexpr Guid kShellFile{"C57AD6B7-0515-40A8-9D21-551652854E37"};
 
-constexpr int kTileSize = 168;
-constexpr int kTileSpacing = 16;
+constexpr int kTileSize = 176;
+constexpr int kTileSpacing = 12;
 constexpr int kTileCount = 5;
 constexpr int kTilesWidth = kTileCount * kTileSize + (kTileCount - 1) * kTileSpacing;
 constexpr int kTitleTop = 240;

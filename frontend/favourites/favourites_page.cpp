@@ -43,7 +43,8 @@ constexpr int kInnerTop = 52;
 constexpr int kTreeHeight = kHeight - kInnerTop - kPadding;
 constexpr int kSideLeft = kPadding + kTreeCardWidth + kGap;
 constexpr int kSideWidth = 1024 - kPadding - kSideLeft;
-constexpr int kHelpHeight = 168;
+constexpr int kHelpHeight = 240;
+constexpr int kHowToHeight = 132;
 constexpr int kListCardHeight = kHeight - kHelpHeight - kGap;
 constexpr int kListWidth = kSideWidth - 2 * kPadding;
 constexpr int kFavouriteHeight = 32;
@@ -77,10 +78,8 @@ std::vector<Ref<PageRecord>> TreeMapPages() {
 }
 
 std::u16string HelpText() {
-  if (const auto& subject = State().help_subject) {
-    if (std::u16string help = GetHelpText(*subject); !help.empty()) return help;
-  }
-  return engine::GetEngineString(StringId::MarklistHelp);
+  const auto& subject = State().help_subject;
+  return subject ? GetHelpText(*subject) : u"";
 }
 
 void OnTreeItemFocus(const ControlRecord& control, bool gained) {
@@ -331,13 +330,23 @@ Layout FavouritesCard() {
       });
 }
 
+// How the page works, and below it the help of the focused question.
 Layout HelpCard() {
+  constexpr int kTextLeft = kPadding + kIconSize + kGap;
+  constexpr int kTextWidth = kSideWidth - kPadding - kTextLeft;
   return Card().Size(kSideWidth, kHelpHeight).Holding({
       SmallIcon(ImageId::InformationIcon).At(kPadding, 14),
-      Paragraph(Node::Help)
+      Paragraph()
           .Style(kHelpText)
-          .At(kPadding + kIconSize + kGap, 14)
-          .Size(kSideWidth - 2 * kPadding - kIconSize - kGap, kHelpHeight - 24)
+          .At(kTextLeft, 14)
+          .Size(kTextWidth, kHowToHeight)
+          .Text(StringId::MarklistHelp),
+      Hairline(kSideWidth - 2 * kPadding).At(kPadding, kHowToHeight + 22),
+      Paragraph(Node::Help)
+          .Style(kBodyText)
+          .Set({PropertyId::TextSize, kSmallSize})
+          .At(kTextLeft, kHowToHeight + 32)
+          .Size(kTextWidth, kHelpHeight - kHowToHeight - 40)
           .Text(HelpText),
   });
 }
