@@ -103,7 +103,8 @@ Layout TileButton(const Tile& tile) {
 
 gui::ItemOrder ShownOrder() {
   gui::ItemOrder order;
-  for (const FrontPageButton button : FrontPageOrder()) order.push_back(static_cast<uint16_t>(button));
+  for (const FrontPageButton button : FrontPageOrder())
+    order.push_back(static_cast<uint16_t>(button));
   return order;
 }
 
@@ -127,8 +128,11 @@ Ref<LayoutNode> BuildFrontPage() {
       .OnEvent(OnTileKey)
       .Holding({
           TopBar(StringId::FrontPageTitle),
-          Title().At(kMargin, kTitleTop).Width(1024 - 2 * kMargin).Set(kAlignCentre).Text(
-              StringId::FrontPageTitle),
+          Title()
+              .At(kMargin, kTitleTop)
+              .Width(1024 - 2 * kMargin)
+              .Set(kAlignCentre)
+              .Text(StringId::FrontPageTitle),
           Body()
               .At(kMargin, kTitleTop + 46)
               .Width(1024 - 2 * kMargin)

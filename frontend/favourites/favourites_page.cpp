@@ -238,7 +238,6 @@ Layout TreeButton(ImageId icon, void (*action)(), Node id) {
       .Size(kTreeButton, kTreeButton);
 }
 
-
 gui::PropertyRecord ExpandIcons(bool expanded, size_t look) {
   constexpr gui::PropertyId kLooks[] = {PropertyId::IconId, PropertyId::IconIdHover,
                                         PropertyId::IconIdFocused, PropertyId::IconIdHoverFocused};
@@ -334,21 +333,23 @@ Layout FavouritesCard() {
 Layout HelpCard() {
   constexpr int kTextLeft = kPadding + kIconSize + kGap;
   constexpr int kTextWidth = kSideWidth - kPadding - kTextLeft;
-  return Card().Size(kSideWidth, kHelpHeight).Holding({
-      SmallIcon(ImageId::InformationIcon).At(kPadding, 14),
-      Paragraph()
-          .Style(kHelpText)
-          .At(kTextLeft, 14)
-          .Size(kTextWidth, kHowToHeight)
-          .Text(StringId::MarklistHelp),
-      Hairline(kSideWidth - 2 * kPadding).At(kPadding, kHowToHeight + 22),
-      Paragraph(Node::Help)
-          .Style(kBodyText)
-          .Set({PropertyId::TextSize, kSmallSize})
-          .At(kTextLeft, kHowToHeight + 32)
-          .Size(kTextWidth, kHelpHeight - kHowToHeight - 40)
-          .Text(HelpText),
-  });
+  return Card()
+      .Size(kSideWidth, kHelpHeight)
+      .Holding({
+          SmallIcon(ImageId::InformationIcon).At(kPadding, 14),
+          Paragraph()
+              .Style(kHelpText)
+              .At(kTextLeft, 14)
+              .Size(kTextWidth, kHowToHeight)
+              .Text(StringId::MarklistHelp),
+          Hairline(kSideWidth - 2 * kPadding).At(kPadding, kHowToHeight + 22),
+          Paragraph(Node::Help)
+              .Style(kBodyText)
+              .Set({PropertyId::TextSize, kSmallSize})
+              .At(kTextLeft, kHowToHeight + 32)
+              .Size(kTextWidth, kHelpHeight - kHowToHeight - 40)
+              .Text(HelpText),
+      });
 }
 
 void LeaveMarklistPage() {
@@ -431,9 +432,8 @@ void ShowTreeMapPage(PageIndex page, bool focus_tree) {
   if (holder == nullptr || !record) return;
   LayoutNode* map = FindTreeMapPage(page);
   if (map == nullptr) {
-    map = &holder->AppendChildNode(
-        BuildTreeMap(*record, kTreeWidth - 8, kTreeHeight - 8,
-                     {.add = AddFavourite, .focus = OnTreeItemFocus}));
+    map = &holder->AppendChildNode(BuildTreeMap(*record, kTreeWidth - 8, kTreeHeight - 8,
+                                                {.add = AddFavourite, .focus = OnTreeItemFocus}));
   }
   for (const Ref<LayoutNode>& child : holder->children()) SetDormant(*child, child.get() != map);
   state.shown_map = page;

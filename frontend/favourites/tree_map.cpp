@@ -41,10 +41,9 @@ bool IsListed(const ControlRecord& control) {
 }
 
 bool IsUnfolded(const PageRecord& target) {
-  const bool excluded =
-      target.form_set.guid == engine::kBoardFormSetGuid &&
-      std::find(std::begin(kFormsNotUnfolded), std::end(kFormsNotUnfolded), target.form_id) !=
-          std::end(kFormsNotUnfolded);
+  const bool excluded = target.form_set.guid == engine::kBoardFormSetGuid &&
+                        std::find(std::begin(kFormsNotUnfolded), std::end(kFormsNotUnfolded),
+                                  target.form_id) != std::end(kFormsNotUnfolded);
   return target.form_id != 0 && !IsBoardForm(target, engine::BoardForm::Hidden) && !excluded;
 }
 

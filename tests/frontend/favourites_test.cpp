@@ -1,8 +1,7 @@
-#include "frontend/favourites/favourites_page.h"
-
 #include "frontend/bridge/engine_pages.h"
 #include "frontend/bridge/page_records.h"
 #include "frontend/favourites/favourites_list.h"
+#include "frontend/favourites/favourites_page.h"
 #include "frontend/tree/shown_page.h"
 #include "gui/input/focus_chain.h"
 #include "gui/scene/layer.h"
@@ -117,7 +116,8 @@ TEST_F(Favourites, DeleteAllLastsAcrossEntriesUntilTheDefaultsAreRecovered) {
   EXPECT_EQ(AllDeletedMark(), 1);
   machine.Press(SCAN_ESC);
   ASSERT_TRUE(GoToTab("Marklist"));
-  EXPECT_EQ(Prompts(), (std::vector<std::string>{"Press F3 to choose the settings that are listed here."}));
+  EXPECT_EQ(Prompts(),
+            (std::vector<std::string>{"Press F3 to choose the settings that are listed here."}));
   ASSERT_TRUE(SaveAndReset());
   EXPECT_TRUE(StoredMarklist().empty());
 
@@ -173,8 +173,11 @@ TEST_F(Favourites, FourGoesToTheQuestionOnItsPageUnderItsTab) {
 
 TEST_F(Favourites, EveryTabHasATreeThatExpandsAndCollapses) {
   ASSERT_TRUE(EnterSetup() && OpenMarklist());
-  const LayoutNode& buttons = *Node(MarklistNode::TreeHolder).root().FindNodeById(
-      NodeId(MarklistNode::PageButton)[TabPage(engine::BoardForm::Main)])->parent();
+  const LayoutNode& buttons =
+      *Node(MarklistNode::TreeHolder)
+           .root()
+           .FindNodeById(NodeId(MarklistNode::PageButton)[TabPage(engine::BoardForm::Main)])
+           ->parent();
   ASSERT_EQ(buttons.children().size(), 7U) << "every tab but the favourites";
   size_t expanded_total = 0;
   for (const auto& button : buttons.children()) {

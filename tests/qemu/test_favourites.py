@@ -1,4 +1,4 @@
-"""The favourites page on real firmware: picked from the tree by keys and pointer, kept by the save."""
+"""The favourites page on real firmware: picked from the tree by keys and pointer, saved."""
 
 import pytest
 

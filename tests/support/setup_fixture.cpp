@@ -34,7 +34,6 @@ namespace {
 using frontend::LayoutNode;
 using frontend::RowNode;
 
-
 struct ShownText {
   std::string text;
   platform::Rect bounds;
