@@ -16,6 +16,7 @@
 #include "frontend/tree/shown_page.h"
 #include "generated/image_ids.h"
 #include "generated/string_ids.h"
+#include "gui/widgets/page_container.h"
 #include "platform/text/format.h"
 
 namespace frontend {
@@ -78,6 +79,8 @@ Ref<LayoutNode> BuildBootOrderPage() {
   }
   return Screen(Node::BootOrderPage)
       .OnCancel(ShowFrontPage)
+      // Tab goes round the parts of the page.
+      .Set({PropertyId::NavigationMode, gui::NavigationMode::Row})
       .OnEvent(OnBootOrderKey)
       .Holding({
           TopBar(StringId::BootPageTitle),
@@ -132,6 +135,8 @@ Ref<LayoutNode> BuildBootNowPage() {
   }
   return Screen(Node::BootNowPage)
       .OnCancel(OnBootNowBack)
+      // Tab goes round the parts of the page.
+      .Set({PropertyId::NavigationMode, gui::NavigationMode::Row})
       .Holding({
           TopBar(StringId::BbsMenu),
           BootCard(ImageId::PowerIcon, StringId::BbsMenu, StringId::SelectBootDevice, list),

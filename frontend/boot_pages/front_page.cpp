@@ -10,9 +10,11 @@
 #include "frontend/session/launcher.h"
 #include "frontend/session/setup_session.h"
 #include "frontend/session/setup_start.h"
+#include "frontend/tree/realisation.h"
 #include "frontend/tree/shown_page.h"
 #include "generated/image_ids.h"
 #include "generated/string_ids.h"
+#include "gui/widgets/page_container.h"
 #include "gui/widgets/titled_button.h"
 
 namespace frontend {
@@ -125,6 +127,8 @@ Ref<LayoutNode> BuildFrontPage() {
   for (const FrontPageButton button : FrontPageOrder()) tiles.Add(TileButton(TileOf(button)));
   return Screen(Node::Page)
       .HidingKeyboard()
+      // Tab goes round the parts of the page.
+      .Set({PropertyId::NavigationMode, gui::NavigationMode::Row})
       .OnEvent(OnTileKey)
       .Holding({
           TopBar(StringId::FrontPageTitle),
@@ -162,6 +166,8 @@ void ShowFrontPageWithFocus(uint16_t button) {
 
 void ShowFrontPage() {
   LayoutNode& page = FrontPageRoot();
+  // A discard may have put another language back.
+  RefreshPageValues(page);
   SetMainPage(&page);
   ShowPage(page);
 }

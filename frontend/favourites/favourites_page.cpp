@@ -22,6 +22,7 @@
 #include "gui/widgets/icon_button.h"
 #include "gui/widgets/list_container.h"
 #include "gui/widgets/marker_button.h"
+#include "gui/widgets/page_container.h"
 
 namespace frontend {
 namespace {
@@ -49,6 +50,8 @@ constexpr int kListCardHeight = kHeight - kHelpHeight - kGap;
 constexpr int kListWidth = kSideWidth - 2 * kPadding;
 constexpr int kFavouriteHeight = 32;
 constexpr int kTreeButton = 32;
+constexpr int kExpandWidth = 150;
+constexpr int kTreeButtonsWidth = 2 * (kTreeButton + 4) + kExpandWidth;
 
 struct Marklist {
   Ref<LayoutNode> page;
@@ -290,7 +293,6 @@ Layout PageButton(const PageRecord& page) {
 
 Layout PageButtons() {
   Layout list = Layout(LayoutType::VerticalList)
-                    .At(kPadding, kInnerTop)
                     .Size(kTabsWidth, kTreeHeight)
                     .Set({PropertyId::ListSpacing, 4})
                     .Set({PropertyId::FocusMarkTracking, true});
@@ -298,22 +300,21 @@ Layout PageButtons() {
   return list;
 }
 
+// The parts of the tree's card lie directly on the page, so that each is a stop of the Tab key.
 Layout TreeCard() {
-  constexpr int kButtonsTop = 10;
-  constexpr int kExpandWidth = 150;
-  constexpr int kExpandLeft = kTreeCardWidth - kPadding - kExpandWidth;
   return TitledCard(ImageId::ListIcon, StringId::SetupTreeMap, kTreeCardWidth, kHeight)
+      .Holding({Well().At(kTreeLeft, kInnerTop).Size(kTreeWidth, kTreeHeight)});
+}
+
+Layout TreeHolder() { return Group(Node::TreeHolder).Size(kTreeWidth - 8, kTreeHeight - 8); }
+
+Layout TreeButtons() {
+  return ButtonBar()
+      .Size(kTreeButtonsWidth, kTreeButton)
       .Holding({
-          TreeButton(ImageId::ScrollUpArrow, ScrollTreeUp, Node::ScrollUp)
-              .At(kExpandLeft - 2 * (kTreeButton + 4), kButtonsTop),
-          TreeButton(ImageId::ScrollDownArrow, ScrollTreeDown, Node::ScrollDown)
-              .At(kExpandLeft - kTreeButton - 4, kButtonsTop),
-          ExpandButton().At(kExpandLeft, kButtonsTop).Width(kExpandWidth),
-          PageButtons(),
-          Well().At(kTreeLeft, kInnerTop).Size(kTreeWidth, kTreeHeight),
-          Group(Node::TreeHolder)
-              .At(kTreeLeft + 4, kInnerTop + 4)
-              .Size(kTreeWidth - 8, kTreeHeight - 8),
+          TreeButton(ImageId::ScrollUpArrow, ScrollTreeUp, Node::ScrollUp),
+          TreeButton(ImageId::ScrollDownArrow, ScrollTreeDown, Node::ScrollDown),
+          ExpandButton().Width(kExpandWidth),
       });
 }
 
@@ -360,9 +361,14 @@ void LeaveMarklistPage() {
 Ref<LayoutNode> BuildMarklistPage() {
   return Screen(Node::Page)
       .OnCancel(LeaveMarklistPage)
+      // Tab goes round the parts of the page.
+      .Set({PropertyId::NavigationMode, gui::NavigationMode::Row})
       .Holding({
           TopBar(StringId::MarklistTitle),
           TreeCard().At(kPadding, kTop),
+          PageButtons().At(2 * kPadding, kTop + kInnerTop),
+          TreeHolder().At(kPadding + kTreeLeft + 4, kTop + kInnerTop + 4),
+          TreeButtons().At(kTreeCardWidth - kTreeButtonsWidth, kTop + 10),
           FavouritesCard().At(kSideLeft, kTop),
           HelpCard().At(kSideLeft, kTop + kListCardHeight + kGap),
           BottomBar({

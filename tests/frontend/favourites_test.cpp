@@ -210,4 +210,20 @@ TEST_F(Favourites, EveryTabHasATreeThatExpandsAndCollapses) {
   SavePicture("marklist_unfolded");
 }
 
+TEST_F(Favourites, TheTabKeyGoesRoundEveryPartOfThePage) {
+  ASSERT_TRUE(EnterSetup() && OpenMarklist());
+  const auto focused = [] { return frontend::FocusedNode(); };
+  const LayoutNode* start = focused();
+  machine.Press(u'\t');
+  EXPECT_EQ(focused(), &Node(MarklistNode::ScrollUp));
+  machine.Press(u'\t');
+  EXPECT_EQ(Focused(), "Overclock Tuner");
+  machine.Press(u'\t');
+  EXPECT_EQ(focused(), &Node(MarklistNode::RecoverDefault));
+  machine.Press(u'\t');
+  EXPECT_EQ(Focused(), "Main");
+  machine.Press(u'\t');
+  EXPECT_EQ(focused(), start);
+}
+
 }  // namespace
