@@ -5,6 +5,7 @@
 #include "engine/hii/strings.h"
 #include "frontend/boot_pages/boot_pages.h"
 #include "frontend/boot_pages/front_page_order.h"
+#include "frontend/dialogs/confirm_dialog.h"
 #include "frontend/parts.h"
 #include "frontend/session/display.h"
 #include "frontend/session/launcher.h"
@@ -178,11 +179,15 @@ void FrontPageExit() { QuitSetup(); }
 
 // The shell of the firmware volume, or else one on a disk. Either way setup comes back as it was.
 void FrontPageShell() {
+  bool launched = false;
   {
     const ScopedLaunch launch;
-    if (IsError(boot::LaunchFirmwareFile(kShellFile))) boot::LaunchFileOnAnyVolume(u"shell.efi");
+    launched = !IsError(boot::LaunchFirmwareFile(kShellFile)) ||
+               !IsError(boot::LaunchFileOnAnyVolume(u"shell.efi"));
   }
-  ShowMainPage();
+  if (launched) return ShowMainPage();
+  SetMainPageFocus(FocusedNode());
+  ShowConfirmDialog({StringId::Warning, StringId::ShellNotLaunched});
 }
 
 void FrontPageBootOrder() { ShowBootOrderPage(); }

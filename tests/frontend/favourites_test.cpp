@@ -158,6 +158,11 @@ TEST_F(Favourites, FourGoesToTheQuestionOnItsPageUnderItsTab) {
   EXPECT_EQ(frontend::ShownPage(), frontend::MainPage());
   EXPECT_EQ(PageTitle(), "Tweaker");
   EXPECT_EQ(FocusedPrompt(), "Overclock Tuner");
+  // The frame's button opens the page as well; the dashboard has no F3.
+  ASSERT_TRUE(ClickText("Marklist(F3)") && Shows("Setup Tree Map"));
+  machine.Press({SCAN_ESC, SCAN_F7, SCAN_F3});
+  EXPECT_FALSE(Shows("Setup Tree Map"));
+  machine.Press(SCAN_F7);
   // A favourite on a page below a tab comes with the way back.
   ASSERT_TRUE(OpenMarklist());
   FocusFavourite(8);

@@ -93,6 +93,15 @@ TEST_F(FrontPage, AMovedTileIsStoredByTheNextSaveOfSetup) {
   EXPECT_EQ(TileOrder().size(), 5U);
 }
 
+TEST_F(FrontPage, TheShellTileSaysSoWhenThereIsNoShell) {
+  ASSERT_TRUE(EnterSetup() && DiscardToFrontPage());
+  Click(Tile(7));
+  EXPECT_TRUE(Shows("shell"));
+  machine.Press(kEnter);
+  EXPECT_EQ(frontend::ShownPage()->id, FrontPageNode::Page);
+  EXPECT_TRUE(IsFocused(Tile(7)));
+}
+
 TEST_F(FrontPage, TheExitTileGoesOnBooting) {
   ASSERT_TRUE(EnterSetup() && DiscardToFrontPage());
   launches.clear();
