@@ -72,6 +72,23 @@ TEST_F(FrontPage, TakesTheStoredOrderAndNeverShowsATileTwice) {
   }
 }
 
+TEST_F(FrontPage, TheTilesAndTheBootListsFitALowScreen) {
+  machine.display().SetModes({{1024, 600}});
+  ASSERT_TRUE(EnterSetup() && DiscardToFrontPage());
+  SavePicture("front_page_600");
+  int right = 0;
+  for (const uint16_t button : TileOrder()) {
+    const platform::Rect bounds = BoundsOf(Tile(button));
+    EXPECT_GT(bounds.left, right);
+    EXPECT_LE(bounds.right, 1024);
+    EXPECT_LE(bounds.bottom, 600);
+    right = bounds.right;
+  }
+  Click(Tile(8));
+  SavePicture("boot_order_page_600");
+  EXPECT_LE(BoundsOf(FrontPageNode::BootOrderList).bottom, 600 - 34);
+}
+
 TEST_F(FrontPage, AMovedTileIsStoredByTheNextSaveOfSetup) {
   ASSERT_TRUE(EnterSetup() && DiscardToFrontPage());
   ASSERT_TRUE(IsFocused(Tile(5)));
