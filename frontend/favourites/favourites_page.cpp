@@ -131,16 +131,27 @@ void RebuildFavouritesList() {
     list->AppendChildNode(FavouriteItem(control, position++));
   }
   ApplyNodeChanges(*list);
+  // A shorter list would stay scrolled beyond its end.
+  if (auto* widget = list->WidgetAs<gui::CListContainer>()) {
+    widget->GetScrolledLayer().Layout();
+    widget->ScrollTo({0, 0});
+  }
 }
 
-size_t FocusedFavourite() {
+// Whether the focus is on one of the list's items.
+bool IsFavouriteFocused() {
   const LayoutNode* focus = FocusedNode();
   const LayoutNode* list = State().list.get();
-  if (focus == nullptr || list == nullptr) return 0;
-  const auto& items = list->children();
-  const auto found = std::find_if(items.begin(), items.end(),
-                                  [&](const Ref<LayoutNode>& item) { return item.get() == focus; });
-  return static_cast<size_t>(found - items.begin());
+  return focus != nullptr && list != nullptr && focus->parent() == list;
+}
+
+size_t PositionOf(const ControlRecord& control) {
+  const std::vector<ControlRecord> controls = Favourites().Controls();
+  const auto found = std::find_if(controls.begin(), controls.end(), [&](const auto& listed) {
+    return listed.page == control.page && listed.key == control.key &&
+           listed.sub_key == control.sub_key;
+  });
+  return static_cast<size_t>(found - controls.begin());
 }
 
 void FocusFavouriteAt(size_t position) {
@@ -148,7 +159,12 @@ void FocusFavouriteAt(size_t position) {
   if (list == nullptr) return;
   if (list->children().empty()) return FocusFirstIn(FindVisibleTreeMapPage());
   const auto& item = list->children()[std::min(position, list->children().size() - 1)];
-  if (item->layer() != nullptr) gui::GuiSetFocus(item->layer());
+  if (item->layer() == nullptr || list->layer() == nullptr) return;
+  gui::GuiSetFocus(item->layer());
+  // The items have their places only after this.
+  gui::GetListenerList().DispatchPendingListeners();
+  gui::GetFocusChain().SetFocusAnchor(item->layer());
+  list->layer()->SendEvent(gui::LayerEvent::RevealFocus);
 }
 
 void AddFavourite(const ControlRecord& control) {
@@ -161,13 +177,15 @@ void AddFavourite(const ControlRecord& control) {
   }
 }
 
-// The focus goes to the next item, or to the one before the last.
+// A focused item passes the focus to the next one, or to the one before the last. The pointer may
+// remove an item while the focus is elsewhere, and then it stays there.
 void RemoveFocusedFavourite(const ControlRecord& control) {
-  const size_t position = FocusedFavourite();
+  const size_t position = PositionOf(control);
+  const bool was_focused = IsFavouriteFocused();
   if (!Favourites().RemoveFavouriteEntry(control)) return;
   RebuildFavouritesList();
   ShowFavouritesTab();
-  FocusFavouriteAt(position);
+  if (was_focused) FocusFavouriteAt(position);
 }
 
 void GoToFavourite(const ControlRecord& control) {

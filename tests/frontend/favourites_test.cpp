@@ -89,11 +89,19 @@ TEST_F(Favourites, AQuestionIsAddedOnceRemovedByDeleteAndStoredOnlyByTheSave) {
   machine.Press(SCAN_DELETE);
   EXPECT_EQ(Listed(), defaults);
   EXPECT_EQ(Focused(), defaults.back());
+  const platform::Rect shown = frontend::FocusedNode()->layer()->GetBounds();
+  const platform::Rect list = BoundsOf(MarklistNode::FavouritesList);
+  EXPECT_TRUE(shown.top >= list.top && shown.bottom <= list.bottom) << "it is scrolled into view";
   FocusFavourite(0);
   machine.Press(SCAN_DELETE);
   EXPECT_EQ(Focused(), defaults[1]);
   EXPECT_EQ(Listed().size(), kDefaultCount - 1);
 
+  // The pointer's mark at the right edge removes an item too.
+  const platform::Rect second = BoundsOf(NodeId(MarklistNode::Favourite)[1]);
+  machine.Click(second.right - 10, (second.top + second.bottom) / 2);
+  EXPECT_EQ(Listed().size(), kDefaultCount - 2);
+  EXPECT_EQ(Focused(), defaults[3]);
   frontend::ShowTreeMapPage(TabPage(engine::BoardForm::Main));
   machine.Press({SCAN_DOWN, kEnter, SCAN_ESC});
   EXPECT_EQ(frontend::ShownPage(), frontend::MainPage());
@@ -102,7 +110,7 @@ TEST_F(Favourites, AQuestionIsAddedOnceRemovedByDeleteAndStoredOnlyByTheSave) {
   EXPECT_TRUE(StoredMarklist().empty());
 
   ASSERT_TRUE(SaveAndReset());
-  EXPECT_EQ(StoredMarklist().size(), kDefaultCount * sizeof(frontend::MarklistEntry));
+  EXPECT_EQ(StoredMarklist().size(), (kDefaultCount - 1) * sizeof(frontend::MarklistEntry));
   EXPECT_EQ(AllDeletedMark(), 0);
   ASSERT_TRUE(EnterSetup() && OpenMarklist());
   EXPECT_EQ(Listed().back(), "System Time");
