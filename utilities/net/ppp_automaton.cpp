@@ -29,9 +29,9 @@ EFI_STATUS PppAutomaton::SendRequest() {
   request_identifier_ = identifier_.Next();
   ticks_ = 0;
   ++requests_;
-  const Bytes options = protocol_.RequestOptions();
+  request_options_ = protocol_.RequestOptions();
   return sender_.SendPpp(BuildPppPacket(protocol_.protocol(), Raw(PppCode::ConfigureRequest),
-                                        request_identifier_, options));
+                                        request_identifier_, request_options_));
 }
 
 EFI_STATUS PppAutomaton::Send(PppCode code, uint8_t identifier, ByteSpan data) {
@@ -70,7 +70,14 @@ void PppAutomaton::Receive(const PppPacket& packet) {
         ++discarded_;
         return;
       }
-      if (packet.code == Raw(PppCode::ConfigureAck)) return OnConfigureAck(packet);
+      if (packet.code == Raw(PppCode::ConfigureAck)) {
+        // An Ack repeats the request exactly; anything else is not an answer to it.
+        if (!SameBytes(packet.data, request_options_)) {
+          ++discarded_;
+          return;
+        }
+        return OnConfigureAck(packet);
+      }
       if (packet.code == Raw(PppCode::ConfigureNak)) return OnConfigureNak(packet);
       return OnConfigureReject(packet);
     case PppCode::TerminateRequest:

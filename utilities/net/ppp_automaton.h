@@ -114,6 +114,7 @@ class PppAutomaton {
   PppState state_ = PppState::Initial;
   uint16_t discarded_ = 0;
   uint8_t request_identifier_ = 0;
+  Bytes request_options_;
   unsigned ticks_ = 0;
   unsigned requests_ = 0;
 };

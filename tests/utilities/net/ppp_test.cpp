@@ -412,5 +412,31 @@ TEST_F(Ipcp, LinkCodesAreNotIpcps) {
             "00000000");
 }
 
+TEST_F(Link, SurvivesRandomPackets) {
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245 + 12345;
+    return static_cast<uint8_t>(seed >> 16);
+  };
+  const uint16_t protocols[] = {0xC021, 0x8021, 0xC023, 0xC223, 0x0057};
+  for (Bytes options : {Bytes{}, Bytes{3, 4, 0xC0, 0x23}, Bytes{3, 5, 0xC2, 0x23, 5}}) {
+    OpenLcp(options);
+    for (int round = 0; round < 5000; ++round) {
+      const uint16_t protocol = protocols[next() % 5];
+      Bytes packet = {static_cast<uint8_t>(protocol >> 8), static_cast<uint8_t>(protocol),
+                      static_cast<uint8_t>(next() % 12), next()};
+      const size_t size = next() % 40;
+      const uint16_t length = next() % 2 ? static_cast<uint16_t>(size + 4) : next();
+      packet.push_back(static_cast<uint8_t>(length >> 8));
+      packet.push_back(static_cast<uint8_t>(length));
+      for (size_t i = 0; i < size; ++i) packet.push_back(next() % 3 ? next() % 8 : next());
+      link->Receive(packet);
+      if (round % 64 == 0) link->Tick();
+    }
+    for (const Bytes& reply : sent) EXPECT_LE(reply.size(), kPppoeMaxPayload);
+    sent.clear();
+  }
+}
+
 }  // namespace
 }  // namespace utilities::net
