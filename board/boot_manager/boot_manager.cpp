@@ -11,6 +11,7 @@
 #include "board/console/text_console.h"
 #include "board/console/usb_tablet.h"
 #include "board/legacy/legacy_bios.h"
+#include "board/network/pppoe_shim.h"
 #include "board/policy/policies.h"
 #include "board/post/sign_on.h"
 #include "board/service.h"
@@ -41,6 +42,7 @@ constexpr Service kDeviceServices[] = {
     {"monitor", StartMonitor},
     {"sign-on", StartSignOn},
     {"console control", StartConsoleControl},
+    {"PPPoE shim", StartPppoeShim},
 };
 // clang-format on
 
