@@ -21,6 +21,7 @@ constexpr char kServiceName[] = "BIOS";
 constexpr size_t kLoginCharacters = PppoeConfigData::kLoginBytes - 1;
 // Longer frames than an Ethernet card carries are not PPPoE's.
 constexpr size_t kMaxFrameData = 1500;
+constexpr size_t kMinimumFrame = 60;
 
 // The published session record, installed once on the driver's image handle.
 struct PublishedSession {
@@ -462,6 +463,8 @@ EFI_STATUS PPPOEService::SendFrame(Receiver& receiver, Bytes frame) {
   if (receiver.mnp == nullptr) return EFI_NOT_STARTED;
   auto pending = std::make_unique<PendingTransmit>();
   pending->frame = std::move(frame);
+  // Short frames are padded as the wire needs them; the PPPoE length tells the payload apart.
+  if (pending->frame.size() < kMinimumFrame) pending->frame.resize(kMinimumFrame);
   auto event = Event::Create(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, PendingTransmit::Done, pending.get());
   if (!event) return event.status();
   pending->event = std::move(*event);
