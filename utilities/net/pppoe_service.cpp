@@ -78,6 +78,27 @@ bool IsErrorTag(uint16_t type) {
          type == Raw(PppoeTagType::GenericError);
 }
 
+// The clock alone repeats within a second, and firmware clocks often have no finer digits.
+uint32_t MagicNumber() {
+  static uint32_t drawn = 0;
+  return utilities::net::ClockRandom() ^ (++drawn * 0x9E3779B9u);
+}
+
+uint16_t CurrentStepProtocol(utilities::net::PppPhase phase) {
+  using utilities::net::PppPhase;
+  using utilities::net::PppProtocol;
+  switch (phase) {
+    case PppPhase::Pap:
+      return Raw(PppProtocol::Pap);
+    case PppPhase::Chap:
+      return Raw(PppProtocol::Chap);
+    case PppPhase::Ipcp:
+      return Raw(PppProtocol::Ipcp);
+    default:
+      return Raw(PppProtocol::Lcp);
+  }
+}
+
 std::string_view TagName(uint16_t type) {
   if (type == Raw(PppoeTagType::ServiceNameError)) return "Service-Name-Error";
   if (type == Raw(PppoeTagType::AcSystemError)) return "AC-System-Error";
@@ -387,7 +408,7 @@ void PPPOEService::OnPads(const PppoeFrame& frame) {
   settings.login_password = {config_.Login_Password, config_.login_password_length};
   std::copy_n(config_.primary_dns.Addr, 4, settings.primary_dns.begin());
   std::copy_n(config_.secondary_dns.Addr, 4, settings.secondary_dns.begin());
-  link_.emplace(*this, settings, utilities::net::ClockRandom);
+  link_.emplace(*this, settings, MagicNumber);
   config_.ppp_protocol = Raw(utilities::net::PppProtocol::Lcp);
   link_->Start();
 }
@@ -422,7 +443,7 @@ void PPPOEService::OnSessionFrame(const PppoeFrame& frame) {
     default:
       break;
   }
-  config_.ppp_protocol = link_->last_protocol();
+  config_.ppp_protocol = CurrentStepProtocol(link_->phase());
 }
 
 void EFIAPI PPPOEService::TimerTick(EFI_EVENT /*event*/, void* context) {
