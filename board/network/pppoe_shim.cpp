@@ -81,6 +81,13 @@ std::optional<Bytes> AnswerArp(const KestoPppoeData& session, ByteSpan frame) {
       BeU16(arp, 6) != 1 || !IsOurs(session, arp.subspan(8, 6))) {
     return {};
   }
+  // A probe or an announcement of the own address is no question about the peer.
+  const ByteSpan sender_ip = arp.subspan(14, 4);
+  const ByteSpan target_ip = arp.subspan(24, 4);
+  if (SameBytes(sender_ip, target_ip) ||
+      std::all_of(sender_ip.begin(), sender_ip.end(), [](uint8_t b) { return b == 0; })) {
+    return {};
+  }
   Bytes reply(kArpSize);
   uint8_t* out = reply.data();
   std::memcpy(out, session.client_mac, 6);

@@ -185,6 +185,12 @@ TEST_F(PppoeShim, AnswersArpForThePeer) {
   const uint8_t reply[] = {0,  1, 8, 0, 6,    4, 0, 2, 0x02, 0,    0,  0, 0, 0xAC,
                            10, 0, 0, 1, 0x02, 0, 0, 0, 0,    0x01, 10, 0, 0, 5};
   EXPECT_EQ(Take(), Frame(kClient, kServer, 0x0806, Bytes(reply, reply + 28)));
+
+  // An announcement of the own address goes out as it is.
+  Bytes announcement(request, request + 28);
+  std::copy_n(announcement.begin() + 14, 4, announcement.begin() + 24);
+  ASSERT_EQ(Send(Frame(broadcast, kClient, 0x0806, announcement)), EFI_SUCCESS);
+  EXPECT_EQ(fake.sent.size(), 1u);
 }
 
 }  // namespace

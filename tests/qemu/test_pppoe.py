@@ -11,7 +11,6 @@ import os
 import signal
 import subprocess
 import sys
-import time
 from pathlib import Path
 
 import pytest
@@ -134,20 +133,20 @@ def test_session_comes_up_and_carries_ipv4(wire, power_on, state, auth):
     machine.wait_for("debug pppoe discovery EFI_SUCCESS")
     machine.wait_for("debug pppoe session EFI_SUCCESS 10.0.0.5 dns 10.0.0.1")
     machine.wait_for("debug pppoe published 1")
-    # The namespace's own traffic to the client's address goes into the session.
-    sender = "import socket; socket.socket(2, 2).sendto(b'kesto', ('10.0.0.5', 9))"
-    for _ in range(3):
-        wire.run(["python3", "-c", sender])
-        time.sleep(0.2)
+    machine.wait_for("debug pppoe ip4 configure EFI_SUCCESS")
+    machine.wait_for("debug pppoe ping 4 EFI_SUCCESS EFI_SUCCESS")
     machine.wait_for("debug pppoe stopped EFI_SUCCESS active 0")
 
     report = json.loads(peer.communicate(timeout=30)[0].splitlines()[-1])
     assert report["authenticated"] and report["padt"], report
     assert report["ipcp_requests"][0] == FIRST_IPCP_REQUEST, report
-    assert report["ip_packets_out"] >= 1, report
+    # The firmware's pings went out in the session, and the namespace's replies came back in it.
+    assert report["ip_packets_in"] >= 5 and report["ip_packets_out"] >= 5, report
     assert PASSWORD not in state.log.read_text(errors="replace")
 
     protocols = {int(p, 16) for (p,) in wire.decoded("ppp.protocol", shown="pppoes")}
     assert {0xC021, 0x8021, 0x0021, 0xC023 if auth == "pap" else 0xC223} <= protocols
+    pings = wire.decoded("ip.src", "icmp.type", shown="pppoes && icmp")
+    assert pings.count(("10.0.0.5", "8")) == 5 and pings.count(("10.0.0.1", "0")) == 5, pings
     assert discovery_codes(wire)[-1] == 0xA7
     assert_nothing_malformed(wire)
