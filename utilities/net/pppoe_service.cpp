@@ -426,7 +426,10 @@ void PPPOEService::OnSessionFrame(const PppoeFrame& frame) {
     return DebugPrint(DebugLevel::Info, u"Packet is not directly for us\n");
   }
   ++accepted_frames_;
+  const auto phase = link_->phase();
+  const bool was_up = link_->outcome() == utilities::net::PppOutcome::Up;
   link_->Receive(frame.payload);
+  ReportProgress(phase, was_up);
   switch (link_->outcome()) {
     case utilities::net::PppOutcome::LcpFailed:
       outcome_ = Outcome::LcpFailed;
@@ -444,6 +447,22 @@ void PPPOEService::OnSessionFrame(const PppoeFrame& frame) {
       break;
   }
   config_.ppp_protocol = CurrentStepProtocol(link_->phase());
+}
+
+void PPPOEService::ReportProgress(utilities::net::PppPhase before, bool was_up) {
+  using utilities::net::PppPhase;
+  const PppPhase now = link_->phase();
+  if (now != before) {
+    if (before == PppPhase::Pap || before == PppPhase::Chap) {
+      DebugPrint(DebugLevel::Info, u"Authentication Success\n");
+    }
+    if (now == PppPhase::Pap) DebugPrint(DebugLevel::Info, u"!!PPP PAP Configure Request!!\n");
+    if (now == PppPhase::Chap) DebugPrint(DebugLevel::Info, u"!!PPP CHAP Configure Request!!\n");
+    if (now == PppPhase::Ipcp) DebugPrint(DebugLevel::Info, u"!!PPP IPCP Configure Request!!\n");
+  }
+  if (!was_up && link_->outcome() == utilities::net::PppOutcome::Up) {
+    DebugPrint(DebugLevel::Info, u"IPCP Current State = OPENED\n");
+  }
 }
 
 void EFIAPI PPPOEService::TimerTick(EFI_EVENT /*event*/, void* context) {

@@ -70,6 +70,7 @@ struct PPPOEService final : utilities::net::PppSender {
   void OnPado(const utilities::net::PppoeFrame& frame);
   void OnPads(const utilities::net::PppoeFrame& frame);
   void OnTick();
+  void ReportProgress(utilities::net::PppPhase before, bool was_up);
 
   EFI_STATUS SendFrame(Receiver& receiver, Bytes frame);
   EFI_STATUS SendPadi();
