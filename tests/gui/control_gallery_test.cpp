@@ -176,18 +176,19 @@ CWidget& Samples(WidgetTest& test, CLayer& cell) {
   return graph;
 }
 
-template <typename Container>
+// A container that cannot scroll gets as many items as its cell has room for.
+template <typename Container, Axis kAxis = Axis::Vertical, size_t kItems = 3>
 CWidget& Holder(WidgetTest& test, CLayer& cell) {
   auto& holder = test.Add<Container>(
-      cell, ExhibitProperties({{Orientation, Axis::Vertical}, {SpacingX, 4}, {ListSpacing, 2}}));
+      cell, ExhibitProperties({{Orientation, kAxis}, {SpacingX, 4}, {ListSpacing, 2}}));
   holder.GetContentLayer()->SetVisible(true);
   const auto add = [&](const char16_t* text) -> CWidget& {
     return test.Add<CIconButton>(
         holder, Flat({{Width, ScaledX(70)}, {Height, ScaledY(24)}, {TextX, 8}}), tests::Text(text));
   };
   CWidget& first = add(u"SSD");
-  add(u"USB");
-  add(u"DVD");
+  const std::u16string_view others[] = {u"USB", u"DVD"};
+  for (size_t i = 1; i < kItems; ++i) add(others[i - 1].data());
   return first;
 }
 
@@ -233,7 +234,7 @@ TEST_F(ControlGallery, DisplaysInEachLook) {
                            {u"CGraphView", 1, Samples}});
   ShowGallery("holders", {{u"CReorderList", 5, Holder<CReorderList>},
                           {u"CReorderPanel", 5, Holder<CReorderPanel>},
-                          {u"CSlidingPanel", 5, Holder<CSlidingPanel>}});
+                          {u"CSlidingPanel", 5, Holder<CSlidingPanel, Axis::Horizontal, 2>}});
 }
 
 void ControlGallery::ShowLargeExhibits() {

@@ -198,6 +198,7 @@ TEST(OptionMarkup, NeverReadsPastTheText) {
     EXPECT_EQ(ParseOptionStatusHeader(choices).has_value(), length >= 13);
   }
   EXPECT_FALSE(ParseColouredOption(u"[:C_05_FFFF00zz_FF0000FF]Turbo"));
+  EXPECT_FALSE(ParseColouredOption(u"[:C_00_FFFF0000_FF0000FF]Turbo"));
 
   for (const auto& [header, shown] : {std::pair{u"[:S_FF_R____]Off", u"Off"},
                                       {u"[:S_03_R____]Off", u"Offbled"},
@@ -215,10 +216,17 @@ TEST_F(OptionLists, StandAloneListKeepsItsKeysAndItsHighlightInStep) {
   PressAll({host::kEnter, u'-'});
   EXPECT_EQ(commits_, (Indexes{0, 0, 3}));
 
+  // A list that does not take the focus still commits its steps, and stays as it was.
+  list.SetFocusable(false);
+  list.OnAction(EngineAction::Plus);
+  EXPECT_EQ(commits_, (Indexes{0, 0, 3, 0}));
+  EXPECT_FALSE(list.GetLayer().GetFocusable());
+  list.SetFocusable(true);
+
   front_end_.popup_active = true;
   Click(list.GetRow(2).GetLayer());
   EXPECT_EQ(front_end_.list_choice, 2);
-  EXPECT_EQ(commits_.size(), 3U);
+  EXPECT_EQ(commits_.size(), 4U);
 }
 
 TEST_F(OptionLists, OnlyAPressOutsideCancels) {
