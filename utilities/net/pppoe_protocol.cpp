@@ -31,18 +31,18 @@ EFI_STATUS EFIAPI Start(KESTO_PPPOE_PROTOCOL* self, EFI_HANDLE device, PPPOEServ
 }
 
 EFI_STATUS EFIAPI Discover(KESTO_PPPOE_PROTOCOL* /*self*/, PPPOEService* instance) {
-  if (instance == nullptr) return EFI_INVALID_PARAMETER;
+  if (!IsPppoeClient(instance)) return EFI_INVALID_PARAMETER;
   return instance->Discovery();
 }
 
 EFI_STATUS EFIAPI RunSession(KESTO_PPPOE_PROTOCOL* /*self*/, PPPOEService* instance,
                              EFI_IPv4_ADDRESS* local_address, EFI_IPv4_ADDRESS* dns_server) {
-  if (instance == nullptr) return EFI_INVALID_PARAMETER;
+  if (!IsPppoeClient(instance)) return EFI_INVALID_PARAMETER;
   return instance->Session(local_address, dns_server);
 }
 
 EFI_STATUS EFIAPI Stop(KESTO_PPPOE_PROTOCOL* /*self*/, PPPOEService* instance) {
-  if (instance == nullptr) return EFI_INVALID_PARAMETER;
+  if (!IsPppoeClient(instance)) return EFI_INVALID_PARAMETER;
   return instance->Stop();
 }
 

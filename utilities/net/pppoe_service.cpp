@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <list>
 
 #include "base/resident.h"
 #include "platform/firmware/signals.h"
@@ -29,8 +30,10 @@ struct PublishedSession {
   InstalledProtocol installed;
 };
 
+// Every client made since the image started. An earlier one is stopped when the next is made,
+// but kept, so that a caller who still holds it finds it stopped rather than gone.
 struct Instances {
-  std::unique_ptr<PPPOEService> current;
+  std::list<std::unique_ptr<PPPOEService>> made;
 };
 
 // Runs a scope with the receive and timer notifications held off.
@@ -602,6 +605,7 @@ bool PPPOEService::WaitFor(uint64_t limit_ms, Done done) {
 }
 
 EFI_STATUS PPPOEService::Discovery() {
+  if (stopped_) return EFI_NOT_STARTED;
   {
     NotificationsHeld held;
     state_ = State::PadiSent;
@@ -626,6 +630,7 @@ EFI_STATUS PPPOEService::Discovery() {
 }
 
 EFI_STATUS PPPOEService::Session(EFI_IPv4_ADDRESS* local_address, EFI_IPv4_ADDRESS* dns_server) {
+  if (stopped_) return EFI_NOT_STARTED;
   if (state_ != State::Session || !link_) return EFI_NOT_READY;
   const bool ended = WaitFor(kSessionLimitMs, [&] {
     return outcome_ != Outcome::None || link_->outcome() == utilities::net::PppOutcome::Up;
@@ -708,14 +713,22 @@ namespace utilities::net {
 
 Result<PPPOEService*> StartPppoe(EFI_HANDLE image, EFI_HANDLE device, PppoeConfigData& config) {
   auto& instances = Resident<Instances>();
-  instances.current.reset();
+  for (auto& earlier : instances.made) earlier->Stop();
   auto service = std::make_unique<PPPOEService>(image, device, config);
   if (EFI_STATUS status = service->Init(); IsError(status)) {
     DebugPrint(DebugLevel::Error, u"PPPOE Environment Init Fail = %r\n", status);
     return Error(status);
   }
-  instances.current = std::move(service);
-  return instances.current.get();
+  return instances.made.emplace_back(std::move(service)).get();
+}
+
+bool IsPppoeClient(const PPPOEService* service) {
+  const auto* instances = ResidentIfAny<Instances>();
+  if (instances == nullptr) return false;
+  for (const auto& made : instances->made) {
+    if (made.get() == service) return true;
+  }
+  return false;
 }
 
 uint32_t ClockRandom() {

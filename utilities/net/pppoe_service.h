@@ -108,9 +108,12 @@ struct PPPOEService final : utilities::net::PppSender {
 
 namespace utilities::net {
 
-// Makes the client on a card; an earlier client is stopped and forgotten first, since there is
-// one session at a time.
+// Makes the client on a card; an earlier client is stopped first, since there is one session at
+// a time.
 Result<PPPOEService*> StartPppoe(EFI_HANDLE image, EFI_HANDLE device, PppoeConfigData& config);
+
+// Whether the pointer is a client that StartPppoe made.
+bool IsPppoeClient(const PPPOEService* service);
 
 // The clock-based number that magic numbers come from.
 uint32_t ClockRandom();

@@ -377,8 +377,15 @@ TEST_F(PppoeClient, SilentPeerEndsTheSessionInTime) {
 
 TEST_F(PppoeClient, AnotherInitReleasesTheEarlierClient) {
   ASSERT_EQ(protocol.PPPOEInit(&protocol, card.device(), &instance, &config), EFI_SUCCESS);
+  PPPOEService* earlier = instance;
   ASSERT_EQ(protocol.PPPOEInit(&protocol, card.device(), &instance, &config), EFI_SUCCESS);
   EXPECT_EQ(card.children(), 1u);
+  EXPECT_EQ(card.ip4_children(), 1u);
+  // The earlier one is stopped, and still safe to stop again; a stranger is refused.
+  EXPECT_EQ(protocol.PPPOE_Stop(&protocol, earlier), EFI_SUCCESS);
+  EXPECT_EQ(protocol.Discovery(&protocol, earlier), EFI_NOT_STARTED);
+  EXPECT_EQ(protocol.Discovery(&protocol, reinterpret_cast<PPPOEService*>(&config)),
+            EFI_INVALID_PARAMETER);
   EXPECT_EQ(protocol.PPPOEInit(&protocol, nullptr, &instance, &config), EFI_ABORTED);
   protocol.PPPOE_Stop(&protocol, instance);
   ExpectEverythingReleased();
