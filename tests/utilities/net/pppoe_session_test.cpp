@@ -23,6 +23,8 @@ constexpr char kName[] = "alice";
 constexpr char kPassword[] = "s3cr3t-pw";
 
 enum class Auth { None, Pap, Chap };
+// What is wrong with the offers of a concentrator that the client must not take.
+enum class BadOffer { NoAcName, NoHostUniq, WrongHostUniq, ShortHostUniq, ErrorTag, Broadcast };
 
 Bytes Tag(PppoeTagType type, ByteSpan value) {
   Bytes tag = {static_cast<uint8_t>(Raw(type) >> 8), static_cast<uint8_t>(Raw(type)), 0,
@@ -43,6 +45,8 @@ class Concentrator {
   bool answers_discovery = true;
   bool answers_lcp = true;
   bool ends_session_after_lcp = false;
+  std::optional<BadOffer> bad_offer;
+  bool confirms_another_service = false;
   std::string password = kPassword;
   // Sends broken and foreign copies of each frame ahead of it.
   bool hostile = false;
@@ -51,8 +55,9 @@ class Concentrator {
   int lcp_requests = 0;
 
  private:
-  void Send(PppoeCode code, uint16_t session, ByteSpan payload, uint16_t type) {
-    Bytes frame = BuildPppoeFrame(kClientMac, kAcMac, type, code, session, payload);
+  void Send(PppoeCode code, uint16_t session, ByteSpan payload, uint16_t type,
+            const MacAddress& destination = kClientMac) {
+    Bytes frame = BuildPppoeFrame(destination, kAcMac, type, code, session, payload);
     if (hostile) SendBroken(frame);
     card_.Deliver(std::move(frame));
   }
@@ -121,13 +126,19 @@ class Concentrator {
     Bytes payload;
     auto add = [&](Bytes tag) { payload.insert(payload.end(), tag.begin(), tag.end()); };
     if (frame.code == Raw(PppoeCode::Padi) && answers_discovery) {
+      const auto bad = [&](BadOffer kind) { return bad_offer == kind; };
+      if (bad(BadOffer::WrongHostUniq)) host_uniq[0] ^= 0x80;
+      if (bad(BadOffer::ShortHostUniq)) host_uniq.resize(2);
       add(Tag(PppoeTagType::ServiceName, service));
-      add(Tag(PppoeTagType::AcName, ac_name));
-      add(Tag(PppoeTagType::HostUniq, host_uniq));
+      if (!bad(BadOffer::NoAcName)) add(Tag(PppoeTagType::AcName, ac_name));
+      if (!bad(BadOffer::NoHostUniq)) add(Tag(PppoeTagType::HostUniq, host_uniq));
+      if (bad(BadOffer::ErrorTag)) add(Tag(PppoeTagType::GenericError, Bytes{'n', 'o'}));
       add(Tag(PppoeTagType::AcCookie, Bytes(20, 0xC0)));
-      Send(PppoeCode::Pado, 0, payload, kPppoeDiscoveryType);
+      Send(PppoeCode::Pado, 0, payload, kPppoeDiscoveryType,
+           bad(BadOffer::Broadcast) ? kBroadcastMac : kClientMac);
     } else if (frame.code == Raw(PppoeCode::Padr)) {
-      add(Tag(PppoeTagType::ServiceName, service));
+      const uint8_t other[] = {'O', 'T', 'H', 'E', 'R'};
+      add(Tag(PppoeTagType::ServiceName, confirms_another_service ? ByteSpan(other) : service));
       add(Tag(PppoeTagType::HostUniq, host_uniq));
       Send(PppoeCode::Pads, kSessionId, payload, kPppoeDiscoveryType);
     }
@@ -348,6 +359,33 @@ TEST_F(PppoeClient, GivesUpAfterSixPadisWithoutAConcentrator) {
   EXPECT_EQ(protocol.Session(&protocol, instance, &local, &dns), EFI_NOT_READY);
   protocol.PPPOE_Stop(&protocol, instance);
   ExpectEverythingReleased();
+}
+
+class PppoeOffer : public PppoeClient, public testing::WithParamInterface<BadOffer> {};
+
+TEST_P(PppoeOffer, IsIgnoredAndThePadiResent) {
+  peer.bad_offer = GetParam();
+  ASSERT_EQ(protocol.PPPOEInit(&protocol, card.device(), &instance, &config), EFI_SUCCESS);
+  EXPECT_EQ(protocol.Discovery(&protocol, instance), EFI_UNSUPPORTED);
+  EXPECT_EQ(SentOfType(kPppoeDiscoveryType, Raw(PppoeCode::Padi)).size(), 6u);
+  EXPECT_TRUE(SentOfType(kPppoeDiscoveryType, Raw(PppoeCode::Padr)).empty());
+  protocol.PPPOE_Stop(&protocol, instance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bad, PppoeOffer,
+                         testing::Values(BadOffer::NoAcName, BadOffer::NoHostUniq,
+                                         BadOffer::WrongHostUniq, BadOffer::ShortHostUniq,
+                                         BadOffer::ErrorTag, BadOffer::Broadcast));
+
+TEST_F(PppoeClient, ConfirmationOfAnotherServiceIsTerminated) {
+  peer.confirms_another_service = true;
+  ASSERT_EQ(protocol.PPPOEInit(&protocol, card.device(), &instance, &config), EFI_SUCCESS);
+  EXPECT_EQ(protocol.Discovery(&protocol, instance), EFI_UNSUPPORTED);
+  const auto padts = SentOfType(kPppoeDiscoveryType, Raw(PppoeCode::Padt));
+  ASSERT_EQ(padts.size(), 1u);
+  EXPECT_EQ(padts[0][16] << 8 | padts[0][17], kSessionId);
+  protocol.PPPOE_Stop(&protocol, instance);
+  EXPECT_EQ(SentOfType(kPppoeDiscoveryType, Raw(PppoeCode::Padt)).size(), 1u);
 }
 
 TEST_F(PppoeClient, WrongPasswordIsRefusedAndTheSessionEnds) {
