@@ -25,7 +25,9 @@ using StoredVolumes = std::array<RaidVolume, kRaidVolumes>;
 
 constexpr platform::VariableName kVolumes{u"RaidVolumes", kBoardVariableGuid};
 
-StoredVolumes ReadVolumes() { return platform::ReadVariableAs<StoredVolumes>(kVolumes).value_or({}); }
+StoredVolumes ReadVolumes() {
+  return platform::ReadVariableAs<StoredVolumes>(kVolumes).value_or({});
+}
 
 // Disks that are part of a volume, or missing, are never taken for a new one.
 uint8_t MemberPorts(const StoredVolumes& volumes) {

@@ -104,8 +104,8 @@ class RaidDriver : public FormDriver {
       new_volume_.strip_kib = value;
     } else if (const int port = IndexIn(id, question::kTakePort, kRaidPorts); port >= 0) {
       const uint8_t bit = 1U << port;
-      new_volume_.ports = value == RstHiiConfig::kPortTaken ? new_volume_.ports | bit
-                                                            : new_volume_.ports & ~bit;
+      new_volume_.ports =
+          value == RstHiiConfig::kPortTaken ? new_volume_.ports | bit : new_volume_.ports & ~bit;
     }
     return EFI_SUCCESS;
   }
@@ -167,8 +167,8 @@ EFI_STATUS TakeRaidModeRequest() {
   const auto request = platform::ReadVariableAs<WizardRaidRequest>(kWizardRaidFlag);
   if (!request || *request != WizardRaidRequest::EnableRaid) return EFI_SUCCESS;
   uint32_t attributes = 0;
-  auto setup = TRY(platform::ReadVariableAs<SetupVariable>(platform::kVariableOf<SetupVariable>,
-                                                           &attributes));
+  auto setup = TRY(
+      platform::ReadVariableAs<SetupVariable>(platform::kVariableOf<SetupVariable>, &attributes));
   if (setup.sata_mode == SataMode::Raid) return EFI_SUCCESS;
   setup.sata_mode = SataMode::Raid;
   Log(u"RAID: the controller is now in RAID mode");

@@ -39,12 +39,14 @@ struct Call {
 struct DriverSpy {
   static EFI_STATUS EFIAPI Callback(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self,
                                     EFI_BROWSER_ACTION action, uint16_t id, uint8_t type,
-                                    EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION_REQUEST* request) {
+                                    EFI_IFR_TYPE_VALUE* value,
+                                    EFI_BROWSER_ACTION_REQUEST* request) {
     DriverSpy& spy = Instance();
     spy.calls.push_back({action, id, value->u8});
     if (id == question::kCreateNow && spy.refuse_creation) return EFI_SUCCESS;
     const EFI_STATUS status = spy.original(self, action, id, type, value, request);
-    if (id == spy.unknown_kind_question) spy.SetDriverString(RaidDriverText::DiskPortType, u"eSATA");
+    if (id == spy.unknown_kind_question)
+      spy.SetDriverString(RaidDriverText::DiskPortType, u"eSATA");
     return status;
   }
 
@@ -70,8 +72,8 @@ struct DriverSpy {
   void SetDriverString(RaidDriverText id, const char16_t* text) {
     const auto* strings = Locate<EFI_HII_STRING_PROTOCOL>();
     const EFI_HII_HANDLE handle = engine::FindHiiHandleByPackageGuid(0).value_or(nullptr);
-    for (const char* language : {"en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES",
-                                 "ru-RU", "ko-KR"}) {
+    for (const char* language :
+         {"en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR"}) {
       strings->SetString(strings, handle, Raw(id), language, text, nullptr);
     }
   }
@@ -129,8 +131,7 @@ class Wizard : public tests::SetupTest {
     if (!EnterSetup()) return false;
     SetupVariable setup = StoredSetup();
     setup.sata_mode = SataMode::Raid;
-    machine.variables().Set(platform::kVariableOf<SetupVariable>, kSetupAttributes,
-                            BytesOf(setup));
+    machine.variables().Set(platform::kVariableOf<SetupVariable>, kSetupAttributes, BytesOf(setup));
     if (!Restart(WizardRaidRequest::OpenRaidTab)) return false;
     DriverSpy::Instance().Install();
     return Shows("Please select the port that you want to set to [RAID] mode.");
@@ -167,14 +168,10 @@ TEST_F(Wizard, EasyBackupMirrorsTheFirstTwoOfferedDisksThatWereShown) {
   Click(WizardNode::ConfirmYes);
 
   const std::vector<Call> creation = {
-      Changing(question::kCreateVolume),
-      Changing(question::kNewVolumeLevel, 2),
-      Changed(question::kNewVolumeLevel, 2),
-      Changing(0x8132, RstHiiConfig::kPortTaken),
-      Changed(0x8132, RstHiiConfig::kPortTaken),
-      Changing(0x8232, RstHiiConfig::kPortTaken),
-      Changed(0x8232, RstHiiConfig::kPortTaken),
-      Changing(question::kCreateNow),
+      Changing(question::kCreateVolume),         Changing(question::kNewVolumeLevel, 2),
+      Changed(question::kNewVolumeLevel, 2),     Changing(0x8132, RstHiiConfig::kPortTaken),
+      Changed(0x8132, RstHiiConfig::kPortTaken), Changing(0x8232, RstHiiConfig::kPortTaken),
+      Changed(0x8232, RstHiiConfig::kPortTaken), Changing(question::kCreateNow),
   };
   EXPECT_EQ(DriverSpy::Instance().CreationCalls(), creation);
   EXPECT_TRUE(Shows("Volume: Volume1\nRAID Level: RAID1(Mirror)\nSize: 465.7GB"));
@@ -188,11 +185,20 @@ TEST_F(Wizard, EasyBackupMirrorsTheFirstTwoOfferedDisksThatWereShown) {
 
   EXPECT_EQ(StoredConfig().volumes, 0b1);
   EXPECT_EQ(StoredConfig().offered_ports, 0b11001) << "ports 1 and 2 are taken";
+
+  ASSERT_TRUE(Restart(WizardRaidRequest::OpenRaidTab));
+  ClickAll({WizardNode::PortNext, WizardNode::VolumeInfoButton});
+  EXPECT_TRUE(Shows("Volume: Volume1\nRAID Level: RAID1(Mirror)\nSize: 465.7GB\nStatus: Normal"));
+  EXPECT_TRUE(Shows(port1)) << "members are described whatever the port mode";
+  SavePicture("raid_volumes");
+  Click(WizardNode::VolumeInfoOk);
+  EXPECT_TRUE(Shows("Available storage disk drives:"));
 }
 
 TEST_F(Wizard, CancelAtEitherConfirmationCreatesNothing) {
   ASSERT_TRUE(EnterRaidTab());
   AskForEasyBackup();
+  SavePicture("raid_level");
   Click(WizardNode::ConfirmCancel);
   EXPECT_TRUE(frontend::IsOnShownPage(*Find(WizardNode::EasyBackupNext)));
   Click(WizardNode::EasyBackupNext);

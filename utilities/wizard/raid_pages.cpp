@@ -22,14 +22,16 @@ constexpr int kDiskHeight = 44;
 constexpr int kDiskPitch = kDiskHeight + 4;
 
 Layout DiskRow(const Caption& text, int width, NodeId id = {}) {
-  return Group(id).Size(width, kDiskHeight).Holding({
-      SmallIcon(ImageId::DriveIcon).At(kGap, (kDiskHeight - kIconSize) / 2),
-      Paragraph()
-          .Set({PropertyId::TextSize, kSmallSize})
-          .At(kGap + kIconSize + kGap, 4)
-          .Size(width - 3 * kGap - kIconSize, kDiskHeight - 4)
-          .Text(text.function()),
-  });
+  return Group(id)
+      .Size(width, kDiskHeight)
+      .Holding({
+          SmallIcon(ImageId::DriveIcon).At(kGap, (kDiskHeight - kIconSize) / 2),
+          Paragraph()
+              .Set({PropertyId::TextSize, kSmallSize})
+              .At(kGap + kIconSize + kGap, 4)
+              .Size(width - 3 * kGap - kIconSize, kDiskHeight - 4)
+              .Text(text.function()),
+      });
 }
 
 Layout DiskList(const std::vector<std::u16string>& disks, NodeId row, int width) {
@@ -48,18 +50,19 @@ Layout BuildRaidConfirmPage(StringId warning, const std::vector<std::u16string>&
   const int text_height = ParagraphHeight(GetEngineString(warning), kContentWidth);
   const int list_top = kTop + text_height + kPadding;
   const int list_height = static_cast<int>(disks.size()) * kDiskPitch + kGap;
-  const DialogShape shape{
-      .icon = ImageId::LargeWarningIcon, .width = kWidth, .content_height = list_top - kTop +
-                                                                            list_height};
+  const DialogShape shape{.icon = ImageId::LargeWarningIcon,
+                          .width = kWidth,
+                          .content_height = list_top - kTop + list_height};
   return Dialog(shape, StringId::RaidTitle,
                 {
                     Paragraph().At(kLeft, kTop).Size(kContentWidth, text_height).Text(warning),
                     DiskList(disks, WizardNode::ConfirmDrive, kContentWidth).At(kLeft, list_top),
                 },
                 {
-                    PushButton(StringId::Yes, [answer] { answer(true); }, WizardNode::ConfirmYes),
-                    PushButton(StringId::Cancel, [answer] { answer(false); },
-                               WizardNode::ConfirmCancel),
+                    PushButton(
+                        StringId::Yes, [answer] { answer(true); }, WizardNode::ConfirmYes),
+                    PushButton(
+                        StringId::Cancel, [answer] { answer(false); }, WizardNode::ConfirmCancel),
                 })
       .OnCancel([answer] { answer(false); });
 }
@@ -86,8 +89,10 @@ Layout BuildRaidResultPage(const std::u16string& volume, const std::vector<std::
                         .Size(kContentWidth, kVolumeHeight)
                         .Text(volume),
                     Hairline(kContentWidth).At(kLeft, kDisksTop - kGap),
-                    Small().At(kLeft, kDisksTop).Width(kContentWidth).Text(
-                        StringId::UsedPhysicalDisks),
+                    Small()
+                        .At(kLeft, kDisksTop)
+                        .Width(kContentWidth)
+                        .Text(StringId::UsedPhysicalDisks),
                     DiskList(disks, WizardNode::ResultDisk, kContentWidth).At(kLeft, kListTop),
                 },
                 {PushButton(StringId::Ok, done, WizardNode::ResultOk)})
@@ -106,8 +111,8 @@ Layout BuildRaidVolumeInfoPage(const RaidVolumeView& view, std::function<void(in
   constexpr size_t kMostMembers = 4;
   constexpr int kMembersHeight = static_cast<int>(kMostMembers) * kDiskPitch + kGap;
   const int help_top = kListTop + kMembersHeight + kPadding;
-  const int help_height = ParagraphHeight(GetEngineString(StringId::RaidVolumeHelp), kContentWidth,
-                                          kSmallSize);
+  const int help_height =
+      ParagraphHeight(GetEngineString(StringId::RaidVolumeHelp), kContentWidth, kSmallSize);
   const DialogShape shape{.icon = ImageId::LargeDriveIcon,
                           .width = kWidth,
                           .content_height = help_top - kTop + help_height};

@@ -181,8 +181,8 @@ void Serve(RaidRequestKind kind, const RaidRequestContext& context, uint8_t inde
       if (index >= kRaidPorts) return;
       Act(question::OfPort(kind == DiskText ? question::kDescribeDisk : question::kDescribeMember,
                            index));
-      reply.text = utilities::DiskText(index, kind == MemberText && context.volume_page_open,
-                                       context.mode);
+      reply.text =
+          utilities::DiskText(index, kind == MemberText && context.volume_page_open, context.mode);
       return;
     default:
       break;

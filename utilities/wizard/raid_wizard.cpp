@@ -198,16 +198,16 @@ void OnRaidWizardButton(WizardNode button) {
       wizard.function = button == SuperSpeed ? RaidFunction::SuperSpeed : RaidFunction::EasyBackup;
       return RefreshWizard();
     case FunctionNext:
-      return ShowRaidPanel(wizard.function == RaidFunction::SuperSpeed ? RaidPanel::SuperSpeedLevel
-                                                                       : RaidPanel::EasyBackupLevel);
+      return ShowRaidPanel(wizard.function == RaidFunction::SuperSpeed
+                               ? RaidPanel::SuperSpeedLevel
+                               : RaidPanel::EasyBackupLevel);
     case Raid0:
     case Raid1:
     case Raid5:
     case Raid10: {
       constexpr WizardNode kButtons[] = {Raid0, Raid1, Raid5, Raid10};
-      wizard.level = static_cast<RaidLevel>(std::find(std::begin(kButtons), std::end(kButtons),
-                                                      button) -
-                                            std::begin(kButtons));
+      wizard.level = static_cast<RaidLevel>(
+          std::find(std::begin(kButtons), std::end(kButtons), button) - std::begin(kButtons));
       return RefreshWizard();
     }
     case EasyBackupNext:

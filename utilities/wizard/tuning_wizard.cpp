@@ -35,9 +35,9 @@ void ReadWizardSystemInfo() {
   WizardState& wizard = Wizard();
   if (wizard.processor_text) return;
   wizard.processor_text = platform::WideSPrint(
-      GetEngineString(StringId::WizardProcessorFormat), SystemTextOr(SystemText::ProcessorFrequency),
-      SystemTextOr(SystemText::Ratio), SystemTextOr(SystemText::BaseClock),
-      SystemTextOr(SystemText::ProcessorTemperature));
+      GetEngineString(StringId::WizardProcessorFormat),
+      SystemTextOr(SystemText::ProcessorFrequency), SystemTextOr(SystemText::Ratio),
+      SystemTextOr(SystemText::BaseClock), SystemTextOr(SystemText::ProcessorTemperature));
   wizard.memory_text = platform::WideSPrint(GetEngineString(StringId::WizardMemoryFormat),
                                             SystemTextOr(SystemText::MemorySizeAndFrequency));
 }

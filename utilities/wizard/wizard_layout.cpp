@@ -1,5 +1,7 @@
 #include "utilities/wizard/wizard_layout.h"
 
+#include <algorithm>
+
 #include "engine/hii/strings.h"
 #include "frontend/parts.h"
 #include "generated/image_ids.h"
@@ -68,11 +70,7 @@ Layout StepColumn(WizardTab tab, std::span<const Step> steps, int (*current)()) 
           .Text(steps[n].text)
           .ShownIf([is_current, when_current] { return is_current() == when_current; });
     };
-    column.Add(Group()
-                   .At(0, top)
-                   .Size(4, kFieldHeight)
-                   .Background(kAccent)
-                   .ShownIf(is_current));
+    column.Add(Group().At(0, top).Size(4, kFieldHeight).Background(kAccent).ShownIf(is_current));
     column.Add(SmallIcon(steps[n].icon).At(kPadding, top + (kFieldHeight - kIconSize) / 2));
     column.Add(label(kBrightAccent, true));
     column.Add(label(kSecondaryText, false));
@@ -85,7 +83,8 @@ Layout Panel(Node id, std::function<bool()> shown) {
 }
 
 Layout OcPanelOf(Node id, OcPanel panel) {
-  return Panel(id, [panel] { return OnTab(WizardTab::Overclocking) && Wizard().oc_panel == panel; });
+  return Panel(id,
+               [panel] { return OnTab(WizardTab::Overclocking) && Wizard().oc_panel == panel; });
 }
 
 Layout RaidPanelOf(Node id, RaidPanel panel) {
@@ -95,8 +94,11 @@ Layout RaidPanelOf(Node id, RaidPanel panel) {
 Layout PanelHeading(StringId text) { return Title().At(kMargin, 20).Width(kInner).Text(text); }
 
 Layout PanelText(StringId text, int height = 40) {
-  return Paragraph().At(kMargin, kTextTop).Size(kInner, height).TextColour(kSecondaryText).Text(
-      text);
+  return Paragraph()
+      .At(kMargin, kTextTop)
+      .Size(kInner, height)
+      .TextColour(kSecondaryText)
+      .Text(text);
 }
 
 // Buttons from the right edge: the last one given is the rightmost.
@@ -113,11 +115,13 @@ Layout Buttons(std::initializer_list<Layout> buttons) {
 }
 
 Layout OcButton(StringId text, Node id) {
-  return PushButton(text, [id] { OnOcWizardButton(id); }, id);
+  return PushButton(
+      text, [id] { OnOcWizardButton(id); }, id);
 }
 
 Layout RaidButton(StringId text, Node id) {
-  return PushButton(text, [id] { OnRaidWizardButton(id); }, id);
+  return PushButton(
+      text, [id] { OnRaidWizardButton(id); }, id);
 }
 
 // A choice that stays marked once it is pressed.
@@ -145,28 +149,33 @@ std::function<std::u16string()> Shown(std::u16string WizardState::*text) {
 
 // ---- The overclocking tab ----
 
-Layout ReadingCard(ImageId icon, std::function<std::u16string()> text, int x, int width) {
-  return Well().At(x, kChoicesTop).Size(width, 180).Holding({
-      LargeIcon(icon).At(kPadding, kPadding),
-      Paragraph()
-          .At(kPadding + kLargeIconSize + kPadding, kPadding)
-          .Size(width - 3 * kPadding - kLargeIconSize, 180 - 2 * kPadding)
-          .Text(std::move(text)),
-  });
+Layout ReadingCard(ImageId icon, std::function<std::u16string()> text, int top, int height) {
+  return Well()
+      .At(kMargin, top)
+      .Size(kInner, height)
+      .Holding({
+          LargeIcon(icon).At(kPadding, kPadding),
+          Paragraph()
+              .At(kPadding + kLargeIconSize + kPadding, kPadding)
+              .Size(kInner - 3 * kPadding - kLargeIconSize, height - 2 * kPadding)
+              .Text(std::move(text)),
+      });
 }
 
 Layout OcIntroduction() {
-  constexpr int kHalf = (kInner - kPadding) / 2;
+  constexpr int kProcessorTop = kTextTop + 8;
+  constexpr int kProcessorHeight = 128;
+  constexpr int kMemoryTop = kProcessorTop + kProcessorHeight + kPadding;
   constexpr int kSpinner = 96;
   const auto texts_shown = [] { return Wizard().intro_done || !Wizard().intro_started; };
   return OcPanelOf(Node::OcIntroduction, OcPanel::Introduction)
       .Holding({
           PanelHeading(StringId::CurrentSystemConfiguration),
-          ReadingCard(ImageId::LargeProcessorIcon,
-                      [] { return Wizard().processor_text.value_or(u""); }, kMargin, kHalf)
+          ReadingCard(
+              ImageId::LargeProcessorIcon, [] { return Wizard().processor_text.value_or(u""); },
+              kProcessorTop, kProcessorHeight)
               .ShownIf(texts_shown),
-          ReadingCard(ImageId::LargeMemoryIcon, Shown(&WizardState::memory_text),
-                      kMargin + kHalf + kPadding, kHalf)
+          ReadingCard(ImageId::LargeMemoryIcon, Shown(&WizardState::memory_text), kMemoryTop, 76)
               .ShownIf(texts_shown),
           Layout(LayoutType::AnimatedImage, Node::IntroAnimation)
               .At((kPanelWidth - kSpinner) / 2, kChoicesTop + 40)
@@ -202,8 +211,8 @@ Layout OcCoolerPanel() {
                                PanelText(StringId::SelectCooler)});
   for (int n = 0; n < 4; ++n) {
     const auto id = static_cast<Node>(Raw(Node::BoxCooler) + n);
-    panel.Add(Tile(OcButton(kCoolers[n], id), n % 2, n / 2,
-                   [n] { return Raw(Wizard().cooler) == n; }));
+    panel.Add(
+        Tile(OcButton(kCoolers[n], id), n % 2, n / 2, [n] { return Raw(Wizard().cooler) == n; }));
   }
   return panel.Add(Buttons({OcButton(StringId::Cancel, Node::CoolerCancel),
                             OcButton(StringId::Back, Node::CoolerBack),
@@ -211,15 +220,18 @@ Layout OcCoolerPanel() {
 }
 
 Layout GainCard(StringId item, std::u16string WizardState::*gain, Node id, int x, int width) {
-  return Well().At(x, kTextTop + 8).Size(width, 132).Holding({
-      Body().At(kPadding, kPadding).Width(width - 2 * kPadding).Text(item),
-      Title(id)
-          .Set({PropertyId::TextSize, 36})
-          .At(kPadding, 56)
-          .Size(width - 2 * kPadding, 52)
-          .TextColour(kAccent)
-          .Text(Shown(gain)),
-  });
+  return Well()
+      .At(x, kTextTop + 8)
+      .Size(width, 132)
+      .Holding({
+          Body().At(kPadding, kPadding).Width(width - 2 * kPadding).Text(item),
+          Title(id)
+              .Set({PropertyId::TextSize, 36})
+              .At(kPadding, 56)
+              .Size(width - 2 * kPadding, 52)
+              .TextColour(kAccent)
+              .Text(Shown(gain)),
+      });
 }
 
 Layout OcResultsPanel() {
@@ -247,19 +259,23 @@ Layout OcResultsPanel() {
 // ---- The RAID tab ----
 
 Layout Note(int top) {
-  return Well().At(kMargin, top).Size(kInner, 112).Holding({
-      SmallIcon(ImageId::WarningIcon).At(kPadding, kPadding),
-      Body()
-          .At(kPadding + kIconSize + kGap, kPadding - 6)
-          .Width(200)
-          .TextColour(kHighlight)
-          .Text(StringId::NoteLabel),
-      Paragraph()
-          .At(kPadding, kPadding + 28)
-          .Size(kInner - 2 * kPadding, 112 - 2 * kPadding - 28)
-          .TextColour(kSecondaryText)
-          .Text(StringId::RaidModeNote),
-  });
+  constexpr int kHeight = 150;
+  return Well()
+      .At(kMargin, top)
+      .Size(kInner, kHeight)
+      .Holding({
+          SmallIcon(ImageId::WarningIcon).At(kPadding, kPadding),
+          Body()
+              .At(kPadding + kIconSize + kGap, kPadding - 6)
+              .Width(200)
+              .TextColour(kHighlight)
+              .Text(StringId::NoteLabel),
+          Paragraph()
+              .At(kPadding, kPadding + 28)
+              .Size(kInner - 2 * kPadding, kHeight - 2 * kPadding - 28)
+              .TextColour(kSecondaryText)
+              .Text(StringId::RaidModeNote),
+      });
 }
 
 Layout RaidIntroduction() {
@@ -274,7 +290,9 @@ Layout RaidIntroduction() {
 }
 
 Layout RaidPortPanel() {
-  const auto chosen = [](RaidPortMode mode) { return [mode] { return Wizard().port_mode == mode; }; };
+  const auto chosen = [](RaidPortMode mode) {
+    return [mode] { return Wizard().port_mode == mode; };
+  };
   return RaidPanelOf(Node::PortSelection, RaidPanel::PortSelection)
       .Holding({
           PanelHeading(StringId::PortSelection),
@@ -291,7 +309,7 @@ std::u16string DiskListText() {
   const WizardState& wizard = Wizard();
   const bool listed = std::any_of(wizard.disk_texts.begin(), wizard.disk_texts.end(),
                                   [](const auto& text) { return text.has_value(); });
-  const StringId text = listed              ? StringId::RaidWelcome
+  const StringId text = listed                ? StringId::RaidWelcome
                         : wizard.volumes != 0 ? StringId::RaidWelcomeNoFreeDisks
                                               : StringId::RaidWelcomeNoDisks;
   return engine::GetEngineString(text);
@@ -307,11 +325,15 @@ const std::optional<std::u16string>& ListedDisk(size_t n) {
 }
 
 Layout RaidStoragePanel() {
-  constexpr int kTextHeight = 196;
-  constexpr int kListTop = kTextTop + kTextHeight + kGap;
+  int text_height = 0;
+  for (const StringId text :
+       {StringId::RaidWelcome, StringId::RaidWelcomeNoDisks, StringId::RaidWelcomeNoFreeDisks}) {
+    text_height = std::max(text_height, ParagraphHeight(engine::GetEngineString(text), kInner));
+  }
+  const int list_top = kTextTop + text_height + kGap;
   constexpr int kRowWidth = (kInner - 3 * kGap) / 2;
   constexpr int kRowHeight = 44;
-  Layout list = Well().At(kMargin, kListTop).Size(kInner, 3 * (kRowHeight + 4) + kGap);
+  Layout list = Well().At(kMargin, list_top).Size(kInner, 3 * (kRowHeight + 4) + kGap);
   for (size_t n = 0; n < kRaidPorts; ++n) {
     const int x = kGap + static_cast<int>(n % 2) * (kRowWidth + kGap);
     const int y = kGap / 2 + static_cast<int>(n / 2) * (kRowHeight + 4);
@@ -333,7 +355,7 @@ Layout RaidStoragePanel() {
           PanelHeading(StringId::StorageConfiguration),
           Paragraph(Node::DiskListText)
               .At(kMargin, kTextTop)
-              .Size(kInner, kTextHeight)
+              .Size(kInner, text_height)
               .TextColour(kSecondaryText)
               .Text(DiskListText),
           list,
@@ -417,13 +439,17 @@ Layout BuildTuningWizardPage() {
               .Set({PropertyId::ListSpacing, kGap})
               .Holding({
                   TabButton(StringId::OcTab, Node::OcTabButton, WizardTab::Overclocking),
-                  TabButton(StringId::RaidTitle, Node::RaidTabButton, WizardTab::Raid)
-                      .ShownIf([] { return OnTab(WizardTab::Raid); }),
+                  TabButton(StringId::RaidTitle, Node::RaidTabButton, WizardTab::Raid).ShownIf([] {
+                    return OnTab(WizardTab::Raid);
+                  }),
               }),
-          Card().At(kMargin, kCardsTop).Size(kStepsWidth, kCardsHeight).Holding({
-              StepColumn(WizardTab::Overclocking, kOcSteps, OcStep),
-              StepColumn(WizardTab::Raid, kRaidSteps, RaidStep),
-          }),
+          Card()
+              .At(kMargin, kCardsTop)
+              .Size(kStepsWidth, kCardsHeight)
+              .Holding({
+                  StepColumn(WizardTab::Overclocking, kOcSteps, OcStep),
+                  StepColumn(WizardTab::Raid, kRaidSteps, RaidStep),
+              }),
           Card(Node::OcTab)
               .At(kPanelLeft, kCardsTop)
               .Size(kPanelWidth, kCardsHeight)
@@ -438,16 +464,16 @@ Layout BuildTuningWizardPage() {
                   RaidPortPanel(),
                   RaidStoragePanel(),
                   RaidFunctionPanel(),
-                  RaidLevelPanel(Node::EasyBackupLevel, RaidPanel::EasyBackupLevel,
-                                 {StringId::EasyBackupRaid1, Node::Raid1, RaidLevel::Raid1, 2},
-                                 {StringId::EasyBackupRaid10, Node::Raid10, RaidLevel::Raid10, 4},
-                                 {Node::EasyBackupCancel, Node::EasyBackupBack,
-                                  Node::EasyBackupNext}),
-                  RaidLevelPanel(Node::SuperSpeedLevel, RaidPanel::SuperSpeedLevel,
-                                 {StringId::SuperSpeedRaid0, Node::Raid0, RaidLevel::Raid0, 2},
-                                 {StringId::SuperSpeedRaid5, Node::Raid5, RaidLevel::Raid5, 3},
-                                 {Node::SuperSpeedCancel, Node::SuperSpeedBack,
-                                  Node::SuperSpeedNext}),
+                  RaidLevelPanel(
+                      Node::EasyBackupLevel, RaidPanel::EasyBackupLevel,
+                      {StringId::EasyBackupRaid1, Node::Raid1, RaidLevel::Raid1, 2},
+                      {StringId::EasyBackupRaid10, Node::Raid10, RaidLevel::Raid10, 4},
+                      {Node::EasyBackupCancel, Node::EasyBackupBack, Node::EasyBackupNext}),
+                  RaidLevelPanel(
+                      Node::SuperSpeedLevel, RaidPanel::SuperSpeedLevel,
+                      {StringId::SuperSpeedRaid0, Node::Raid0, RaidLevel::Raid0, 2},
+                      {StringId::SuperSpeedRaid5, Node::Raid5, RaidLevel::Raid5, 3},
+                      {Node::SuperSpeedCancel, Node::SuperSpeedBack, Node::SuperSpeedNext}),
               }),
           BottomBar(),
       });
