@@ -260,6 +260,11 @@ TEST_F(Wizard, TheStoragePageOpensTheRaidTabWhichSwitchesTheControllerToRaid) {
   EXPECT_TRUE(Shows("KESTO KH-2000 2TB WX21D94K8A07\n1863.0GB, SATA"));
   EXPECT_FALSE(Shows("KN-970")) << "the PCIe disk is not listed in SATA mode";
   SavePicture("raid_storage");
+
+  machine.Press(SCAN_ESC);
+  machine.Press(SCAN_F11);
+  EXPECT_TRUE(Shows("Please select the port that you want to set to [RAID] mode."))
+      << "this run of setup is for the RAID tab";
 }
 
 TEST_F(Wizard, TuningStoresTheChoicesOnlyWhenConfirmed) {

@@ -119,9 +119,12 @@ RaidRequestContext RequestContext(uint8_t confirmed_ports) {
           .confirmed_ports = confirmed_ports};
 }
 
-void ShowTuningWizard() { OpenWizard(WizardTab::Overclocking); }
+void ShowTuningWizard() { OpenWizard(Wizard().start_tab); }
 
-void ResumeRaidWizard() { OpenWizard(WizardTab::Raid); }
+void ResumeRaidWizard() {
+  Wizard().start_tab = WizardTab::Raid;
+  OpenWizard(WizardTab::Raid);
+}
 
 void SelectWizardTab(WizardTab tab) {
   Wizard().tab = tab;

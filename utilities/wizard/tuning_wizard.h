@@ -8,7 +8,8 @@ namespace utilities {
 // RAID tab. Its Cancel buttons show the main page again.
 void ShowTuningWizard();
 
-// Setup has started after a reset that the RAID tab asked for.
+// Setup has started after a reset that the RAID tab asked for. The wizard opens on that tab for
+// the rest of this run of setup.
 void ResumeRaidWizard();
 
 void SelectWizardTab(WizardTab tab);

@@ -105,6 +105,8 @@ enum class RaidFunction : uint8_t { EasyBackup, SuperSpeed };
 
 struct WizardState {
   Ref<frontend::LayoutNode> page;
+  // The tab that the wizard opens on: the RAID tab once setup has started for it.
+  WizardTab start_tab = WizardTab::Overclocking;
   WizardTab tab = WizardTab::Overclocking;
 
   // The overclocking tab.
