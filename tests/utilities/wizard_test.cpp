@@ -197,8 +197,12 @@ TEST_F(Wizard, EasyBackupMirrorsTheFirstTwoOfferedDisksThatWereShown) {
 
 TEST_F(Wizard, CancelAtEitherConfirmationCreatesNothing) {
   ASSERT_TRUE(EnterRaidTab());
-  AskForEasyBackup();
+  Offer(0b10110);
+  ClickAll({WizardNode::SataMode, WizardNode::PortNext, WizardNode::StorageNext,
+            WizardNode::EasyBackup, WizardNode::FunctionNext});
+  EXPECT_FALSE(Find(WizardNode::Raid10)->widget()->IsEnabled()) << "three disks are offered";
   SavePicture("raid_level");
+  Click(WizardNode::EasyBackupNext);
   Click(WizardNode::ConfirmCancel);
   EXPECT_TRUE(frontend::IsOnShownPage(*Find(WizardNode::EasyBackupNext)));
   Click(WizardNode::EasyBackupNext);
@@ -275,7 +279,9 @@ TEST_F(Wizard, TuningStoresTheChoicesOnlyWhenConfirmed) {
   EXPECT_TRUE(Shows("    Freq: "));
   SavePicture("tuning_introduction");
   ClickAll({WizardNode::IntroNext, WizardNode::Gaming, WizardNode::ScenarioNext,
-            WizardNode::WaterCooler, WizardNode::CoolerNext});
+            WizardNode::WaterCooler});
+  SavePicture("tuning_cooler");
+  Click(WizardNode::CoolerNext);
   EXPECT_TRUE(Shows("14% up"));
   EXPECT_TRUE(Shows("25% up"));
   const SetupVariable* setup = boot::FindWorkingCopy<SetupVariable>();

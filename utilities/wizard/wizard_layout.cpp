@@ -125,7 +125,8 @@ Layout RaidButton(StringId text, Node id) {
 }
 
 // A choice that stays marked once it is pressed.
-Layout Tile(Layout button, int column, int row, std::function<bool()> chosen, int columns = 2) {
+Layout Tile(Layout button, ImageId icon, int column, int row, std::function<bool()> chosen,
+            int columns = 2) {
   const int width = (kInner - (columns - 1) * kPadding) / columns;
   constexpr int kHeight = 88;
   return Group()
@@ -137,6 +138,7 @@ Layout Tile(Layout button, int column, int row, std::function<bool()> chosen, in
               .Set({PropertyId::FillColourFocused, kFocusFill})
               .Set({PropertyId::FillColourHoverFocused, kFocusFill})
               .Size(width, kHeight),
+          LargeIcon(icon).At(kMargin, (kHeight - kLargeIconSize) / 2),
           SmallIcon(ImageId::DoneIcon)
               .At(width - kIconSize - kGap, kGap)
               .ShownIf(std::move(chosen)),
@@ -194,10 +196,10 @@ Layout OcScenarioPanel() {
       .Holding({
           PanelHeading(StringId::PcScenario),
           PanelText(StringId::SelectUsage),
-          Tile(OcButton(StringId::DailyComputing, Node::DailyComputing), 0, 0,
-               chosen(TuningScenario::DailyComputing)),
-          Tile(OcButton(StringId::GamingMediaEditing, Node::Gaming), 1, 0,
-               chosen(TuningScenario::Gaming)),
+          Tile(OcButton(StringId::DailyComputing, Node::DailyComputing), ImageId::LargeMonitorIcon,
+               0, 0, chosen(TuningScenario::DailyComputing)),
+          Tile(OcButton(StringId::GamingMediaEditing, Node::Gaming), ImageId::LargeGamepadIcon, 1,
+               0, chosen(TuningScenario::Gaming)),
           Buttons({OcButton(StringId::Cancel, Node::ScenarioCancel),
                    OcButton(StringId::Next, Node::ScenarioNext)}),
       });
@@ -206,13 +208,15 @@ Layout OcScenarioPanel() {
 Layout OcCoolerPanel() {
   constexpr StringId kCoolers[] = {StringId::BoxCooler, StringId::TowerCooler,
                                    StringId::WaterCooler, StringId::NotSureCooler};
+  constexpr ImageId kCoolerIcons[] = {ImageId::LargeBoxCoolerIcon, ImageId::LargeTowerCoolerIcon,
+                                      ImageId::LargeWaterCoolerIcon, ImageId::LargeQuestionIcon};
   Layout panel = OcPanelOf(Node::CoolerPanel, OcPanel::Cooler)
                      .Holding({PanelHeading(StringId::MainCoolingSystemHeading),
                                PanelText(StringId::SelectCooler)});
   for (int n = 0; n < 4; ++n) {
     const auto id = static_cast<Node>(Raw(Node::BoxCooler) + n);
-    panel.Add(
-        Tile(OcButton(kCoolers[n], id), n % 2, n / 2, [n] { return Raw(Wizard().cooler) == n; }));
+    panel.Add(Tile(OcButton(kCoolers[n], id), kCoolerIcons[n], n % 2, n / 2,
+                   [n] { return Raw(Wizard().cooler) == n; }));
   }
   return panel.Add(Buttons({OcButton(StringId::Cancel, Node::CoolerCancel),
                             OcButton(StringId::Back, Node::CoolerBack),
@@ -297,8 +301,10 @@ Layout RaidPortPanel() {
       .Holding({
           PanelHeading(StringId::PortSelection),
           PanelText(StringId::SelectRaidPort),
-          Tile(RaidButton(StringId::PcieMode, Node::PcieMode), 0, 0, chosen(RaidPortMode::Pcie)),
-          Tile(RaidButton(StringId::SataMode, Node::SataMode), 1, 0, chosen(RaidPortMode::Sata)),
+          Tile(RaidButton(StringId::PcieMode, Node::PcieMode), ImageId::LargeM2DriveIcon, 0, 0,
+               chosen(RaidPortMode::Pcie)),
+          Tile(RaidButton(StringId::SataMode, Node::SataMode), ImageId::LargeDriveIcon, 1, 0,
+               chosen(RaidPortMode::Sata)),
           Note(kChoicesTop + 88 + kMargin),
           Buttons({PushButton(StringId::Cancel, BackToMainPage, Node::PortCancel),
                    RaidButton(StringId::Next, Node::PortNext)}),
@@ -379,9 +385,9 @@ Layout RaidFunctionPanel() {
       .Holding({
           PanelHeading(StringId::StorageFunctionSelection),
           PanelText(StringId::WhichFunction),
-          Tile(RaidButton(StringId::EasyBackup, Node::EasyBackup), 0, 0,
+          Tile(RaidButton(StringId::EasyBackup, Node::EasyBackup), ImageId::LargeRestoreIcon, 0, 0,
                chosen(RaidFunction::EasyBackup)),
-          Tile(RaidButton(StringId::SuperSpeed, Node::SuperSpeed), 1, 0,
+          Tile(RaidButton(StringId::SuperSpeed, Node::SuperSpeed), ImageId::LargeBoltIcon, 1, 0,
                chosen(RaidFunction::SuperSpeed)),
           Buttons({PushButton(StringId::Cancel, BackToMainPage, Node::FunctionCancel),
                    RaidButton(StringId::Back, Node::FunctionBack),
@@ -391,6 +397,7 @@ Layout RaidFunctionPanel() {
 
 struct LevelChoice {
   StringId text;
+  ImageId icon;
   Node button;
   RaidLevel level;
   int fewest_disks;
@@ -404,7 +411,7 @@ Layout RaidLevelPanel(Node id, RaidPanel panel, LevelChoice first, LevelChoice s
     return Tile(RaidButton(choice.text, choice.button).EnabledIf([fewest] {
       return Wizard().usable_disks >= fewest;
     }),
-                column, 0, [level] { return LevelToCreate() == level; });
+                choice.icon, column, 0, [level] { return LevelToCreate() == level; });
   };
   const auto* button = buttons.begin();
   return RaidPanelOf(id, panel).Holding({
@@ -466,13 +473,17 @@ Layout BuildTuningWizardPage() {
                   RaidFunctionPanel(),
                   RaidLevelPanel(
                       Node::EasyBackupLevel, RaidPanel::EasyBackupLevel,
-                      {StringId::EasyBackupRaid1, Node::Raid1, RaidLevel::Raid1, 2},
-                      {StringId::EasyBackupRaid10, Node::Raid10, RaidLevel::Raid10, 4},
+                      {StringId::EasyBackupRaid1, ImageId::LargeRestoreIcon, Node::Raid1,
+                       RaidLevel::Raid1, 2},
+                      {StringId::EasyBackupRaid10, ImageId::LargeRestoreIcon, Node::Raid10,
+                       RaidLevel::Raid10, 4},
                       {Node::EasyBackupCancel, Node::EasyBackupBack, Node::EasyBackupNext}),
                   RaidLevelPanel(
                       Node::SuperSpeedLevel, RaidPanel::SuperSpeedLevel,
-                      {StringId::SuperSpeedRaid0, Node::Raid0, RaidLevel::Raid0, 2},
-                      {StringId::SuperSpeedRaid5, Node::Raid5, RaidLevel::Raid5, 3},
+                      {StringId::SuperSpeedRaid0, ImageId::LargeBoltIcon, Node::Raid0,
+                       RaidLevel::Raid0, 2},
+                      {StringId::SuperSpeedRaid5, ImageId::LargeBoltIcon, Node::Raid5,
+                       RaidLevel::Raid5, 3},
                       {Node::SuperSpeedCancel, Node::SuperSpeedBack, Node::SuperSpeedNext}),
               }),
           BottomBar(),
