@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <vector>
 
 #include "base/byte_reader.h"
 #include "base/owners.h"
@@ -62,7 +63,15 @@ bool StartsWithDriverNode(EFI_HANDLE handle) {
 bool Connect() {
   RaidConnection& connection = Connection();
   if (connection.access == nullptr) {
-    for (EFI_HANDLE handle : HandlesWith<EFI_HII_CONFIG_ACCESS_PROTOCOL>()) {
+    size_t count = 0;
+    EFI_HANDLE* buffer = nullptr;
+    if (IsError(Boot().LocateHandleBuffer(ByProtocol, &EFI_HII_CONFIG_ACCESS_PROTOCOL::kGuid,
+                                          nullptr, &count, &buffer))) {
+      return false;
+    }
+    const std::vector<EFI_HANDLE> handles(buffer, buffer + count);
+    Boot().FreePool(buffer);
+    for (EFI_HANDLE handle : handles) {
       if (!StartsWithDriverNode(handle)) continue;
       const auto* access = ProtocolOn<EFI_HII_CONFIG_ACCESS_PROTOCOL>(handle);
       if (access == nullptr || ConfigBuffer() == nullptr) return false;
@@ -93,7 +102,7 @@ void Answer(uint8_t& field, uint16_t id, uint8_t number) {
   Callback(EFI_BROWSER_ACTION_CHANGED, id, EFI_IFR_TYPE_NUM_SIZE_8, number);
 }
 
-std::optional<std::u16string> DriverString(RaidDriverText id) {
+std::u16string DriverString(RaidDriverText id) {
   return engine::GetStringBestLanguage(Connection().strings, Raw(id)).value_or(std::u16string());
 }
 
@@ -105,26 +114,26 @@ std::u16string Cut(std::u16string text) {
 // Also learns the kind of the port; a disk of an unknown kind gets no text.
 std::optional<std::u16string> DiskText(int port, bool any_kind, RaidPortMode mode) {
   if (Connection().strings == nullptr) return std::nullopt;
-  const std::u16string type = *DriverString(RaidDriverText::DiskPortType);
+  const std::u16string type = DriverString(RaidDriverText::DiskPortType);
   if (type != u"SATA" && type != u"PCIe") return std::nullopt;
   const bool sata = type == u"SATA";
   Connection().port_is_sata[port] = sata;
   if (!any_kind && sata != (mode == RaidPortMode::Sata)) return std::nullopt;
-  return Cut(platform::WideSPrint(u"%s %s\n%s, %s", *DriverString(RaidDriverText::DiskPort),
-                                  *DriverString(RaidDriverText::DiskModel),
-                                  *DriverString(RaidDriverText::DiskSize), type));
+  return Cut(platform::WideSPrint(u"%s %s\n%s, %s", DriverString(RaidDriverText::DiskPort),
+                                  DriverString(RaidDriverText::DiskModel),
+                                  DriverString(RaidDriverText::DiskSize), type));
 }
 
 std::optional<std::u16string> VolumeText(bool with_status) {
   if (Connection().strings == nullptr) return std::nullopt;
-  const auto name = *DriverString(RaidDriverText::VolumeName);
-  const auto level = *DriverString(RaidDriverText::VolumeLevel);
-  const auto size = *DriverString(RaidDriverText::VolumeSize);
+  const auto name = DriverString(RaidDriverText::VolumeName);
+  const auto level = DriverString(RaidDriverText::VolumeLevel);
+  const auto size = DriverString(RaidDriverText::VolumeSize);
   if (!with_status) {
     return Cut(platform::WideSPrint(u"Volume: %s\nRAID Level: %s\nSize: %s", name, level, size));
   }
   return Cut(platform::WideSPrint(u"Volume: %s\nRAID Level: %s\nSize: %s\nStatus: %s", name, level,
-                                  size, *DriverString(RaidDriverText::VolumeStatus)));
+                                  size, DriverString(RaidDriverText::VolumeStatus)));
 }
 
 void ApplyDiskSelection(RstHiiConfig& config, uint8_t ports) {
@@ -197,7 +206,7 @@ void Serve(RaidRequestKind kind, const RaidRequestContext& context, uint8_t inde
     reply.text = utilities::VolumeText(kind == VolumeDetails);
   }
   if (kind == VolumeName && Connection().strings != nullptr) {
-    reply.text = Cut(*DriverString(RaidDriverText::VolumeName));
+    reply.text = Cut(DriverString(RaidDriverText::VolumeName));
   }
 }
 
