@@ -336,10 +336,14 @@ Layout RaidStoragePanel() {
        {StringId::RaidWelcome, StringId::RaidWelcomeNoDisks, StringId::RaidWelcomeNoFreeDisks}) {
     text_height = std::max(text_height, ParagraphHeight(engine::GetEngineString(text), kInner));
   }
-  const int list_top = kTextTop + text_height + kGap;
+  // The longer texts say that no disk is listed, so the list may follow the shortest.
+  const int list_top =
+      kTextTop + ParagraphHeight(engine::GetEngineString(StringId::RaidWelcome), kInner) + kGap;
   constexpr int kRowWidth = (kInner - 3 * kGap) / 2;
   constexpr int kRowHeight = 44;
-  Layout list = Well().At(kMargin, list_top).Size(kInner, 3 * (kRowHeight + 4) + kGap);
+  Layout list = Well().At(kMargin, list_top).Size(kInner, 3 * (kRowHeight + 4) + kGap).ShownIf([] {
+    return ListedDisk(0).has_value();
+  });
   for (size_t n = 0; n < kRaidPorts; ++n) {
     const int x = kGap + static_cast<int>(n % 2) * (kRowWidth + kGap);
     const int y = kGap / 2 + static_cast<int>(n / 2) * (kRowHeight + 4);
