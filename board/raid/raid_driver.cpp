@@ -122,11 +122,12 @@ class RaidDriver : public FormDriver {
 
   EFI_STATUS Create() {
     const auto made = CreateRaidVolume(new_volume_.level, new_volume_.ports, new_volume_.strip_kib);
-    new_volume_ = {};
+    // A refused volume keeps its choices, as the form goes on showing them.
     if (!made) {
       Log(u"RAID: no volume made: %r", made.status());
       return made.status();
     }
+    new_volume_ = {};
     Log(u"RAID: made volume %d", *made);
     // The new state shows at once, and is what the form finds after the reset.
     const RstHiiConfig view = ControllerView();

@@ -271,6 +271,26 @@ TEST_F(Wizard, TheStoragePageOpensTheRaidTabWhichSwitchesTheControllerToRaid) {
       << "this run of setup is for the RAID tab";
 }
 
+TEST_F(Wizard, TheRaidDriverAlsoMakesVolumesThroughItsOwnForm) {
+  ASSERT_TRUE(EnterRaidTab());
+  machine.Press(SCAN_ESC);
+  ASSERT_TRUE(GoToTab("Advanced"));
+  ASSERT_TRUE(Activate("Intel Rapid Storage Technology"));
+  EXPECT_TRUE(Shows("Port 3: KESTO KN-970 1TB (931.5GB)"));
+  ASSERT_TRUE(Activate("Create RAID Volume"));
+  ASSERT_TRUE(Choose("RAID Level", "RAID1 (Mirror)"));
+  ASSERT_TRUE(Choose("Port 0", "Yes"));
+  ASSERT_TRUE(Choose("Port 3", "Yes"));
+  ASSERT_TRUE(Activate("Create Volume"));
+  EXPECT_EQ(boot::FindWorkingCopy<RstHiiConfig>()->volumes, 0) << "a SATA and a PCIe disk";
+  ASSERT_TRUE(Choose("Port 3", "No"));
+  ASSERT_TRUE(Choose("Port 4", "Yes"));
+  ASSERT_TRUE(Activate("Create Volume"));
+  machine.Press(SCAN_ESC);
+  EXPECT_TRUE(Shows("Volume1, RAID1(Mirror), 465.7GB"));
+  EXPECT_EQ(StoredConfig().offered_ports, 0b01110);
+}
+
 TEST_F(Wizard, TuningStoresTheChoicesOnlyWhenConfirmed) {
   ASSERT_TRUE(EnterSetup());
   machine.Press(SCAN_F11);
