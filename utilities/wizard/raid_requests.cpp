@@ -193,8 +193,13 @@ void Serve(RaidRequestKind kind, const RaidRequestContext& context, uint8_t inde
       reply.text =
           utilities::DiskText(index, kind == MemberText && context.volume_page_open, context.mode);
       return;
-    default:
+    case VolumeText:
+    case MemberBitmap:
+    case VolumeName:
+    case VolumeDetails:
       break;
+    default:
+      return;
   }
   if (!IsVolume(index)) return;
   Act(question::OfPort(question::kDescribeVolume, index));
