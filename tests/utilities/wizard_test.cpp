@@ -3,6 +3,7 @@
 #include "base/services.h"
 #include "boot/hooks/working_copy.h"
 #include "engine/model/hii_packages.h"
+#include "engine/state.h"
 #include "frontend/tree/shown_page.h"
 #include "generated/forms/mainboard.h"
 #include "gui/scene/layer.h"
@@ -269,6 +270,27 @@ TEST_F(Wizard, TheStoragePageOpensTheRaidTabWhichSwitchesTheControllerToRaid) {
   machine.Press(SCAN_F11);
   EXPECT_TRUE(Shows("Please select the port that you want to set to [RAID] mode."))
       << "this run of setup is for the RAID tab";
+}
+
+TEST_F(Wizard, RequestsBeyondTheVolumesOrOfNoKindSendNothing) {
+  ASSERT_TRUE(EnterRaidTab());
+  using utilities::RaidRequestKind;
+  const std::pair<RaidRequestKind, uint8_t> requests[] = {
+      {RaidRequestKind::VolumeText, 4},
+      {RaidRequestKind::VolumeName, 5},
+      {RaidRequestKind::MemberBitmap, 4},
+      {RaidRequestKind::DiskText, 6},
+      {RaidRequestKind{3}, 0},
+      {RaidRequestKind{7}, 1},
+  };
+  for (const auto& [kind, index] : requests) {
+    utilities::RaidReply reply{.value = 9, .text = u"old"};
+    EXPECT_TRUE(utilities::RaidHiiConfigRequest(kind, {}, index, &reply));
+    EXPECT_EQ(reply.value, 0);
+    EXPECT_FALSE(reply.text);
+  }
+  EXPECT_TRUE(DriverSpy::Instance().calls.empty());
+  EXPECT_FALSE(engine::State().in_config_callback);
 }
 
 TEST_F(Wizard, TheRaidDriverAlsoMakesVolumesThroughItsOwnForm) {
