@@ -90,7 +90,8 @@ Layout BuildToolBar() {
                   StringId::MarklistHint),
       WithTooltip(ToolButton(ImageId::FanIcon, StringId::CoolixButton, ShowCoolixPage),
                   StringId::CoolixHint),
-      ToolButton(ImageId::WandIcon, StringId::TuningWizardButton, ShowTuningWizard),
+      WithTooltip(ToolButton(ImageId::WandIcon, StringId::TuningWizardButton, ShowTuningWizard),
+                  StringId::TuningWizardHint),
       WithTooltip(ToolButton(ImageId::KeyboardIcon, StringId::HotKeysButton, HotKeyGeneralHelp),
                   StringId::HotKeysHint),
   });
