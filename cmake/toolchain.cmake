@@ -37,6 +37,14 @@ target_compile_options(host_flags INTERFACE ${sanitizers} -g1 -fno-omit-frame-po
 target_compile_definitions(host_flags INTERFACE _GLIBCXX_ASSERTIONS)
 target_link_options(host_flags INTERFACE ${sanitizers} -fuse-ld=mold)
 
+# The fuzz preset builds the host libraries with clang and coverage for the fuzz targets; g++
+# stays the compiler that checks warnings.
+option(KESTO_FUZZ "Build the host libraries for the fuzz targets" OFF)
+if(KESTO_FUZZ)
+  target_compile_options(common_flags INTERFACE -w)
+  target_compile_options(host_flags INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 # Both targets link the same static archives from Debian.
 set(KESTO_LIBRARY_INCLUDES /usr/include/cairo /usr/include/pixman-1 /usr/include/freetype2)
 set(KESTO_ARCHIVES)

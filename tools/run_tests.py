@@ -14,7 +14,7 @@ from xml.etree import ElementTree
 ROOT = Path(__file__).resolve().parents[1]
 RESULTS = ROOT / "build" / "test-results"
 CORES = len(os.sched_getaffinity(0))
-SUPPORT_FOLDERS = {"host_firmware", "host_machine", "support", "qemu"}
+SUPPORT_FOLDERS = {"host_firmware", "host_machine", "support", "qemu", "fuzz"}
 HOST_SUITES = sorted(
     {path.relative_to(ROOT / "tests").parts[0] for path in (ROOT / "tests").rglob("*.cpp")}
     - SUPPORT_FOLDERS
@@ -113,19 +113,25 @@ def run_pytest(suite):
     return count_results(report, passes(sys.executable, "-m", "pytest", *options, f"tests/{suite}"))
 
 
+def replay_fuzz_inputs():
+    """Builds the fuzz targets with clang and runs each kept input once; fuzzing is tools/fuzz."""
+    return outcome(passes("tools/fuzz", "--replay", f"--jobs={CORES}"))
+
+
 def plan(suite):
     """The build targets and the named steps of one suite, or of all of them."""
     steps = {
         "format": check_format,
         "lint": check_lint,
         "host": lambda: run_host(HOST_SUITES),
+        "fuzz": replay_fuzz_inputs,
         **{name: lambda name=name: run_pytest(name) for name in PYTEST_SUITES},
     }
     if suite is None:
         return ["firmware", "test_images", "host"], steps
     if suite in HOST_SUITES:
         return ["firmware", f"{suite}_tests"], {suite: lambda: run_host([suite])}
-    targets = {"format": [], "host": ["host"], "qemu": ["firmware", "test_images"]}
+    targets = {"format": [], "fuzz": [], "host": ["host"], "qemu": ["firmware", "test_images"]}
     return targets.get(suite, ["firmware"]), {suite: steps[suite]}
 
 
@@ -146,7 +152,7 @@ def timed(name, step):
 
 def main():
     parser = argparse.ArgumentParser("./test", description=__doc__)
-    suites = ["format", "lint", "host", *HOST_SUITES, *PYTEST_SUITES]
+    suites = ["format", "lint", "host", "fuzz", *HOST_SUITES, *PYTEST_SUITES]
     parser.add_argument("--suite", choices=suites, help="run only this one")
     targets, steps = plan(parser.parse_args().suite)
 
