@@ -10,6 +10,7 @@
 #include "frontend/bridge/refresh.h"
 #include "frontend/bridge/row_layouts.h"
 #include "frontend/bridge/special_actions.h"
+#include "frontend/password/password_page.h"
 #include "frontend/session/language.h"
 #include "frontend/system/live_values.h"
 #include "frontend/tree/front_end_item.h"
@@ -102,8 +103,19 @@ class PromptItem final : public RowPart {
 
   bool OnEvent(LayoutNode& node, gui::ItemEvent& event) override {
     if (event.code != ItemEventCode::Commit) return RowPart::OnEvent(node, event);
-    if (control().type == ControlType::Submenu) FollowLink(control());
-    if (control().type == ControlType::Action) RunAction(control());
+    switch (control().type) {
+      case ControlType::Submenu:
+        FollowLink(control());
+        break;
+      case ControlType::Password:
+        ShowPasswordPage(control());
+        break;
+      case ControlType::Action:
+        RunAction(control());
+        break;
+      default:
+        break;
+    }
     return true;
   }
 };

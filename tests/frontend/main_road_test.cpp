@@ -54,4 +54,31 @@ TEST_F(MainRoad, ATypedNumberIsCheckedKeptToItsStepAndSaved) {
   EXPECT_EQ(ValueOf(frequency), "350");
 }
 
+// The password is upper-cased, as it has to be typed at POST too.
+TEST_F(MainRoad, APasswordRowOpensItsPageAndTheSavedPasswordGuardsTheNextEntry) {
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(GoToTab("Main"));
+  ASSERT_TRUE(Activate("Security"));
+  ASSERT_TRUE(Activate("Administrator Password"));
+  EXPECT_TRUE(Shows("Create New Password"));
+  EXPECT_FALSE(Shows("Enter Current Password"));
+  SavePicture("password_page");
+  machine.Type(u"abc");
+  machine.Press(SCAN_DOWN);
+  machine.Type(u"abc");
+  ASSERT_TRUE(ClickText("Ok"));
+  EXPECT_FALSE(Shows("Create New Password"));
+
+  machine.Press({SCAN_F10, host::kEnter});
+  ASSERT_TRUE(machine.RunUntilReset());
+  PowerOnAndPress(SCAN_DELETE);
+  ASSERT_TRUE(machine.RunUntilShown(u"Enter Password"));
+  machine.Type(u"ABC\r");
+  ASSERT_TRUE(WaitForSetup());
+  ASSERT_TRUE(GoToTab("Main"));
+  ASSERT_TRUE(Activate("Security"));
+  ASSERT_TRUE(Activate("Administrator Password"));
+  EXPECT_TRUE(Shows("Enter Current Password"));
+}
+
 }  // namespace
