@@ -62,8 +62,8 @@ TEST_F(MainRoad, APasswordRowOpensItsPageAndTheSavedPasswordGuardsTheNextEntry) 
   ASSERT_TRUE(Activate("Administrator Password"));
   EXPECT_TRUE(Shows("Create New Password"));
   EXPECT_FALSE(Shows("Enter Current Password"));
-  SavePicture("password_page");
   machine.Type(u"abc");
+  SavePicture("password_page");
   machine.Press(SCAN_DOWN);
   machine.Type(u"abc");
   ASSERT_TRUE(ClickText("Ok"));
