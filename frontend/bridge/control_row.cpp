@@ -144,8 +144,9 @@ class AnswerItem final : public RowPart {
         Commit(node, {});
         return false;
       case ItemEventCode::Tick:
-        if (const auto editor = event.value.AsNumber()) {
-          SetTimedRefreshEnabled(*editor != gui::kEditorOpened);
+        if (const auto editor = event.value.AsNumber();
+            editor == gui::kEditorOpened || editor == gui::kEditorClosed) {
+          SetTimedRefreshEnabled(editor == gui::kEditorClosed);
         }
         return true;
       default:
