@@ -143,12 +143,12 @@ class AnswerItem final : public RowPart {
       case ItemEventCode::Cancel:
         Commit(node, {});
         return false;
-      case ItemEventCode::Tick:
-        if (const auto editor = event.value.AsNumber();
-            editor == gui::kEditorOpened || editor == gui::kEditorClosed) {
-          SetTimedRefreshEnabled(editor == gui::kEditorClosed);
-        }
+      case ItemEventCode::Tick: {
+        const uint64_t editor = event.value.AsNumber().value_or(0);
+        if (editor == gui::kEditorOpened) SetTimedRefreshEnabled(false);
+        if (editor == gui::kEditorClosed) SetTimedRefreshEnabled(true);
         return true;
+      }
       default:
         return RowPart::OnEvent(node, event);
     }
