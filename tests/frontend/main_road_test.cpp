@@ -1,3 +1,5 @@
+#include "base/services.h"
+#include "protocols/pointer_driver.h"
 #include "tests/support/setup_fixture.h"
 
 namespace {
@@ -79,6 +81,21 @@ TEST_F(MainRoad, APasswordRowOpensItsPageAndTheSavedPasswordGuardsTheNextEntry) 
   ASSERT_TRUE(Activate("Security"));
   ASSERT_TRUE(Activate("Administrator Password"));
   EXPECT_TRUE(Shows("Enter Current Password"));
+}
+
+// Setup cannot be worked without a pointer, so the boot goes on.
+TEST_F(MainRoad, WithoutAPointerDriverDeleteBoots) {
+  machine.Run();
+  ASSERT_TRUE(machine.RunUntilLogged("stage wait-begins"));
+  for (EFI_HANDLE handle : HandlesWith<POINTER_DRIVER_PROTOCOL>()) {
+    void* driver = Locate<POINTER_DRIVER_PROTOCOL>();
+    ASSERT_EQ(Boot().UninstallProtocolInterface(handle, &POINTER_DRIVER_PROTOCOL::kGuid, driver),
+              EFI_SUCCESS);
+  }
+  machine.Press(SCAN_DELETE);
+  ASSERT_TRUE(machine.RunUntil([this] { return launches.size() >= 2; }));
+  EXPECT_EQ(launches.substr(0, 2), "AB");
+  EXPECT_FALSE(IsInSetup());
 }
 
 }  // namespace
