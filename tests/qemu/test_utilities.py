@@ -1,0 +1,122 @@
+"""The maintenance utilities on real firmware, with their effects checked on the disk images."""
+
+import hashlib
+import struct
+
+import pytest
+from PIL import Image
+
+from kesto_machine.hardware import SHORT_SCREEN, TALL_SCREEN
+from kesto_machine.machine import differs
+from kesto_machine.tour import PAGE, area, enter_setup, next_tab, press
+
+TABS_TO_TOOL = 5
+WHOLE = (0, 0, 1024, 768)
+# The clock in the top bar, which may tick between a screenshot and the capture.
+CLOCK = (780, 0, 1024, 100)
+
+
+def settled(machine):
+    return machine.settled_screen(area(machine.screen(), PAGE))
+
+
+def step(machine, key, keep, name):
+    picture = press(machine, key, WHOLE)
+    keep(name, picture)
+    return picture
+
+
+def bmp_picture(data):
+    """The picture of a 32-bit bottom-up BMP file, and its header's fields."""
+    size, _, offset, info, width, height, planes, bits = struct.unpack_from("<IIIIiiHH", data, 2)
+    assert (data[:2], size, offset, info, planes, bits) == (b"BM", len(data), 54, 40, 1, 32)
+    assert len(data) == 54 + 4 * width * height
+    picture = Image.frombuffer("RGBX", (width, height), data[54:], "raw", "BGRX", 0, -1)
+    return picture.convert("RGB")
+
+
+def captures(state):
+    return [name for name in state.usb.names() if name.upper().endswith(".BMP")]
+
+
+@pytest.mark.parametrize("screen", [TALL_SCREEN, SHORT_SCREEN], ids=["768", "600"])
+def test_f12_leaves_the_screen_on_the_stick(power_on, state, keep_picture, screen):
+    machine = power_on(screen=screen)
+    _, main = enter_setup(machine)
+    height = main.size[1]
+    shown = settled(machine)
+    drive_page = step(machine, "f12", lambda *_: None, "capture")
+    keep_picture(f"utilities_{height}_capture", drive_page)
+    machine.press("ret")
+    machine.wait_until(lambda: captures(state), "a capture on the stick")
+    keep_picture(f"utilities_{height}_capture_saved", machine.settled_screen())
+
+    (name,) = captures(state)
+    assert len(name) == len("250307180509.BMP")
+    picture = bmp_picture(state.usb.read(name))
+    assert picture.size == shown.size
+    clock = area(shown, CLOCK)
+    assert not differs(
+        picture.crop((0, clock[3], *shown.size)), shown.crop((0, clock[3], *shown.size))
+    )
+
+
+@pytest.mark.parametrize("screen", [TALL_SCREEN, SHORT_SCREEN], ids=["768", "600"])
+def test_the_tool_pages_open_and_close(power_on, state, keep_picture, screen):
+    machine = power_on(screen=screen)
+    _, main = enter_setup(machine)
+    height = main.size[1]
+    for _ in range(TABS_TO_TOOL):
+        tool = next_tab(machine)
+    keep_picture(f"utilities_{height}_tool", tool)
+
+    def keep(name, picture):
+        keep_picture(f"utilities_{height}_{name}", picture)
+
+    step(machine, "ret", keep, "flash_method")
+    step(machine, "ret", keep, "flash_method_armed")
+    step(machine, "ret", keep, "flash")
+    step(machine, "esc", keep, "flash_leave")
+    step(machine, "ret", keep, "flash_left")
+
+    step(machine, "down", keep, "tool_erase_row")
+    step(machine, "ret", keep, "erase")
+    step(machine, "ret", keep, "erase_drive")
+    step(machine, "esc", keep, "erase_drive_cancel")
+    step(machine, "esc", keep, "erase_leave")
+    step(machine, "ret", keep, "erase_left")
+
+    step(machine, "down", keep, "tool_profile_row")
+    step(machine, "ret", keep, "profile")
+    step(machine, "f2", keep, "profile_name")
+    # Setup drops keys that queue up.
+    for key in machine.keys_for("oc1"):
+        press(machine, key, WHOLE)
+    step(machine, "ret", keep, "profile_saved")
+    machine.wait_until(lambda: "OC1.CMO" in [n.upper() for n in state.usb.names()], "oc1.CMO")
+    step(machine, "ret", keep, "profile_after")
+    step(machine, "esc", keep, "profile_leave")
+    step(machine, "ret", keep, "profile_left")
+
+
+def digest(disk):
+    return hashlib.sha256(disk.path.read_bytes()).hexdigest()
+
+
+def test_erasing_the_nvme_drive_blanks_it_and_no_other_disk(power_on, state, keep_picture):
+    machine = power_on()
+    enter_setup(machine)
+    for _ in range(TABS_TO_TOOL):
+        next_tab(machine)
+    others = {disk.path.name: digest(disk) for disk in (state.usb, state.sata)}
+    assert any(state.nvme.path.read_bytes())
+
+    press(machine, "down", WHOLE)
+    press(machine, "ret", WHOLE)
+    for name in ("question", "last_warning", "progress"):
+        keep_picture(f"utilities_768_erase_{name}", press(machine, "ret", WHOLE))
+    machine.wait_until(lambda: not any(state.nvme.path.read_bytes()), "a blank NVMe drive")
+    keep_picture("utilities_768_erase_done", machine.settled_screen())
+    machine.press("ret")
+    machine.wait_for("stage wait-begins")
+    assert others == {disk.path.name: digest(disk) for disk in (state.usb, state.sata)}
