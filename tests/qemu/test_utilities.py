@@ -6,6 +6,9 @@ import struct
 import pytest
 from PIL import Image
 
+from kesto_build.capsule import Identity, pack_capsule
+from kesto_build.signing import Key
+from kesto_machine import FIRMWARE, ROOT
 from kesto_machine.hardware import SHORT_SCREEN, TALL_SCREEN
 from kesto_machine.machine import differs
 from kesto_machine.tour import PAGE, area, enter_setup, next_tab, press
@@ -120,3 +123,38 @@ def test_erasing_the_nvme_drive_blanks_it_and_no_other_disk(power_on, state, kee
     machine.press("ret")
     machine.wait_for("stage wait-begins")
     assert others == {disk.path.name: digest(disk) for disk in (state.usb, state.sata)}
+
+
+def tampered_capsule():
+    """A capsule whose flash driver was changed after it was signed, and that is signed itself."""
+    key = Key.load(ROOT / "build" / "update_key.json")
+    driver = bytearray(key.signed((FIRMWARE / "KestoFlash.efi").read_bytes()))
+    driver[len(driver) // 2] ^= 1
+    firmware = (FIRMWARE / "KestoSetup.fv").read_bytes()
+    return pack_capsule(Identity.of_this_build().next_version(), bytes(driver), firmware, key)
+
+
+def test_a_tampered_capsule_is_refused_and_the_sample_is_flashed(power_on, state, keep_picture):
+    state.usb.write("A.CAP", tampered_capsule())
+    state.usb.write("B.CAP", (FIRMWARE / "sample.CAP").read_bytes())
+    machine = power_on()
+    machine.wait_for("board: firmware 0104")
+    enter_setup(machine)
+    for _ in range(TABS_TO_TOOL):
+        next_tab(machine)
+    for key in ("ret", "ret", "ret", "ret"):
+        press(machine, key, WHOLE)
+    keep_picture("utilities_768_flash_listing", machine.settled_screen())
+
+    for key in ("ret", "ret"):
+        press(machine, key, WHOLE)
+    machine.wait_for("board: refused an image without a trusted signature")
+    keep_picture("utilities_768_flash_refused", machine.settled_screen())
+
+    keep_picture("utilities_768_flash_after_refusal", press(machine, "ret", WHOLE))
+    for key in ("down", "ret", "ret"):
+        press(machine, key, WHOLE)
+    keep_picture("utilities_768_flash_question", machine.settled_screen())
+    press(machine, "ret", WHOLE)
+    machine.wait_for("flash: wrote 0105")
+    machine.wait_for("board: firmware 0105", seconds=60)
