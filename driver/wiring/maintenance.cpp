@@ -5,6 +5,7 @@
 #include "utilities/erase/erase_page.h"
 #include "utilities/flash/flash_page.h"
 #include "utilities/profiles/profile_page.h"
+#include "utilities/wizard/tuning_wizard.h"
 
 namespace driver {
 namespace {
@@ -20,6 +21,11 @@ class FirmwareUpdate final : public frontend::FirmwareUpdateLink {
 class SecureErasePage final : public frontend::SecureEraseLink {
   void OpenSecureErasePage() override { utilities::OpenSecureErasePage(); }
   void ResumeSecureErase() override { utilities::OpenSecureErasePage(); }
+};
+
+class TuningWizard final : public frontend::TuningWizardLink {
+  void ShowTuningWizard() override { utilities::ShowTuningWizard(); }
+  void ResumeRaidWizard() override { utilities::ResumeRaidWizard(); }
 };
 
 class SecureEraseRequest final : public boot::SecureEraseLink {
@@ -38,6 +44,7 @@ void ConnectMaintenanceUtilities() {
   frontend::Links().screen_capture = std::make_unique<ScreenCapture>();
   frontend::Links().firmware_update = std::make_unique<FirmwareUpdate>();
   frontend::Links().secure_erase = std::make_unique<SecureErasePage>();
+  frontend::Links().tuning_wizard = std::make_unique<TuningWizard>();
   boot::Links().secure_erase = std::make_unique<SecureEraseRequest>();
   boot::Links().oc_profile = std::make_unique<OcProfile>();
 }
