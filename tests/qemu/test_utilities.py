@@ -11,12 +11,21 @@ from kesto_build.signing import Key
 from kesto_machine import FIRMWARE, ROOT
 from kesto_machine.hardware import SHORT_SCREEN, TALL_SCREEN
 from kesto_machine.machine import differs
-from kesto_machine.tour import PAGE, area, enter_setup, next_tab, press
+from kesto_machine.tour import (
+    PAGE,
+    TAB_STRIP,
+    area,
+    enter_setup,
+    next_tab,
+    page_at_rest,
+    press,
+)
 
 TABS_TO_TOOL = 5
 WHOLE = (0, 0, 1024, 768)
 # The clock in the top bar, which may tick between a screenshot and the capture.
 CLOCK = (780, 0, 1024, 100)
+FIRST_ROW = (16, 146, 796, 194)
 
 
 def settled(machine):
@@ -158,3 +167,35 @@ def test_a_tampered_capsule_is_refused_and_the_sample_is_flashed(power_on, state
     press(machine, "ret", WHOLE)
     machine.wait_for("flash: wrote 0105")
     machine.wait_for("board: firmware 0105", seconds=60)
+
+
+def test_a_profile_on_the_stick_brings_a_changed_setting_back(power_on, state, keep_picture):
+    machine = power_on()
+    enter_setup(machine)
+    before = next_tab(machine)
+    row = area(before, FIRST_ROW)
+    for _ in range(TABS_TO_TOOL - 1):
+        next_tab(machine)
+    for key in ("down", "down", "ret", "f2", *machine.keys_for("oc1"), "ret"):
+        press(machine, key, WHOLE)
+    machine.wait_until(lambda: "OC1.CMO" in [n.upper() for n in state.usb.names()], "oc1.CMO")
+    for key in ("ret", "esc", "ret"):
+        press(machine, key, WHOLE)
+
+    for _ in range(TABS_TO_TOOL - 1):
+        press(machine, "left", TAB_STRIP)
+    page_at_rest(machine)
+    changed = press(machine, "shift+equal", PAGE)
+    assert differs(before, changed, row)
+
+    for _ in range(TABS_TO_TOOL - 1):
+        next_tab(machine)
+    for key in ("ret", "ret", "ret"):
+        press(machine, key, WHOLE)
+    keep_picture("utilities_768_profile_loaded", machine.settled_screen())
+    for key in ("ret", "esc", "ret"):
+        press(machine, key, WHOLE)
+    for _ in range(TABS_TO_TOOL - 1):
+        press(machine, "left", TAB_STRIP)
+    after = page_at_rest(machine)
+    assert not differs(before, after, row)
