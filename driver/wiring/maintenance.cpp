@@ -4,6 +4,8 @@
 #include "utilities/capture/screen_capture.h"
 #include "utilities/erase/erase_page.h"
 #include "utilities/flash/flash_page.h"
+#include "utilities/flash/internet_route.h"
+#include "utilities/net/update_flow.h"
 #include "utilities/profiles/profile_page.h"
 
 namespace driver {
@@ -40,6 +42,7 @@ void ConnectMaintenanceUtilities() {
   frontend::Links().secure_erase = std::make_unique<SecureErasePage>();
   boot::Links().secure_erase = std::make_unique<SecureEraseRequest>();
   boot::Links().oc_profile = std::make_unique<OcProfile>();
+  utilities::InternetRouteLink() = utilities::net::MakeInternetRoute();
 }
 
 }  // namespace driver
