@@ -46,24 +46,20 @@ StringId TitleOf(ConnectionPanel panel) {
   return StringId::NetworkConnection;
 }
 
-// A panel's buttons, from the right edge leftwards in the order given.
-Layout Buttons(std::initializer_list<Layout> buttons) {
-  Layout row = Group().At(0, 0).Size(kWidth, kButtonTop + kButtonHeight);
+// The panel's buttons go along its bottom, right-aligned, in the order given.
+Layout Panel(const ConnectionView& view, ConnectionPanel panel,
+             std::initializer_list<Layout> children, std::initializer_list<Layout> buttons) {
+  Layout group = Group()
+                     .At(0, 0)
+                     .Size(kWidth, kButtonTop + kButtonHeight + kMargin)
+                     .ShownIf([&view, panel] { return view.panel == panel; })
+                     .Holding(children);
   int x = kWidth - kMargin - static_cast<int>(buttons.size()) * (kButtonWidth + 12) + 12;
   for (Layout button : buttons) {
-    row.Add(button.At(x, kButtonTop));
+    group.Add(button.At(x, kButtonTop));
     x += kButtonWidth + 12;
   }
-  return row;
-}
-
-Layout Panel(const ConnectionView& view, ConnectionPanel panel,
-             std::initializer_list<Layout> children) {
-  return Group()
-      .At(0, 0)
-      .Size(kWidth, kButtonTop + kButtonHeight + kMargin)
-      .ShownIf([&view, panel] { return view.panel == panel; })
-      .Holding(children);
+  return group;
 }
 
 Layout Lead(StringId text) { return Body().At(kLeft, kTop).Width(kContentWidth).Text(text); }
@@ -99,12 +95,12 @@ Layout TypePanel(const ConnectionView& view, const ConnectionActions& actions) {
                    MethodTile(view, actions, Pppoe, ConnectionNode::PppoeButton,
                               StringId::PppoeMethod, 1),
                    MethodTile(view, actions, FixedIp, ConnectionNode::FixedIpButton,
-                              StringId::FixedIpMethod, 2),
-                   Buttons({PushButton(StringId::Next, actions.next).EnabledIf([&view] {
+                              StringId::FixedIpMethod, 2)
+               },
+                   {PushButton(StringId::Next, actions.next).EnabledIf([&view] {
                               return view.pending != None;
                             }),
-                            PushButton(StringId::UpdateCancel, actions.cancel)}),
-               });
+                            PushButton(StringId::UpdateCancel, actions.cancel)});
 }
 
 // Only printable ASCII goes to the access concentrator.
@@ -134,14 +130,16 @@ Layout PppoePanel(const ConnectionView& view, const ConnectionActions& actions, 
                    Label(StringId::AccountLabel, kRowTop),
                    AccountBox(ConnectionNode::Account, gui::ValueKind::Text, account, kRowTop),
                    Label(StringId::PasswordLabel, second),
-                   AccountBox(ConnectionNode::Password, gui::ValueKind::Password, password, second),
-                   Buttons({PushButton(StringId::BackButton, actions.back),
-                            PushButton(StringId::UpdateOk, actions.details_ok)}),
-               });
+                   AccountBox(ConnectionNode::Password, gui::ValueKind::Password, password, second)
+               },
+                   {PushButton(StringId::BackButton, actions.back),
+                            PushButton(StringId::UpdateOk, actions.details_ok)});
 }
 
 Layout OctetBox(const ConnectionView& view, size_t index, int x, int top) {
-  const uint64_t maximum = index % 4 == 0 ? 223 : 255;
+  // An address's first octet stays below the multicast range; a mask's may be anything.
+  constexpr size_t kMaskRow = 1;
+  const uint64_t maximum = index % 4 == 0 && index / 4 != kMaskRow ? 223 : 255;
   return EditBox(NodeId(ConnectionNode::Octet)[index])
       .At(x, top)
       .Size(kOctetWidth, kFieldHeight)
@@ -157,13 +155,13 @@ Layout OctetBox(const ConnectionView& view, size_t index, int x, int top) {
 
 Layout AddressRow(const ConnectionView& view, size_t row, StringId label) {
   const int top = kRowTop + static_cast<int>(row) * kRowPitch;
-  Layout group = Group().At(0, 0).Size(kWidth, top + kFieldHeight);
-  group.Add(Label(label, top));
+  Layout group = Group().At(0, top).Size(kWidth, kFieldHeight);
+  group.Add(Label(label, 0));
   for (size_t i = 0; i < 4; ++i) {
     const int x = kFieldLeft + static_cast<int>(i) * kOctetPitch;
-    group.Add(OctetBox(view, row * 4 + i, x, top));
+    group.Add(OctetBox(view, row * 4 + i, x, 0));
     if (i < 3) {
-      group.Add(Heading().At(x + kOctetWidth, top).Size(kOctetPitch - kOctetWidth, kFieldHeight)
+      group.Add(Heading().At(x + kOctetWidth, 0).Size(kOctetPitch - kOctetWidth, kFieldHeight)
                     .Set(kAlignCentre)
                     .Text(StringId::OctetDot));
     }
@@ -178,10 +176,10 @@ Layout FixedIpPanel(const ConnectionView& view, const ConnectionActions& actions
                    AddressRow(view, 0, StringId::IpAddressLabel),
                    AddressRow(view, 1, StringId::SubnetMaskLabel),
                    AddressRow(view, 2, StringId::GatewayLabel),
-                   AddressRow(view, 3, StringId::DnsServerLabel),
-                   Buttons({PushButton(StringId::BackButton, actions.back),
-                            PushButton(StringId::UpdateOk, actions.details_ok)}),
-               });
+                   AddressRow(view, 3, StringId::DnsServerLabel)
+               },
+                   {PushButton(StringId::BackButton, actions.back),
+                            PushButton(StringId::UpdateOk, actions.details_ok)});
 }
 
 Layout LatestFilePanel(const ConnectionView& view, const ConnectionActions& actions) {
@@ -200,11 +198,11 @@ Layout LatestFilePanel(const ConnectionView& view, const ConnectionActions& acti
                        .At(kLeft, kTop + 164)
                        .Width(kContentWidth)
                        .Text(StringId::DownloadingWait)
-                       .ShownIf([&view] { return view.downloading; }),
-                   Buttons({PushButton(StringId::UpdateOk, actions.download,
+                       .ShownIf([&view] { return view.downloading; })
+               },
+                   {PushButton(StringId::UpdateOk, actions.download,
                                        ConnectionNode::DownloadButton),
-                            PushButton(StringId::UpdateCancel, actions.cancel)}),
-               });
+                            PushButton(StringId::UpdateCancel, actions.cancel)});
 }
 
 Layout ResultPanel(const ConnectionView& view, const ConnectionActions& actions) {
@@ -216,10 +214,10 @@ Layout ResultPanel(const ConnectionView& view, const ConnectionActions& actions)
                    Paragraph()
                        .At(kLeft, kTop + 48)
                        .Size(kContentWidth, 120)
-                       .Text([&view] { return engine::GetEngineString(view.result[1]); }),
-                   Buttons({PushButton(StringId::UpdateOk, actions.result_ok,
-                                       ConnectionNode::ResultOk)}),
-               });
+                       .Text([&view] { return engine::GetEngineString(view.result[1]); })
+               },
+                   {PushButton(StringId::UpdateOk, actions.result_ok,
+                                       ConnectionNode::ResultOk)});
 }
 
 }  // namespace
