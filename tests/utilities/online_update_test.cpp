@@ -156,10 +156,11 @@ TEST_F(OnlineUpdate, FixedAddressAsksItsServerOnceAndThePublicOneTwice) {
   ASSERT_TRUE(OpenInternetRoute());
   ASSERT_TRUE(Connect("Fixed IP"));
   ASSERT_TRUE(Shows("Please enter the following addresses:"));
-  for (const char* octet : {"10", "0", "0", "20", "255", "255", "255", "0", "10", "0", "0", "1",
-                            "10", "0", "0", "53"}) {
-    machine.Type(std::u16string(octet, octet + std::strlen(octet)));
-    machine.Press(CHAR_TAB);
+  const char* octets[] = {"10", "0", "0", "20", "255", "255", "255", "0",
+                          "10", "0", "0", "1",  "10",  "0",   "0",   "53"};
+  for (int i = 0; i < 16; ++i) {
+    machine.Click(448 + i % 4 * 88, 325 + i / 4 * 46);  // The boxes, row by row.
+    machine.Type(std::u16string(octets[i], octets[i] + std::strlen(octets[i])));
   }
   SavePicture("online_fixed_ip");
   ASSERT_TRUE(ClickText("OK"));
@@ -196,12 +197,3 @@ TEST_F(OnlineUpdate, SwitchingTheNetworkOnAsksFirstAndThenRestarts) {
 }
 
 }  // namespace
-namespace {
-TEST_F(OnlineUpdate, DebugKeys) {
-  ASSERT_TRUE(OpenInternetRoute());
-  machine.Press(host::kEnter);
-  SavePicture("dbg1");
-  ASSERT_TRUE(ClickText("PPPoE"));
-  SavePicture("dbg2");
-}
-}
