@@ -45,13 +45,15 @@ void Complete(EFI_EVENT event, EFI_STATUS& status, EFI_STATUS value) {
 }  // namespace
 
 struct Network::DhcpChild : Child {
-  Face<EFI_DHCP4_PROTOCOL, DhcpChild> face{{GetModeData, Configure, Start, nullptr, nullptr, Stop,
-                              nullptr,     nullptr,   nullptr}, this};
+  Face<EFI_DHCP4_PROTOCOL, DhcpChild> face{
+      {GetModeData, Configure, Start, nullptr, nullptr, Stop, nullptr, nullptr, nullptr}, this};
   EFI_DHCP4_PROTOCOL& protocol = face.protocol;
   EFI_DHCP4_MODE_DATA mode{};
 
   using Child::Child;
-  static DhcpChild& Of(EFI_DHCP4_PROTOCOL* self) { return *reinterpret_cast<Face<EFI_DHCP4_PROTOCOL, DhcpChild>*>(self)->owner; }
+  static DhcpChild& Of(EFI_DHCP4_PROTOCOL* self) {
+    return *reinterpret_cast<Face<EFI_DHCP4_PROTOCOL, DhcpChild>*>(self)->owner;
+  }
 
   static EFI_STATUS EFIAPI GetModeData(EFI_DHCP4_PROTOCOL* self, EFI_DHCP4_MODE_DATA* mode) {
     *mode = Of(self).mode;
@@ -94,8 +96,8 @@ struct Network::DhcpChild : Child {
 };
 
 struct Network::UdpChild : Child {
-  Face<EFI_UDP4_PROTOCOL, UdpChild> face{{GetModeData, Configure, nullptr, Routes, Transmit, Receive, Cancel,
-                             PollUdp}, this};
+  Face<EFI_UDP4_PROTOCOL, UdpChild> face{
+      {GetModeData, Configure, nullptr, Routes, Transmit, Receive, Cancel, PollUdp}, this};
   EFI_UDP4_PROTOCOL& protocol = face.protocol;
   std::optional<EFI_UDP4_CONFIG_DATA> config;
   std::deque<Datagram> inbox;
@@ -108,7 +110,9 @@ struct Network::UdpChild : Child {
     Boot().CreateEvent(0, TPL_CALLBACK, nullptr, nullptr, &recycle);
   }
   ~UdpChild() override { Boot().CloseEvent(recycle); }
-  static UdpChild& Of(EFI_UDP4_PROTOCOL* self) { return *reinterpret_cast<Face<EFI_UDP4_PROTOCOL, UdpChild>*>(self)->owner; }
+  static UdpChild& Of(EFI_UDP4_PROTOCOL* self) {
+    return *reinterpret_cast<Face<EFI_UDP4_PROTOCOL, UdpChild>*>(self)->owner;
+  }
 
   size_t pending() const override { return receiving != nullptr ? 1 : 0; }
   void CancelAll() override {
@@ -205,8 +209,9 @@ struct Network::UdpChild : Child {
 };
 
 struct Network::TcpChild : Child {
-  Face<EFI_TCP4_PROTOCOL, TcpChild> face{{GetModeData, Configure, Routes, Connect, nullptr,
-                             Transmit,    Receive,   Close,  Cancel,  PollTcp}, this};
+  Face<EFI_TCP4_PROTOCOL, TcpChild> face{
+      {GetModeData, Configure, Routes, Connect, nullptr, Transmit, Receive, Close, Cancel, PollTcp},
+      this};
   EFI_TCP4_PROTOCOL& protocol = face.protocol;
   std::optional<EFI_TCP4_CONFIG_DATA> config;
   std::optional<size_t> connection;  // Into network.connections.
@@ -216,7 +221,9 @@ struct Network::TcpChild : Child {
   bool closed_by_peer = false;
 
   using Child::Child;
-  static TcpChild& Of(EFI_TCP4_PROTOCOL* self) { return *reinterpret_cast<Face<EFI_TCP4_PROTOCOL, TcpChild>*>(self)->owner; }
+  static TcpChild& Of(EFI_TCP4_PROTOCOL* self) {
+    return *reinterpret_cast<Face<EFI_TCP4_PROTOCOL, TcpChild>*>(self)->owner;
+  }
 
   size_t pending() const override { return receiving != nullptr ? 1 : 0; }
   void DropByPeer() override {
@@ -278,8 +285,7 @@ struct Network::TcpChild : Child {
 
   static EFI_STATUS EFIAPI GetModeData(EFI_TCP4_PROTOCOL* self, Tcp4ConnectionState* state,
                                        EFI_TCP4_CONFIG_DATA* config, EFI_IP4_MODE_DATA*,
-                                       EFI_MANAGED_NETWORK_CONFIG_DATA*,
-                                       EFI_SIMPLE_NETWORK_MODE*) {
+                                       EFI_MANAGED_NETWORK_CONFIG_DATA*, EFI_SIMPLE_NETWORK_MODE*) {
     TcpChild& child = Of(self);
     if (state != nullptr) {
       *state = child.connection ? Tcp4ConnectionState::Established : Tcp4ConnectionState::Closed;
@@ -355,8 +361,8 @@ struct Network::TcpChild : Child {
   }
   static EFI_STATUS EFIAPI Cancel(EFI_TCP4_PROTOCOL* self, EFI_TCP4_COMPLETION_TOKEN* token) {
     TcpChild& child = Of(self);
-    if (token != nullptr && (child.receiving == nullptr ||
-                             token != &child.receiving->CompletionToken)) {
+    if (token != nullptr &&
+        (child.receiving == nullptr || token != &child.receiving->CompletionToken)) {
       return EFI_NOT_FOUND;
     }
     child.CancelAll();

@@ -164,11 +164,13 @@ TEST_F(NetClients, IndexAndDownloadShareOneConnection) {
   const std::string index = net_fixtures::IndexText(
       {{4011, "/f/X.zip"}, {4012, "\\files\\board\\New.zip"}, {4010, "/f/Y.zip"}});
   network.http_peer = [&](Network::Connection&, const std::string& request) {
-    if (request.starts_with("GET /firmware/idx")) return Network::Response{{HttpResponseText(index)}};
+    if (request.starts_with("GET /firmware/idx"))
+      return Network::Response{{HttpResponseText(index)}};
     const std::string response = HttpResponseText(Text(archive));
     // The header and body come split across small segments.
     std::vector<std::string> segments;
-    for (size_t at = 0; at < response.size(); at += 3000) segments.push_back(response.substr(at, 3000));
+    for (size_t at = 0; at < response.size(); at += 3000)
+      segments.push_back(response.substr(at, 3000));
     return Network::Response{segments};
   };
   auto& usb = firmware.AddFileSystem(host::UsbPath(1));
@@ -193,7 +195,8 @@ TEST_F(NetClients, IndexAndDownloadShareOneConnection) {
   EXPECT_TRUE(SameBytes({static_cast<uint8_t*>(data), size}, image));
   ASSERT_EQ(network.connections.size(), 1u);
   ASSERT_EQ(network.connections[0].requests.size(), 2u);
-  EXPECT_TRUE(network.connections[0].requests[1].starts_with("GET /files/board/New.zip HTTP/1.1\r\n"));
+  EXPECT_TRUE(
+      network.connections[0].requests[1].starts_with("GET /files/board/New.zip HTTP/1.1\r\n"));
   EXPECT_EQ(network.connections[0].remote, kServer);
   EXPECT_EQ(network.connections[0].port, 80);
   EXPECT_GT(seen.size(), 3u);
@@ -240,9 +243,8 @@ TEST_F(NetClients, FailedTransfersWriteNothing) {
   }
   EXPECT_FALSE(usb.Read(u"\\A.CAP"));
   EXPECT_FALSE(usb.Read(u"\\Download.zip"));
-  EXPECT_EQ(protocols().download->Download_File(protocols().download,
-                                                const_cast<char*>("h"), nullptr, true, true,
-                                                nullptr, nullptr),
+  EXPECT_EQ(protocols().download->Download_File(protocols().download, const_cast<char*>("h"),
+                                                nullptr, true, true, nullptr, nullptr),
             EFI_INVALID_PARAMETER);
 }
 

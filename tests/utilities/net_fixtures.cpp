@@ -78,8 +78,8 @@ std::string IndexText(const std::vector<IndexLine>& lines) {
 }
 
 std::string HttpResponseText(std::string_view body, std::string_view status) {
-  return "HTTP/1.1 " + std::string(status) + "\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
+  return "HTTP/1.1 " + std::string(status) + "\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\n\r\n" + std::string(body);
 }
 
 }  // namespace net_fixtures

@@ -17,16 +17,18 @@ using namespace utilities::net;
 using net_fixtures::DnsReply;
 using net_fixtures::ZipArchive;
 
-ByteSpan Text(std::string_view text) { return {reinterpret_cast<const uint8_t*>(text.data()), text.size()}; }
+ByteSpan Text(std::string_view text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
 
 TEST(DnsMessage, EncodesTheNameAsLabelsAndRefusesWhatDoesNotFit) {
   const Bytes query = *BuildDnsQuery("a.b.com", 0x1234);
-  const Bytes expected = {0x12, 0x34, 0x01, 0x00, 0, 1, 0, 0, 0, 0, 0, 0, 1, 'a', 1, 'b',
-                          3,    'c',  'o',  'm',  0, 0, 1, 0, 1};
+  const Bytes expected = {0x12, 0x34, 0x01, 0x00, 0,   1,   0,   0, 0, 0, 0, 0, 1,
+                          'a',  1,    'b',  3,    'c', 'o', 'm', 0, 0, 1, 0, 1};
   EXPECT_EQ(query, expected);
-  for (const std::string& bad : {std::string(), std::string("a..b"), std::string("a.b."),
-                                 std::string(32, 'x') + ".com", std::string(60, 'x') + "." +
-                                     std::string(30, 'y') + "." + std::string(30, 'z')}) {
+  for (const std::string& bad :
+       {std::string(), std::string("a..b"), std::string("a.b."), std::string(32, 'x') + ".com",
+        std::string(60, 'x') + "." + std::string(30, 'y') + "." + std::string(30, 'z')}) {
     EXPECT_EQ(BuildDnsQuery(bad, 1).status(), EFI_INVALID_PARAMETER) << bad;
   }
   EXPECT_TRUE(BuildDnsQuery(std::string(31, 'x') + ".com", 1));
@@ -65,8 +67,8 @@ TEST(DnsMessage, RefusesRepliesThatDoNotAnswerTheQuery) {
 
 TEST(DnsMessage, ClockNumberMixesTheFieldsOfTheTime) {
   const EFI_TIME time{2024, 3, 15, 12, 34, 56, 0, 0x01020304, 0, 0, 0};
-  EXPECT_EQ(ClockRandom32(time), ((0xF3u << 24 | 15 << 16 | 34 << 8 | 56) ^ (2024u << 7)) ^
-                                     0x01020304u);
+  EXPECT_EQ(ClockRandom32(time),
+            ((0xF3u << 24 | 15 << 16 | 34 << 8 | 56) ^ (2024u << 7)) ^ 0x01020304u);
 }
 
 class HttpMessage : public testing::Test {
@@ -104,10 +106,9 @@ std::string BodyOf(const Result<PoolBuffer>& body) {
 
 TEST_F(HttpMessage, ReadsHeadersAndBodiesThatComeInPieces) {
   EXPECT_EQ(BodyOf(Receive({"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"})), "hello");
-  EXPECT_EQ(BodyOf(Receive({"HTTP/1.1 200 OK\r\ncontent-length:3\r\n\r", "\nab", "cdef"})),
-            "abc");
-  EXPECT_EQ(BodyOf(Receive({"HTTP/1.1 2", "00 OK\r\nServer: x\r\nCONTENT-LENGTH: 4  \r\n",
-                            "\r\n", "wx", "yz"})),
+  EXPECT_EQ(BodyOf(Receive({"HTTP/1.1 200 OK\r\ncontent-length:3\r\n\r", "\nab", "cdef"})), "abc");
+  EXPECT_EQ(BodyOf(Receive({"HTTP/1.1 2", "00 OK\r\nServer: x\r\nCONTENT-LENGTH: 4  \r\n", "\r\n",
+                            "wx", "yz"})),
             "wxyz");
   HttpResponse response(100);
   EXPECT_FALSE(*response.Take(Text("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nab")));
@@ -132,8 +133,8 @@ TEST_F(HttpMessage, RefusesResponsesThatCannotBeTaken) {
 }
 
 TEST(UpdateIndex, ReadsAnEntryAndPicksTheHighestVersion) {
-  const UpdateIndex one = AnalyzeIdx(
-      "<version>\t4012\r\n<release-date> 07/06/2018\r\n<path>/files/board/X.zip\r\n");
+  const UpdateIndex one =
+      AnalyzeIdx("<version>\t4012\r\n<release-date> 07/06/2018\r\n<path>/files/board/X.zip\r\n");
   ASSERT_EQ(one.entries.size(), 1u);
   const UpdateIndexEntry& entry = one.entries[0];
   EXPECT_EQ(entry.version, 4012u);
@@ -145,9 +146,9 @@ TEST(UpdateIndex, ReadsAnEntryAndPicksTheHighestVersion) {
   EXPECT_EQ(DownloadPathOf(entry), "/files/board/X.zip");
 
   const UpdateIndex three = AnalyzeIdx(net_fixtures::IndexText({{4011, "\\pub\\A.zip"},
-                                                                 {4012, "\\pub\\B.zip"},
-                                                                 {4010, "/pub/C.zip"},
-                                                                 {4012, "/pub/D.zip"}}));
+                                                                {4012, "\\pub\\B.zip"},
+                                                                {4010, "/pub/C.zip"},
+                                                                {4012, "/pub/D.zip"}}));
   EXPECT_EQ(three.entries.size(), 4u);
   EXPECT_EQ(three.newest.version, 4012u);
   EXPECT_TRUE(three.newest.name == u"B.zip");
@@ -163,8 +164,10 @@ TEST(UpdateIndex, OffersOnlyWholeEntries) {
   EXPECT_EQ(cut.newest.version, kNoListedVersion);
   EXPECT_TRUE(cut.newest.name.empty());
   // No separator, or a path longer than the update can fetch, is no candidate either.
-  const UpdateIndex odd = AnalyzeIdx(net_fixtures::IndexText(
-      {{5000, "noslash.zip"}, {6000, "/" + std::string(300, 'p') + "/X.zip"}, {4000, "/ok/Y.zip"}}));
+  const UpdateIndex odd =
+      AnalyzeIdx(net_fixtures::IndexText({{5000, "noslash.zip"},
+                                          {6000, "/" + std::string(300, 'p') + "/X.zip"},
+                                          {4000, "/ok/Y.zip"}}));
   EXPECT_EQ(odd.newest.version, 4000u);
   // LF-only lines keep the whole name.
   EXPECT_TRUE(AnalyzeIdx("<version> 4000\n<release-date> 1/1/2001\n<path>/a/N.zip\n").newest.name ==
@@ -218,7 +221,11 @@ TEST_F(Zip, RefusesDamagedOrOversizedArchives) {
   EXPECT_EQ(status([&](Bytes& b) { put32(b, 22, 0xFFFFFFF0); }), EFI_OUT_OF_RESOURCES);
   EXPECT_EQ(status([&](Bytes& b) { put32(b, 22, 4000); }), EFI_BUFFER_TOO_SMALL);
   EXPECT_EQ(status([&](Bytes& b) { put32(b, 22, 6000); }), EFI_VOLUME_CORRUPTED);
-  EXPECT_EQ(status([](Bytes& b) { b[26] = 0xFF; b[27] = 0xFF; }), EFI_BAD_BUFFER_SIZE);
+  EXPECT_EQ(status([](Bytes& b) {
+              b[26] = 0xFF;
+              b[27] = 0xFF;
+            }),
+            EFI_BAD_BUFFER_SIZE);
   EXPECT_EQ(status([](Bytes& b) { b[8] = 0; }), EFI_UNSUPPORTED);  // Stored, not deflated.
   EXPECT_EQ(status([](Bytes& b) { b.resize(20); }), EFI_VOLUME_CORRUPTED);
   EXPECT_EQ(status([](Bytes& b) { b.resize(b.size() / 2); }), EFI_VOLUME_CORRUPTED);

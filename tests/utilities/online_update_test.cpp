@@ -1,8 +1,9 @@
+#include "settings/online_update.h"
+
 #include <cstring>
 
 #include "frontend/session/resume_requests.h"
 #include "protocols/network_stack_variable.h"
-#include "settings/online_update.h"
 #include "tests/host_firmware/network.h"
 #include "tests/support/setup_fixture.h"
 #include "tests/utilities/fake_flash_driver.h"
@@ -46,8 +47,8 @@ class OnlineUpdate : public SetupTest {
   }
 
   void EnableNetworkStack(uint8_t enabled) {
-    machine.variables().Set(platform::kVariableOf<NetworkStackVariable>,
-                            platform::kStoredVariable, BytesOf(NetworkStackVariable{enabled}));
+    machine.variables().Set(platform::kVariableOf<NetworkStackVariable>, platform::kStoredVariable,
+                            BytesOf(NetworkStackVariable{enabled}));
     SetupVariable setup = StoredSetup();
     setup.network_rom_policy = OptionRomPolicy::UefiFirst;
     machine.variables().Set(platform::kVariableOf<SetupVariable>, platform::kStoredVariable,
@@ -59,9 +60,9 @@ class OnlineUpdate : public SetupTest {
       machine.handles().Install<FLASH_UPDATE_PROTOCOL>(&driver);
       return EFI_SUCCESS;
     });
-    return WithCapsuleHeader(NestedInLzma(FirmwareVolume({FfsFile(
-        FLASH_UPDATE_PROTOCOL::kDriverFile, EFI_FV_FILETYPE_DRIVER,
-        Section(EFI_SECTION_PE32, code))})));
+    return WithCapsuleHeader(NestedInLzma(
+        FirmwareVolume({FfsFile(FLASH_UPDATE_PROTOCOL::kDriverFile, EFI_FV_FILETYPE_DRIVER,
+                                Section(EFI_SECTION_PE32, code))})));
   }
 
   bool OpenInternetRoute() {
@@ -190,8 +191,10 @@ TEST_F(OnlineUpdate, SwitchingTheNetworkOnAsksFirstAndThenRestarts) {
   ASSERT_TRUE(Shows("enables the network-related items"));
   ASSERT_TRUE(ClickText("Yes"));
   ASSERT_TRUE(machine.RunUntilReset(2000));
-  EXPECT_EQ(machine.variables().GetAs<NetworkStackVariable>(
-                platform::kVariableOf<NetworkStackVariable>)->enabled, 1);
+  EXPECT_EQ(machine.variables()
+                .GetAs<NetworkStackVariable>(platform::kVariableOf<NetworkStackVariable>)
+                ->enabled,
+            1);
   EXPECT_EQ(StoredSetup().network_rom_policy, OptionRomPolicy::UefiFirst);
   EXPECT_EQ(machine.variables().GetAs<uint8_t>(frontend::kEnterPexoUpdate), 1);
 }

@@ -42,8 +42,7 @@ EFI_STATUS AwaitLease(EFI_DHCP4_PROTOCOL& dhcp) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS CableInit(KESTO_CABLE_PROTOCOL* self, EFI_HANDLE device,
-                     EFI_IP4_IPCONFIG_DATA* result) {
+EFI_STATUS CableInit(KESTO_CABLE_PROTOCOL* self, EFI_HANDLE device, EFI_IP4_IPCONFIG_DATA* result) {
   if (self == nullptr || device == nullptr || result == nullptr) {
     Trace(u"Cable_Init invalid parameters!\n", EFI_INVALID_PARAMETER);
     return EFI_INVALID_PARAMETER;
@@ -58,7 +57,8 @@ EFI_STATUS CableInit(KESTO_CABLE_PROTOCOL* self, EFI_HANDLE device,
   TRY(dhcp.GetModeData(&dhcp, &mode));
   if (mode.State != Dhcp4State::Bound) {
     EFI_DHCP4_CONFIG_DATA config = mode.ConfigData;
-    auto* request = reinterpret_cast<EFI_DHCP4_PACKET_OPTION*>(const_cast<uint8_t*>(kParameterRequest));
+    auto* request =
+        reinterpret_cast<EFI_DHCP4_PACKET_OPTION*>(const_cast<uint8_t*>(kParameterRequest));
     config.OptionCount = 1;
     config.OptionList = &request;
     if (const EFI_STATUS status = dhcp.Configure(&dhcp, &config); IsError(status)) {
@@ -81,7 +81,8 @@ EFI_STATUS CableInit(KESTO_CABLE_PROTOCOL* self, EFI_HANDLE device,
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI DeviceHandle(KESTO_CABLE_PROTOCOL* /*self*/, size_t* count, EFI_HANDLE** handles) {
+EFI_STATUS EFIAPI DeviceHandle(KESTO_CABLE_PROTOCOL* /*self*/, size_t* count,
+                               EFI_HANDLE** handles) {
   const EFI_STATUS status =
       LocateDeviceHandles(EFI_DHCP4_SERVICE_BINDING_PROTOCOL::kGuid, count, handles);
   if (IsError(status)) Trace(u"Locate Handle Buffer support Ip4 Config2 = %r\n", status);

@@ -1,9 +1,9 @@
 #include "utilities/net/connection_page.h"
 
+#include "engine/hii/strings.h"
 #include "frontend/parts.h"
 #include "generated/image_ids.h"
 #include "generated/string_ids.h"
-#include "engine/hii/strings.h"
 #include "gui/widgets/item_event.h"
 
 namespace utilities::net {
@@ -71,36 +71,35 @@ Layout Label(StringId text, int top) {
 Layout MethodTile(const ConnectionView& view, const ConnectionActions& actions,
                   ConnectionMethod method, ConnectionNode id, StringId text, int index) {
   const int x = kLeft + index * (kTileWidth + kPadding);
-  return Group().At(x, kRowTop).Size(kTileWidth, kTileHeight).Holding({
-      PushButton(text, [&actions, method] { actions.choose_method(method); }, id)
-          .Style(kFieldColours)
-          .Style(kControlText)
-          .Set({gui::PropertyId::FillColourFocused, kFocusFill})
-          .Set({gui::PropertyId::FillColourHoverFocused, kFocusFill})
-          .At(0, 0)
-          .Size(kTileWidth, kTileHeight),
-      SmallIcon(ImageId::DoneIcon)
-          .At(kTileWidth - kIconSize - kGap, kGap)
-          .ShownIf([&view, method] { return view.pending == method; }),
-  });
+  return Group()
+      .At(x, kRowTop)
+      .Size(kTileWidth, kTileHeight)
+      .Holding({
+          PushButton(
+              text, [&actions, method] { actions.choose_method(method); }, id)
+              .Style(kFieldColours)
+              .Style(kControlText)
+              .Set({gui::PropertyId::FillColourFocused, kFocusFill})
+              .Set({gui::PropertyId::FillColourHoverFocused, kFocusFill})
+              .At(0, 0)
+              .Size(kTileWidth, kTileHeight),
+          SmallIcon(ImageId::DoneIcon)
+              .At(kTileWidth - kIconSize - kGap, kGap)
+              .ShownIf([&view, method] { return view.pending == method; }),
+      });
 }
 
 Layout TypePanel(const ConnectionView& view, const ConnectionActions& actions) {
   using enum ConnectionMethod;
-  return Panel(view, ConnectionPanel::Type,
-               {
-                   Lead(StringId::SelectConnectionType),
-                   MethodTile(view, actions, Dhcp, ConnectionNode::DhcpButton,
-                              StringId::DhcpMethod, 0),
-                   MethodTile(view, actions, Pppoe, ConnectionNode::PppoeButton,
-                              StringId::PppoeMethod, 1),
-                   MethodTile(view, actions, FixedIp, ConnectionNode::FixedIpButton,
-                              StringId::FixedIpMethod, 2)
-               },
-                   {PushButton(StringId::Next, actions.next).EnabledIf([&view] {
-                              return view.pending != None;
-                            }),
-                            PushButton(StringId::UpdateCancel, actions.cancel)});
+  return Panel(
+      view, ConnectionPanel::Type,
+      {Lead(StringId::SelectConnectionType),
+       MethodTile(view, actions, Dhcp, ConnectionNode::DhcpButton, StringId::DhcpMethod, 0),
+       MethodTile(view, actions, Pppoe, ConnectionNode::PppoeButton, StringId::PppoeMethod, 1),
+       MethodTile(view, actions, FixedIp, ConnectionNode::FixedIpButton, StringId::FixedIpMethod,
+                  2)},
+      {PushButton(StringId::Next, actions.next).EnabledIf([&view] { return view.pending != None; }),
+       PushButton(StringId::UpdateCancel, actions.cancel)});
 }
 
 // Only printable ASCII goes to the access concentrator.
@@ -125,15 +124,12 @@ Layout PppoePanel(const ConnectionView& view, const ConnectionActions& actions, 
                   size_t password) {
   const int second = kRowTop + kRowPitch;
   return Panel(view, ConnectionPanel::PppoeAccount,
-               {
-                   Lead(StringId::EnterPppoeAccount),
-                   Label(StringId::AccountLabel, kRowTop),
-                   AccountBox(ConnectionNode::Account, gui::ValueKind::Text, account, kRowTop),
-                   Label(StringId::PasswordLabel, second),
-                   AccountBox(ConnectionNode::Password, gui::ValueKind::Password, password, second)
-               },
-                   {PushButton(StringId::BackButton, actions.back),
-                            PushButton(StringId::UpdateOk, actions.details_ok)});
+               {Lead(StringId::EnterPppoeAccount), Label(StringId::AccountLabel, kRowTop),
+                AccountBox(ConnectionNode::Account, gui::ValueKind::Text, account, kRowTop),
+                Label(StringId::PasswordLabel, second),
+                AccountBox(ConnectionNode::Password, gui::ValueKind::Password, password, second)},
+               {PushButton(StringId::BackButton, actions.back),
+                PushButton(StringId::UpdateOk, actions.details_ok)});
 }
 
 Layout OctetBox(const ConnectionView& view, size_t index, int x, int top) {
@@ -145,7 +141,9 @@ Layout OctetBox(const ConnectionView& view, size_t index, int x, int top) {
       .Size(kOctetWidth, kFieldHeight)
       .Set(kAlignCentre)
       .Set({gui::PropertyId::CommitOnChange, true})
-      .List([maximum] { return gui::NumberLimits{0, maximum, 1}; })
+      .List([maximum] {
+        return gui::NumberLimits{0, maximum, 1};
+      })
       .Value(gui::ValueKind::Signed16,
              [&view, index] { return static_cast<uint64_t>((*view.octets)[index]); })
       .OnNumber([&view, index, maximum](uint64_t value) {
@@ -161,7 +159,9 @@ Layout AddressRow(const ConnectionView& view, size_t row, StringId label) {
     const int x = kFieldLeft + static_cast<int>(i) * kOctetPitch;
     group.Add(OctetBox(view, row * 4 + i, x, 0));
     if (i < 3) {
-      group.Add(Heading().At(x + kOctetWidth, 0).Size(kOctetPitch - kOctetWidth, kFieldHeight)
+      group.Add(Heading()
+                    .At(x + kOctetWidth, 0)
+                    .Size(kOctetPitch - kOctetWidth, kFieldHeight)
                     .Set(kAlignCentre)
                     .Text(StringId::OctetDot));
     }
@@ -170,54 +170,41 @@ Layout AddressRow(const ConnectionView& view, size_t row, StringId label) {
 }
 
 Layout FixedIpPanel(const ConnectionView& view, const ConnectionActions& actions) {
-  return Panel(view, ConnectionPanel::FixedIp,
-               {
-                   Lead(StringId::EnterAddresses),
-                   AddressRow(view, 0, StringId::IpAddressLabel),
-                   AddressRow(view, 1, StringId::SubnetMaskLabel),
-                   AddressRow(view, 2, StringId::GatewayLabel),
-                   AddressRow(view, 3, StringId::DnsServerLabel)
-               },
-                   {PushButton(StringId::BackButton, actions.back),
-                            PushButton(StringId::UpdateOk, actions.details_ok)});
+  return Panel(
+      view, ConnectionPanel::FixedIp,
+      {Lead(StringId::EnterAddresses), AddressRow(view, 0, StringId::IpAddressLabel),
+       AddressRow(view, 1, StringId::SubnetMaskLabel), AddressRow(view, 2, StringId::GatewayLabel),
+       AddressRow(view, 3, StringId::DnsServerLabel)},
+      {PushButton(StringId::BackButton, actions.back),
+       PushButton(StringId::UpdateOk, actions.details_ok)});
 }
 
 Layout LatestFilePanel(const ConnectionView& view, const ConnectionActions& actions) {
-  return Panel(view, ConnectionPanel::LatestFile,
-               {
-                   Lead(StringId::LatestBiosFile),
-                   Heading()
-                       .At(kLeft, kTop + 36)
-                       .Width(kContentWidth)
-                       .Text([&view] { return view.latest_name; }),
-                   Paragraph()
-                       .At(kLeft, kTop + 84)
-                       .Size(kContentWidth, 60)
-                       .Text(StringId::DownloadQuestion),
-                   Small()
-                       .At(kLeft, kTop + 164)
-                       .Width(kContentWidth)
-                       .Text(StringId::DownloadingWait)
-                       .ShownIf([&view] { return view.downloading; })
-               },
-                   {PushButton(StringId::UpdateOk, actions.download,
-                                       ConnectionNode::DownloadButton),
-                            PushButton(StringId::UpdateCancel, actions.cancel)});
+  return Panel(
+      view, ConnectionPanel::LatestFile,
+      {Lead(StringId::LatestBiosFile),
+       Heading().At(kLeft, kTop + 36).Width(kContentWidth).Text([&view] {
+         return view.latest_name;
+       }),
+       Paragraph().At(kLeft, kTop + 84).Size(kContentWidth, 60).Text(StringId::DownloadQuestion),
+       Small()
+           .At(kLeft, kTop + 164)
+           .Width(kContentWidth)
+           .Text(StringId::DownloadingWait)
+           .ShownIf([&view] { return view.downloading; })},
+      {PushButton(StringId::UpdateOk, actions.download, ConnectionNode::DownloadButton),
+       PushButton(StringId::UpdateCancel, actions.cancel)});
 }
 
 Layout ResultPanel(const ConnectionView& view, const ConnectionActions& actions) {
   return Panel(view, ConnectionPanel::Result,
-               {
-                   Heading().At(kLeft, kTop).Width(kContentWidth).Text([&view] {
-                     return engine::GetEngineString(view.result[0]);
-                   }),
-                   Paragraph()
-                       .At(kLeft, kTop + 48)
-                       .Size(kContentWidth, 120)
-                       .Text([&view] { return engine::GetEngineString(view.result[1]); })
-               },
-                   {PushButton(StringId::UpdateOk, actions.result_ok,
-                                       ConnectionNode::ResultOk)});
+               {Heading().At(kLeft, kTop).Width(kContentWidth).Text([&view] {
+                  return engine::GetEngineString(view.result[0]);
+                }),
+                Paragraph().At(kLeft, kTop + 48).Size(kContentWidth, 120).Text([&view] {
+                  return engine::GetEngineString(view.result[1]);
+                })},
+               {PushButton(StringId::UpdateOk, actions.result_ok, ConnectionNode::ResultOk)});
 }
 
 }  // namespace

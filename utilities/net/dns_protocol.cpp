@@ -11,7 +11,8 @@
 #include "utilities/net/update_addresses.h"
 
 using utilities::net::Completion;
-using Udp4Child = utilities::net::ServiceChild<EFI_UDP4_SERVICE_BINDING_PROTOCOL, EFI_UDP4_PROTOCOL>;
+using Udp4Child =
+    utilities::net::ServiceChild<EFI_UDP4_SERVICE_BINDING_PROTOCOL, EFI_UDP4_PROTOCOL>;
 
 // One resolver session: a UDP child that talks to one DNS server.
 struct DnsInstanceData {
@@ -72,8 +73,8 @@ EFI_STATUS Configure(DnsInstanceData& dns) {
     for (uint32_t i = 0; i < dns.routes->RouteTableSize; ++i) {
       EFI_IP4_ROUTE_TABLE& route = dns.routes->RouteTable[i];
       if (route.GatewayAddress == EFI_IPv4_ADDRESS{}) continue;
-      const EFI_STATUS status = udp.Routes(&udp, false, &route.SubnetAddress, &route.SubnetMask,
-                                           &route.GatewayAddress);
+      const EFI_STATUS status =
+          udp.Routes(&udp, false, &route.SubnetAddress, &route.SubnetMask, &route.GatewayAddress);
       if (IsError(status)) {
         Trace(u"Udp Add Route Fail, Status = %r\n", status);
         Trace(u"DNS add route table fail\n");
@@ -104,12 +105,12 @@ EFI_STATUS Await(DnsInstanceData& dns, Completion& completion, Token& token) {
 }
 
 EFI_STATUS Transmit(DnsInstanceData& dns, const Bytes& query) {
-  EFI_UDP4_TRANSMIT_DATA data{.UdpSessionData = &dns.session,
-                              .GatewayAddress = nullptr,
-                              .DataLength = static_cast<uint32_t>(query.size()),
-                              .FragmentCount = 1,
-                              .FragmentTable = {{static_cast<uint32_t>(query.size()),
-                                                 const_cast<uint8_t*>(query.data())}}};
+  EFI_UDP4_TRANSMIT_DATA data{
+      .UdpSessionData = &dns.session,
+      .GatewayAddress = nullptr,
+      .DataLength = static_cast<uint32_t>(query.size()),
+      .FragmentCount = 1,
+      .FragmentTable = {{static_cast<uint32_t>(query.size()), const_cast<uint8_t*>(query.data())}}};
   EFI_UDP4_COMPLETION_TOKEN token{.Event = dns.transmitted->event(), .Status = EFI_NOT_READY};
   token.Packet.TxData = &data;
   dns.transmitted->Clear();

@@ -10,7 +10,8 @@
 #include "utilities/net/net_io.h"
 #include "utilities/net/update_index.h"
 
-using Tcp4Child = utilities::net::ServiceChild<EFI_TCP4_SERVICE_BINDING_PROTOCOL, EFI_TCP4_PROTOCOL>;
+using Tcp4Child =
+    utilities::net::ServiceChild<EFI_TCP4_SERVICE_BINDING_PROTOCOL, EFI_TCP4_PROTOCOL>;
 
 // One connection of the HTTP client to the update server, and what came over it.
 struct HttpInstanceData {

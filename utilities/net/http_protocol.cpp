@@ -165,8 +165,7 @@ bool IsDropped(EFI_STATUS status) {
          status == EFI_NOT_STARTED || status == EFI_ACCESS_DENIED;
 }
 
-EFI_STATUS EFIAPI DeviceHandle(KESTO_HTTP_PROTOCOL* /*self*/, size_t* count,
-                               EFI_HANDLE** handles) {
+EFI_STATUS EFIAPI DeviceHandle(KESTO_HTTP_PROTOCOL* /*self*/, size_t* count, EFI_HANDLE** handles) {
   const EFI_STATUS status =
       LocateDeviceHandles(EFI_TCP4_SERVICE_BINDING_PROTOCOL::kGuid, count, handles);
   if (IsError(status)) Trace(u"Locate Handle Buffer = %r\n", status);
@@ -252,16 +251,16 @@ EFI_STATUS EFIAPI GetIdx(KESTO_HTTP_PROTOCOL* /*self*/, HttpInstanceData* instan
     Trace(u"HTTP_GET cmd fail\n");
     return body.status();
   }
-  instance->index =
-      AnalyzeIdx({reinterpret_cast<const char*>(body->data()), body->size()});
+  instance->index = AnalyzeIdx({reinterpret_cast<const char*>(body->data()), body->size()});
   return EFI_SUCCESS;
 }
 
 EFI_STATUS EFIAPI Disconnect(KESTO_HTTP_PROTOCOL* /*self*/, HttpInstanceData* instance) {
   if (instance == nullptr) return EFI_INVALID_PARAMETER;
   if (!instance->tcp) return EFI_NOT_STARTED;
-  EFI_TCP4_CLOSE_TOKEN token{.CompletionToken = {.Event = instance->closed->event(), .Status = EFI_NOT_READY},
-                             .AbortOnClose = false};
+  EFI_TCP4_CLOSE_TOKEN token{
+      .CompletionToken = {.Event = instance->closed->event(), .Status = EFI_NOT_READY},
+      .AbortOnClose = false};
   instance->closed->Clear();
   EFI_TCP4_PROTOCOL& tcp = *instance->tcp->get();
   TRY(tcp.Close(&tcp, &token));

@@ -30,7 +30,8 @@ class Completion {
 };
 
 // Polls until the completion is done: EFI_TIMEOUT after `timeout` (in 100 ns units).
-EFI_STATUS WaitFor(const Completion& completion, uint64_t timeout, const std::function<void()>& poll);
+EFI_STATUS WaitFor(const Completion& completion, uint64_t timeout,
+                   const std::function<void()>& poll);
 
 // A child of a network service on one device, with its protocol opened by the driver. Dropping
 // it closes the protocol and destroys the child.

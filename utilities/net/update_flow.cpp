@@ -141,7 +141,8 @@ EFI_STATUS ConnectByDhcp() {
   OnlineUpdateState& state = State();
   KESTO_CABLE_PROTOCOL* cable = OpenedProtocols().cable;
   const auto devices = DevicesOf(cable, cable->DeviceHandle);
-  if (!devices) return Fail(u"kestocable->DeviceHandle = %r", devices.status(), EndCode::NotStarted);
+  if (!devices)
+    return Fail(u"kestocable->DeviceHandle = %r", devices.status(), EndCode::NotStarted);
   EFI_STATUS status = EFI_NOT_FOUND;
   for (state.handle_index = 0; state.handle_index < std::min<size_t>(devices->size(), 2);
        ++state.handle_index) {
@@ -176,7 +177,8 @@ EFI_STATUS ConnectByPppoe() {
   OnlineUpdateState& state = State();
   KESTO_PPPOE_PROTOCOL* pppoe = OpenedProtocols().pppoe;
   const auto devices = DevicesOf(pppoe, pppoe->DeviceHandle);
-  if (!devices) return Fail(u"kestopppoe->DeviceHandle = %r", devices.status(), EndCode::NotStarted);
+  if (!devices)
+    return Fail(u"kestopppoe->DeviceHandle = %r", devices.status(), EndCode::NotStarted);
   state.pppoe_config = std::make_unique<PppoeConfigData>();
   PppoeConfigData& config = *state.pppoe_config;
   config.login_name_length = Narrow(TypedText(ConnectionNode::Account), config.Login_Name);
@@ -192,7 +194,8 @@ EFI_STATUS ConnectByPppoe() {
   for (state.handle_index = 0; state.handle_index < count; ++state.handle_index) {
     const bool last = state.handle_index + 1 == count;
     state.pppoe_instance = nullptr;
-    status = pppoe->PPPOEInit(pppoe, (*devices)[state.handle_index], &state.pppoe_instance, &config);
+    status =
+        pppoe->PPPOEInit(pppoe, (*devices)[state.handle_index], &state.pppoe_instance, &config);
     if (IsError(status)) {
       if (last) return Fail(u"kestopppoe->PPPOEInit = %r", status, EndCode::NotStarted);
       continue;
@@ -204,8 +207,8 @@ EFI_STATUS ConnectByPppoe() {
       if (count == 2) return Fail(u"kestopppoe->Discovery = %r", status, EndCode::ConnectionFailed);
       return Fail(u"kestopppoe->PPPOEInit = %r", status, EndCode::NotStarted);
     }
-    status = pppoe->Session(pppoe, state.pppoe_instance, &state.pppoe_local,
-                            &state.dns_server_entry);
+    status =
+        pppoe->Session(pppoe, state.pppoe_instance, &state.pppoe_local, &state.dns_server_entry);
     if (!IsError(status)) return EFI_SUCCESS;
     stop();
     if (last) return Fail(u"kestopppoe->Session = %r", status, EndCode::ConnectionFailed);
@@ -238,7 +241,8 @@ EFI_STATUS ResolveServer() {
   OnlineUpdateState& state = State();
   KESTO_DNS_PROTOCOL* dns = OpenedProtocols().dns;
   const auto devices = DevicesOf(dns, dns->DNSDeviceHandle);
-  const auto device = devices ? ChosenDevice(*devices) : Result<EFI_HANDLE>(Error(devices.status()));
+  const auto device =
+      devices ? ChosenDevice(*devices) : Result<EFI_HANDLE>(Error(devices.status()));
   if (!device) {
     Boot().CloseProtocol(OpenedProtocols().handle, &KESTO_DNS_PROTOCOL::kGuid,
                          engine::State().image_handle, OpenedProtocols().handle);
@@ -296,8 +300,10 @@ EFI_STATUS ConnectToServer() {
   OnlineUpdateState& state = State();
   KESTO_HTTP_PROTOCOL* http = OpenedProtocols().http;
   const auto devices = DevicesOf(http, http->DeviceHandle);
-  const auto device = devices ? ChosenDevice(*devices) : Result<EFI_HANDLE>(Error(devices.status()));
-  if (!device) return Fail(u"kestohttp->DeviceHandle = %r", device.status(), EndCode::ConnectionFailed);
+  const auto device =
+      devices ? ChosenDevice(*devices) : Result<EFI_HANDLE>(Error(devices.status()));
+  if (!device)
+    return Fail(u"kestohttp->DeviceHandle = %r", device.status(), EndCode::ConnectionFailed);
   if (state.method == ConnectionMethod::Dhcp) {
     state.http_station = state.ip_config.StationAddress;
     state.http_mask = state.ip_config.SubnetMask;
@@ -308,7 +314,8 @@ EFI_STATUS ConnectToServer() {
   EFI_STATUS status = http->HTTPInit(http, &state.http, &state.http_station, &state.http_mask);
   if (IsError(status)) return Fail(u"kestohttp->HTTPInit = %r", status, EndCode::ConnectionFailed);
   status = http->HTTPConnect(http, *device, RouteConfiguration(), state.http);
-  if (IsError(status)) return Fail(u"kestohttp->HTTPConnect = %r", status, EndCode::ConnectionFailed);
+  if (IsError(status))
+    return Fail(u"kestohttp->HTTPConnect = %r", status, EndCode::ConnectionFailed);
   http->HttpInstance = state.http;
   OpenedProtocols().download->HttpInstance = state.http;
   return EFI_SUCCESS;
@@ -370,7 +377,8 @@ void EndInternetUpdate(EndCode code) {
   if (code == EndCode::IndexFailed || code == EndCode::DownloadFailed) {
     View().result = {StringId::UpdateFileNotFound, StringId::ServerConnectionFailed};
   }
-  if (code == EndCode::UpToDate) View().result = {StringId::UpToDateMark, StringId::AlreadyUpToDate};
+  if (code == EndCode::UpToDate)
+    View().result = {StringId::UpToDateMark, StringId::AlreadyUpToDate};
   if (code != EndCode::UpToDate && code != EndCode::NotStarted) {
     StopConnection();
     if (state.connected) SetInternetOnline(false);
@@ -389,10 +397,10 @@ class DownloadProgress {
   DownloadProgress() {
     post_ = Locate<POST_MANAGER_PROTOCOL>();
     if (post_ == nullptr) return;
-    post_->ShowTextBox(TextBoxOperation::Open, title_.c_str(), message_.c_str(), nullptr, 0,
-                       &box_, nullptr);
-    if (auto timer = Event::Timer(TimerPeriodic, kProgressPeriod, SetFlagNotify,
-                                  const_cast<bool*>(&due_))) {
+    post_->ShowTextBox(TextBoxOperation::Open, title_.c_str(), message_.c_str(), nullptr, 0, &box_,
+                       nullptr);
+    if (auto timer =
+            Event::Timer(TimerPeriodic, kProgressPeriod, SetFlagNotify, const_cast<bool*>(&due_))) {
       timer_ = std::move(*timer);
     }
     Progress().on_segment = [this] { Tick(); };
@@ -413,12 +421,12 @@ class DownloadProgress {
     if (!due_) return;
     due_ = false;
     const TransferProgress& progress = Progress();
-    const uint64_t percent = progress.expected != 0 ? progress.received * 100 / progress.expected
-                                                    : 0;
+    const uint64_t percent =
+        progress.expected != 0 ? progress.received * 100 / progress.expected : 0;
     if (percent == shown_) return;
     shown_ = percent;
-    post_->ShowTextBox(TextBoxOperation::Update, title_.c_str(), message_.c_str(), nullptr,
-                       percent, &box_, nullptr);
+    post_->ShowTextBox(TextBoxOperation::Update, title_.c_str(), message_.c_str(), nullptr, percent,
+                       &box_, nullptr);
   }
 
   POST_MANAGER_PROTOCOL* post_ = nullptr;
@@ -441,8 +449,8 @@ void DownloadAndFlash() {
   {
     DownloadProgress progress;
     KESTO_DOWNLOAD_PROTOCOL* download = OpenedProtocols().download;
-    status = download->Download_File(download, state.server_host.data(),
-                                     state.download_path.data(), true, true, &image, &size);
+    status = download->Download_File(download, state.server_host.data(), state.download_path.data(),
+                                     true, true, &image, &size);
   }
   if (IsError(status) || image == nullptr) return EndInternetUpdate(EndCode::DownloadFailed);
   View().downloading = false;
@@ -556,9 +564,8 @@ bool EnableNetworkStack() {
   uint32_t setup_attributes = 0;
   const auto stack = platform::ReadVariableAs<NetworkStackVariable>(
       platform::kVariableOf<NetworkStackVariable>, &stack_attributes);
-  auto setup =
-      platform::ReadVariableAs<SetupVariable>(platform::kVariableOf<SetupVariable>,
-                                              &setup_attributes);
+  auto setup = platform::ReadVariableAs<SetupVariable>(platform::kVariableOf<SetupVariable>,
+                                                       &setup_attributes);
   if (stack && setup && stack->enabled == 1 &&
       setup->network_rom_policy == OptionRomPolicy::UefiFirst) {
     return true;
@@ -577,8 +584,7 @@ bool EnableNetworkStack() {
                                         stack_attributes, enabled)) ||
       IsError(platform::WriteVariableAs(platform::kVariableOf<SetupVariable>, setup_attributes,
                                         *setup)) ||
-      IsError(platform::WriteVariableAs(kEnterPexoUpdate, platform::kStoredVariable,
-                                        uint8_t{1}))) {
+      IsError(platform::WriteVariableAs(kEnterPexoUpdate, platform::kStoredVariable, uint8_t{1}))) {
     return false;
   }
   Runtime().ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);

@@ -43,7 +43,8 @@ void ReadDate(std::string_view line, UpdateIndexEntry& entry) {
   entry.day = static_cast<uint8_t>(Number(line.substr(0, first)).value_or(0));
   const size_t second = line.find('/', first + 1);
   if (second == std::string_view::npos) return;
-  entry.month = static_cast<uint8_t>(Number(line.substr(first + 1, second - first - 1)).value_or(0));
+  entry.month =
+      static_cast<uint8_t>(Number(line.substr(first + 1, second - first - 1)).value_or(0));
   entry.year = static_cast<uint8_t>(Number(line.substr(second + 1)).value_or(0) + kYearBias);
 }
 
