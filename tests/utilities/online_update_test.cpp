@@ -200,3 +200,24 @@ TEST_F(OnlineUpdate, SwitchingTheNetworkOnAsksFirstAndThenRestarts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OnlineUpdate, PppoeTakesTheLoginAndKeepsItOutOfTheLog) {
+  ASSERT_TRUE(OpenInternetRoute());
+  ASSERT_TRUE(Connect("PPPoE"));
+  ASSERT_TRUE(Shows("Please enter your PPPoE account and password"));
+  machine.Type(u"subscriber");
+  machine.Click(600, 325 + 46);  // The password box.
+  machine.Type(u"Sesame-0pen");
+  SavePicture("online_pppoe");
+  EXPECT_FALSE(Shows("Sesame-0pen"));
+  ASSERT_TRUE(ClickText("OK"));
+  ASSERT_TRUE(WaitFor("Connection Failed."));
+  EXPECT_EQ(machine.log().find("Sesame-0pen"), std::string_view::npos);
+  EXPECT_EQ(machine.log().find("subscriber"), std::string_view::npos);
+  ASSERT_TRUE(ClickText("OK"));
+  EXPECT_TRUE(Shows("Internet (Offline)"));
+}
+
+}  // namespace
