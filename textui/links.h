@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/model/page_record.h"
+#include "engine/variables/variable_cache.h"
 #include "protocols/key_code.h"
 #include "protocols/post_manager.h"
 
@@ -20,6 +21,9 @@ class BrowserHost {
   virtual void ReloadSetupValues() = 0;
   virtual bool SaveSetupValues(const PromptDescriptor& prompt,
                                const engine::PageRecord* shown_page) = 0;
+  // What loading the defaults does when the board has no hook for it.
+  virtual void LoadSetupDefaults(const engine::VariableCache& defaults,
+                                 const PromptDescriptor* prompt) = 0;
   // Boots, saves or exits, if the link is one that does. Returns whether setup is to be left.
   virtual bool HandleSpecialControlAction(engine::ControlRecord& link) = 0;
 

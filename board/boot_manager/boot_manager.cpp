@@ -10,6 +10,7 @@
 #include "board/console/monitor.h"
 #include "board/console/text_console.h"
 #include "board/console/usb_tablet.h"
+#include "board/diagnostics/response_probe.h"
 #include "board/legacy/legacy_bios.h"
 #include "board/policy/policies.h"
 #include "board/post/sign_on.h"
@@ -40,6 +41,7 @@ constexpr Service kDeviceServices[] = {
     {"drive security", StartDriveSecurity},
     {"monitor", StartMonitor},
     {"sign-on", StartSignOn},
+    {"response probe", StartResponseProbe},
     {"console control", StartConsoleControl},
 };
 // clang-format on

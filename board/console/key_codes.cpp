@@ -4,6 +4,7 @@
 
 #include "base/resident.h"
 #include "board/board.h"
+#include "board/diagnostics/response_probe.h"
 #include "protocols/key_code.h"
 #include "uefi/simple_text_input_ex.h"
 
@@ -43,6 +44,7 @@ EFI_STATUS EFIAPI ReadKey(KEY_CODE_PROTOCOL* /*self*/, KeyRecord* key) {
           .character = stroke.Key.UnicodeChar,
           .shift_state = stroke.KeyState.KeyShiftState,
           .toggle_state = stroke.KeyState.KeyToggleState};
+  NoteKeyRead(key->scan_code, key->character);
   return EFI_SUCCESS;
 }
 

@@ -2,6 +2,7 @@
 // boot manager; it has the firmware dispatch our volume, and then runs the board's boot manager.
 
 #include "base/owners.h"
+#include "board/diagnostics/response_probe.h"
 #include "board/loader/emulator_files.h"
 #include "board/loader/hand_off.h"
 #include "platform/runtime/image_entry.h"
@@ -15,6 +16,14 @@ namespace board {
 namespace {
 
 constexpr std::string_view kVolumeFile = "opt/kesto/volume";
+constexpr std::string_view kBenchFile = "opt/kesto/bench";
+
+// tools/bench asks the board to time the screen's answers to keys.
+void PassOnBenchRequest() {
+  if (!ReadEmulatorFile(kBenchFile)) return;
+  EFI_HANDLE handle = nullptr;
+  Boot().InstallProtocolInterface(&handle, &kBenchRequest, EFI_NATIVE_INTERFACE, nullptr);
+}
 
 EFI_STATUS DispatchVolume() {
   const auto* dxe =
@@ -42,6 +51,7 @@ void HideOwnFileSystem(EFI_HANDLE image) {
 EFI_STATUS ImageMain(EFI_HANDLE image) {
   board::HideOwnFileSystem(image);
   board::PrepareSpecialBoot();
+  board::PassOnBenchRequest();
   if (IsError(board::DispatchVolume())) platform::Panic("the firmware volume cannot be loaded");
   const auto* boot_manager = Locate<BOARD_BOOT_MANAGER_PROTOCOL>();
   if (boot_manager == nullptr) platform::Panic("the firmware volume holds no board");

@@ -1,6 +1,7 @@
 #include "boot/flow/boot_flow_state.h"
 #include "boot/launch/special_action.h"
 #include "boot/save/discard.h"
+#include "boot/save/load_defaults.h"
 #include "boot/save/save.h"
 #include "boot/security/drive_security.h"
 #include "driver/wiring/wiring.h"
@@ -45,6 +46,11 @@ class BrowserHost : public textui::BrowserHost {
   bool SaveSetupValues(const PromptDescriptor& prompt,
                        const engine::PageRecord* shown_page) override {
     return boot::SaveSetupValues(&prompt, shown_page);
+  }
+
+  void LoadSetupDefaults(const engine::VariableCache& defaults,
+                         const PromptDescriptor* prompt) override {
+    boot::LoadSetupDefaults(defaults, prompt);
   }
 
   bool HandleSpecialControlAction(ControlRecord& link) override {

@@ -26,9 +26,8 @@ uint16_t GetSuppressCompareValue(Opcode condition, Opcode position) {
   while (innermost && innermost.code() != IfrOp::SuppressIf) innermost = innermost.Parent();
   if (innermost.offset() < condition.offset()) return kNoCompareValue;
 
-  // The expression is either its first opcode alone, or that opcode and its scope.
-  const Opcode first = innermost.Next();
-  const Opcode comparison = first.code() == IfrOp::EqIdVal ? first : first.Find(IfrOp::EqIdVal);
+  // Anywhere in its scope: in forms it stands at the front of the expression, so the walk is short.
+  const Opcode comparison = innermost.Find(IfrOp::EqIdVal);
   return comparison ? comparison.As<EFI_IFR_EQ_ID_VAL>().Value : kNoCompareValue;
 }
 

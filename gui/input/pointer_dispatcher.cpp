@@ -46,6 +46,7 @@ void CPointerDispatcher::OnButton1Down(Point position) {
   CLayer* hit = Hit(position);
   if (hit == nullptr) return;
   captured_ = hit;
+  captured_by_button2_ = false;
   press_ = position;
   hit->PointerDown(RelativeTo(*hit, position, hit));
 }
@@ -54,6 +55,17 @@ void CPointerDispatcher::OnButton1Up(Point position) {
   const std::optional<Point> press = std::exchange(press_, {});
   Release(position, press && std::abs(position.x - press->x) <= kClickTolerance &&
                         std::abs(position.y - press->y) <= kClickTolerance);
+}
+
+// A layer that the first button holds keeps it, so that its release reaches it.
+void CPointerDispatcher::OnButton2Down(Point position) {
+  if (captured_) return;
+  captured_ = Hit(position);
+  captured_by_button2_ = static_cast<bool>(captured_);
+}
+
+void CPointerDispatcher::OnButton2Up(Point /*position*/) {
+  if (std::exchange(captured_by_button2_, false)) captured_.reset();
 }
 
 void CPointerDispatcher::OnButton3(Point position) {
@@ -71,7 +83,7 @@ CLayer* CPointerDispatcher::Hit(Point position) const {
 // Each handler may remove any of the three layers.
 void CPointerDispatcher::Release(Point position, bool is_click) {
   const WeakRef<CLayer> pressed = std::exchange(captured_, {});
-  if (!pressed) return;
+  if (std::exchange(captured_by_button2_, false) || !pressed) return;
   const WeakRef<CLayer> hit = Hit(position);
   CLayer* focused = GetFocusChain().GetCurrent();
   const bool focus_is_elsewhere = focused != nullptr && pressed != focused;

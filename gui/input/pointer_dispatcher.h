@@ -10,7 +10,8 @@ namespace gui {
 class CLayer;
 
 // Turns pointer reports into the pointer operations of layers. A press captures its layer until
-// the release, which is a click if no move came between and it lies near the press.
+// the release, which is a click if no move came between and it lies near the press. The second
+// button captures too, until its own release, but layers take nothing else from it.
 class CPointerDispatcher final : public PointerListener {
  public:
   static constexpr int kClickTolerance = 20;
@@ -25,6 +26,8 @@ class CPointerDispatcher final : public PointerListener {
   void OnPointerMove(platform::Point position) override;
   void OnButton1Down(platform::Point position) override;
   void OnButton1Up(platform::Point position) override;
+  void OnButton2Down(platform::Point position) override;
+  void OnButton2Up(platform::Point position) override;
   void OnButton3(platform::Point position) override;
 
   // Without a PointerLeave.
@@ -40,6 +43,7 @@ class CPointerDispatcher final : public PointerListener {
   WeakRef<CLayer> captured_;
   WeakRef<CLayer> hovered_;
   std::optional<platform::Point> press_;
+  bool captured_by_button2_ = false;
 };
 
 CPointerDispatcher& GetPointerDispatcher();

@@ -114,7 +114,8 @@ void CLayer::Autosize() {
     extent.x = std::max(extent.x, child.position_.x + child.width_);
     extent.y = std::max(extent.y, child.position_.y + child.height_);
   }
-  if ((auto_size_ || auto_width_) && extent.x != width_) SetWidth(extent.x + auto_width_extra_);
+  const int width = extent.x + auto_width_extra_;
+  if ((auto_size_ || auto_width_) && width != width_) SetWidth(width);
   if ((auto_size_ || auto_height_) && extent.y != height_) SetHeight(extent.y);
 }
 

@@ -30,4 +30,28 @@ TEST_F(MainRoad, AChangeIsStoredOnlyByTheSaveAndOutlivesTheReset) {
   EXPECT_EQ(ValueOf("Fast Boot"), "Disabled");
 }
 
+TEST_F(MainRoad, ATypedNumberIsCheckedKeptToItsStepAndSaved) {
+  const std::string frequency = "CPU Fixed Frequency (kHz)";
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(GoToTab("Tweaker"));
+  ASSERT_TRUE(Activate("Voltage Regulator"));
+  ASSERT_TRUE(Choose("CPU Switching Frequency", "Manual"));
+  ASSERT_EQ(ValueOf(frequency), "300");
+
+  ASSERT_TRUE(Fill(frequency, "510"));
+  EXPECT_TRUE(Shows("ERROR"));
+  EXPECT_TRUE(Shows("Invalid Input Range"));
+  machine.Press(host::kEnter);
+  EXPECT_EQ(ValueOf(frequency), "300");
+
+  ASSERT_TRUE(Fill(frequency, "380"));
+  EXPECT_EQ(ValueOf(frequency), "350");
+  machine.Press({SCAN_F10, host::kEnter});
+  ASSERT_TRUE(machine.RunUntilReset());
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(GoToTab("Tweaker"));
+  ASSERT_TRUE(Activate("Voltage Regulator"));
+  EXPECT_EQ(ValueOf(frequency), "350");
+}
+
 }  // namespace

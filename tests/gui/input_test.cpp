@@ -208,6 +208,15 @@ TEST_F(Input, APressCapturesItsLayerUntilReleasedOrCancelled) {
   firmware_.pointer().y = 250;
   PointerUp();
   EXPECT_EQ(TakeLog(), "b.down b.up b.click b.third c.over ");
+
+  // The second button holds its layer until its own release, and never clicks.
+  PointerDown(PointerButtonState::RightDown);
+  MovePointer(30, 50);
+  EXPECT_EQ(TakeLog(), "c.leave c.drag ");
+  PointerUp();
+  PointerDown();
+  PointerUp();
+  EXPECT_EQ(TakeLog(), "a.over a.down a.up a.click a.over ");
 }
 
 TEST_F(Input, AnyHandlerMayRebuildThePage) {

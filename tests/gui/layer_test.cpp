@@ -76,8 +76,15 @@ TEST_F(Layers, AlignmentAutosizeAndKeepInsideFollowSizes) {
   fitted.SetAutoWidthExtra(10);
   AddBox(fitted, 0, 0, 500, 1).SetVisible(false);
   AddBox(fitted, 20, 0, 100, 50);
-  AddBox(fitted, 0, 0, 80, 50);
+  CLayer& short_child = AddBox(fitted, 0, 0, 80, 50);
   EXPECT_EQ(fitted.GetBounds(), Rect::At(0, 0, 130, 7));
+  // The extra room counts when the size is compared, or every move inside would resize again.
+  Pass();
+  gui::CListener resized([&] { log_ += "resized "; });
+  fitted.Subscribe(resized, gui::kWidthChanged);
+  short_child.SetX(10);
+  Pass();
+  EXPECT_EQ(TakeLog(), "");
 
   parent.SetClip(true);
   CLayer& popup = AddBox(AddBox(parent, 200, 0, 1, 1), 50, -3, 10, 10);

@@ -150,6 +150,7 @@ TEST_F(TextBrowserTest, TextsAreStoredPaddedAndAPasswordGuardsItself) {
   Open();
   MoveTo(QuestionId::Name);
   machine.Press(kEnter);
+  EXPECT_TRUE(Shows(u"┌─Name─")) << "the title is the question's own prompt";
   Enter(u"x");
   Dismiss(u"Invalid Input Range");
   machine.Press(kEnter);

@@ -1,12 +1,11 @@
 """Fixtures of the tests that run the real images on real firmware in QEMU."""
 
-import re
 import shutil
 
 import pytest
 
 from kesto_machine import FIRMWARE, ROOT
-from kesto_machine.hardware import Hardware, kvm_usable
+from kesto_machine.hardware import Hardware
 from kesto_machine.machine import Machine
 from kesto_machine.state import State
 
@@ -57,21 +56,6 @@ def keep_picture():
     """keep_picture("name", picture) saves build/pictures/name.png for a person to look at."""
     PICTURES.mkdir(exist_ok=True)
     return lambda name, picture: picture.save(PICTURES / f"{name}.png")
-
-
-@pytest.fixture
-def costs(state):
-    """costs() gives the times that a test driver has logged, in full-screen Blts, by name."""
-
-    def read():
-        if kvm_usable():
-            pytest.skip("the budgets are for an emulated processor")
-        ticks = dict(re.findall(r"debug ticks (\S+) (\d+)", state.log.read_text()))
-        found = {name: round(int(count) / int(ticks["blt"]), 2) for name, count in ticks.items()}
-        print(found)
-        return found
-
-    return read
 
 
 def keep_evidence(machine, test):

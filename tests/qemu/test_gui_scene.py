@@ -6,7 +6,6 @@ ANSI_RED = (0xFF, 0x00, 0x37)
 HELP_BOX = (30, 630, 994, 740)
 LIST_BOX = (30, 110, 770, 610)
 RESTING_PLACE = (900, 60)
-FOCUS_MOVE_LIMIT_IN_COPIES = 20
 
 
 def row_middle(row):
@@ -63,16 +62,3 @@ def test_the_scene_follows_keys_and_tablet_and_leaves_no_traces(power_on, keep_p
     machine.wait_for("debug focus 59$")
     machine.wait_for_change(first, LIST_BOX)
     keep_picture("gui_scene_scrolled", machine.settled_screen())
-
-
-def test_moving_the_focus_costs_about_one_frame(power_on):
-    machine = power_on("gui_scene")
-    print(machine.wait_for("debug built .*")[0])
-    ratios = []
-    # The best of a few, because other work on the host only ever makes things slower.
-    for _ in range(3):
-        machine.press("f2")
-        found = machine.wait_for(r"debug copy (\d+) us, focus move (\d+) us.*")
-        print(found[0])
-        ratios.append(int(found[2]) / int(found[1]))
-    assert min(ratios) <= FOCUS_MOVE_LIMIT_IN_COPIES

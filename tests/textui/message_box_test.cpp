@@ -192,13 +192,13 @@ TEST_F(MessageBoxTest, ProgressFillsTheBarAndReportsAKey) {
 
   TextBox(TextBoxOperation::Update, nullptr, 37);
   EXPECT_EQ(bar(), std::u16string(10, u'█') + std::u16string(18, u' '));
-  EXPECT_TRUE(console().Contains(u"─37%─") && console().Contains(u"─legend─"));
+  EXPECT_TRUE(console().Contains(u"─ 37% ─") && console().Contains(u"─ legend ─"));
   EXPECT_EQ(key_, PostKey{});
 
   firmware_.keyboard().Queue(SCAN_ESC);
   TextBox(TextBoxOperation::Update, std::u16string(500, u'y').c_str(), 250);
   EXPECT_EQ(bar(), std::u16string(28, u'█'));
-  EXPECT_TRUE(console().Contains(u"─100%─"));
+  EXPECT_TRUE(console().Contains(u"─ 100% ─"));
   EXPECT_FALSE(console().Contains(u"abc"));
   EXPECT_EQ(key_.scan_code, SCAN_ESC);
   EXPECT_EQ(firmware_.calls().Count(Call::NewString), strings);

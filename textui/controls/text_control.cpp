@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/hii/strings.h"
 #include "engine/ifr/fields.h"
 #include "textui/input/input_action.h"
 #include "uefi/simple_text_output.h"
@@ -13,6 +14,7 @@ std::u16string TextControl::SecondText() const {
 }
 
 EFI_STATUS TextControl::Draw() {
+  if (!engine::GetHiiString(record_.handle, record_.prompt)) return EFI_UNSUPPORTED;
   const Look look = TRY(CurrentLook());
   const uint8_t grey = colours_.control_background | EFI_DARKGRAY;
   DrawPrompt(grey);

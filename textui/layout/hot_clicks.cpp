@@ -5,6 +5,7 @@
 #include "engine/variables/variable_cache.h"
 #include "generated/string_ids.h"
 #include "textui/input/input_action.h"
+#include "textui/links.h"
 #include "textui/popups/message_services.h"
 
 namespace textui {
@@ -17,6 +18,10 @@ constexpr PromptDescriptor kGeneralHelp{StringId::GeneralHelp, StringId::General
 constexpr PromptDescriptor kLoadDefaults{StringId::LoadOptimizedDefaults,
                                          StringId::LoadOptimizedDefaultsQuestion};
 constexpr PromptDescriptor kSaveAndExit{StringId::SaveAndExit, StringId::SaveAndExitQuestion};
+
+void LoadSetupDefaults(const engine::VariableCache& defaults, const PromptDescriptor* prompt) {
+  Host().LoadSetupDefaults(defaults, prompt);
+}
 
 void SaveAndExit(BrowserCommands& browser) {
   const bool saved = browser.SaveSetupValues(kSaveAndExit);
@@ -45,8 +50,8 @@ void OnLegendClick(BrowserCommands& browser, const PointerEvent& event, size_t l
       browser.ReloadSetupValues();
       break;
     case LegendLine::Defaults:
-      engine::CallHooksWithArgs(engine::HOOK_LOAD_DEFAULTS, nullptr, engine::StandardDefaults(),
-                                &kLoadDefaults);
+      engine::CallHooksWithArgs(engine::HOOK_LOAD_DEFAULTS, LoadSetupDefaults,
+                                engine::StandardDefaults(), &kLoadDefaults);
       break;
     case LegendLine::SaveAndExit:
       SaveAndExit(browser);

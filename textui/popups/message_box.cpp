@@ -171,9 +171,10 @@ void MessageBox::DrawProgressBar(size_t row) const {
       percent_ == kFullPercent ? bar_width : std::min((percent_ + step - 1) / step, bar_width);
   const size_t left = rect_.left + 1;
   DrawRepeated(left, row, blocks, BLOCKELEMENT_FULL_BLOCK, background_ | EFI_CYAN);
+  // Both stand on frame lines, set off by a blank on either side as a title is.
   DrawTextAligned(left, left + bar_width, row - 1, Justification::Centre,
-                  platform::WideSPrint(u"%d%%", percent_), attribute());
-  DrawTextAligned(left, left + bar_width, row + 1, Justification::Centre, legend_, attribute());
+                  platform::WideSPrint(u" %d%% ", percent_), attribute());
+  if (!legend_.empty()) DrawLegendLine(legend_, row + 1);
 }
 
 EFI_STATUS MessageBox::HandleAction(InputAction& action) {

@@ -71,7 +71,10 @@ EFI_STATUS OpenTextBox(const TextBoxTexts& texts, void** handle) {
   if (handle == nullptr) return EFI_INVALID_PARAMETER;
   const auto title = RememberedText(StringId::ProgressTitle, texts.title);
   const auto message = RememberedText(StringId::ProgressMessage, texts.message);
-  auto box = TRY(NewBox({.title = title, .message = message, .type = BoxType::Progress}));
+  // Callers of the progress box take EFI_UNSUPPORTED as "no box": they go on without one.
+  auto made = NewBox({.title = title, .message = message, .type = BoxType::Progress});
+  if (!made) return EFI_UNSUPPORTED;
+  auto box = std::move(*made);
   box->SetLegend(texts.legend);
   *handle = box.get();
   return Boxes().progress.emplace_back(std::move(box))->Draw();

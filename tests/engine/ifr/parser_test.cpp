@@ -72,6 +72,8 @@ TEST_F(ParserTest, QuestionsTellTheirLimitsWidthsAndRefreshPeriods) {
            Question(Numeric, {20, 40, 1, all_flags}, U8(0x12), 70000U, 90000U, 500U) +
            Number(21)(Op(Refresh, U8(10))) + Number(22)(Op(Refresh, U8(60))) +
            Op(SuppressIf)(Equals(1, 11) + Question(Action, {23, 0})) +
+           Op(SuppressIf)(Op(True) + Equals(1, 11) + Op(And) + Question(Action, {25, 0})) +
+           Op(SuppressIf)(Equals(1, 12) + Question(Action, {26, 0})) +
            Question(OrderedList, {24, 50}, U8(3),
                     U8(0))(Op(IfrOp::OneOfOption, U16(2), U8(0), U8(1), U16(300))));
 
@@ -87,7 +89,8 @@ TEST_F(ParserTest, QuestionsTellTheirLimitsWidthsAndRefreshPeriods) {
   for (const auto& [id, width] : {std::pair{20, 4}, {5, 8}, {6, 10}, {8, 4}, {9, 3}, {24, 6}}) {
     EXPECT_EQ(GetStorageWidth(Control(id)), width) << id;
   }
-  for (const auto& [id, ticks] : {std::pair{8, 0}, {9, 5}, {10, 0}, {21, 50}, {22, 255}, {23, 1}}) {
+  for (const auto& [id, ticks] :
+       {std::pair{8, 0}, {9, 5}, {10, 0}, {21, 50}, {22, 255}, {23, 1}, {25, 1}, {26, 0}}) {
     EXPECT_EQ(Control(id).flags.refresh_period, ticks) << id;
   }
 }

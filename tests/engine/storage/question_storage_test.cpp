@@ -2,6 +2,7 @@
 
 #include "engine/hii/strings.h"
 #include "engine/model/dynamic_form_sets.h"
+#include "engine/model/form_tables.h"
 #include "engine/storage/date_time.h"
 #include "engine/storage/varstore.h"
 #include "engine/variables/engine_variables.h"
@@ -47,6 +48,11 @@ TEST_F(QuestionStorageTest, UndiStoreIsNeverWritten) {
 }
 
 TEST_F(QuestionStorageTest, WriteBackStopsAtALinkThatLeadsNowhere) {
+  // As on the board, the main page links to the form set, whose other answers are unsaved.
+  const Ref<PageRecord> main_page = *GetPageRecord(kMainPage);
+  main_page->controls.push_back(
+      MakeMainPageEntry(driver.handle(), Page(Form::Top), Question(Q::Limit).prompt));
+  ASSERT_TRUE(main_page->controls.back().opcode());
   Set(Q::LeafValue, 0xAA);
   Set(Q::Limit, 1234);
   ASSERT_EQ(WriteBackPageValues(Page(Form::Leaf)), EFI_SUCCESS);

@@ -1,0 +1,1 @@
+"""The benchmark: what the real driver costs on real firmware under emulation."""
