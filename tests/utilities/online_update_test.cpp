@@ -187,10 +187,27 @@ TEST_F(OnlineUpdate, SwitchingTheNetworkOnAsksFirstAndThenRestarts) {
   EXPECT_TRUE(machine.variables().TakeWrites().empty());
   EXPECT_FALSE(machine.DidReset());
 
+  // Without a whole Setup to write back, nothing is written and nothing restarts.
+  const SetupVariable setup = StoredSetup();
+  machine.variables().Set(platform::kVariableOf<SetupVariable>, platform::kStoredVariable,
+                          Bytes(10));
+  machine.variables().Delete(platform::kVariableOf<NetworkStackVariable>);
+  ASSERT_TRUE(ClickText("via Internet"));
+  ASSERT_TRUE(ClickText("Yes"));
+  machine.RunFor(1000);
+  EXPECT_TRUE(machine.variables().TakeWrites().empty());
+  EXPECT_FALSE(machine.DidReset());
+
+  machine.variables().Set(platform::kVariableOf<SetupVariable>, platform::kStoredVariable,
+                          BytesOf(setup));
+  machine.variables().TakeWrites();
   ASSERT_TRUE(ClickText("via Internet"));
   ASSERT_TRUE(Shows("enables the network-related items"));
   ASSERT_TRUE(ClickText("Yes"));
   ASSERT_TRUE(machine.RunUntilReset(2000));
+  // A stack variable that was missing starts from zeros.
+  EXPECT_EQ(machine.variables().Get(platform::kVariableOf<NetworkStackVariable>),
+            Bytes({1, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(machine.variables()
                 .GetAs<NetworkStackVariable>(platform::kVariableOf<NetworkStackVariable>)
                 ->enabled,
