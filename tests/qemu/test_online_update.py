@@ -18,17 +18,20 @@ SERVER = "10.0.2.1"
 PUBLIC_DNS = "192.0.2.53"  # The build's setting.
 TAP = "ktap0"
 ENTER_PEXO_UPDATE = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
+NETWORK_STACK = "D1405D16-7AFC-4695-BB12-41459D3695A2"
 MODEL = "KR350-PLUS"
 
 INTERNET_TILE = (653, 399)
 DHCP_TILE = (308, 357)
 LATEST_OK = (598, 540)
+YES_BUTTON = (538, 443)
 CARD = (22, 33, 43)
 TEXT = (148, 154, 157)
 FOCUS = (17, 80, 90)
 ACCENT = (34, 195, 182)
 
 NGINX = """daemon off;
+user root;
 pid {root}/nginx.pid;
 error_log {root}/nginx-error.log;
 events {{ worker_connections 16; }}
@@ -124,6 +127,7 @@ def test_dhcp_finds_downloads_copies_and_flashes_the_newest_capsule(
     power_on, state, update_server, keep_picture
 ):
     write_variable(state.variables, "EnterPexoUpdate", b"\x01", ENTER_PEXO_UPDATE, STORED)
+    write_variable(state.variables, "NetworkStackVar", bytes(8), NETWORK_STACK, STORED)
     machine = power_on(network=update_server["network"], wrapper=update_server["wrapper"])
     machine.wait_for("stage wait-begins")
 
@@ -139,7 +143,7 @@ def test_dhcp_finds_downloads_copies_and_flashes_the_newest_capsule(
 
     # The network stack is off at first: the update switches it on and restarts.
     choose_internet()
-    shown(((512, 330), CARD))
+    keep_picture("online_qemu_network_question", shown((YES_BUTTON, ACCENT)))
     machine.press("ret")
     machine.wait_for("stage wait-begins", seconds=300)
     choose_internet()

@@ -172,6 +172,10 @@ TEST(UpdateIndex, OffersOnlyWholeEntries) {
   // LF-only lines keep the whole name.
   EXPECT_TRUE(AnalyzeIdx("<version> 4000\n<release-date> 1/1/2001\n<path>/a/N.zip\n").newest.name ==
               u"N.zip");
+  // Versions below the empty index's mark still compete.
+  EXPECT_EQ(
+      AnalyzeIdx(net_fixtures::IndexText({{103, "/f/A.zip"}, {105, "/f/B.zip"}})).newest.version,
+      105u);
   std::vector<net_fixtures::IndexLine> many;
   for (uint64_t v = 1000; v < 1025; ++v) many.push_back({v, "/d/F.zip"});
   const UpdateIndex twenty = AnalyzeIdx(net_fixtures::IndexText(many));

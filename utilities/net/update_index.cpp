@@ -82,7 +82,7 @@ UpdateIndex AnalyzeIdx(std::string_view text) {
       continue;
     }
     entry.version = *version;
-    if (entry.version > index.newest.version) index.newest = entry;
+    if (index.entries.empty() || entry.version > index.newest.version) index.newest = entry;
     index.entries.push_back(std::move(entry));
   }
   return index;

@@ -29,7 +29,8 @@ struct UpdateIndexEntry {
 struct UpdateIndex {
   // Only whole entries: each has its three values and a file name.
   std::vector<UpdateIndexEntry> entries;
-  // The highest version listed, the earlier on a tie; kNoListedVersion with no name when none.
+  // The highest version listed, the earlier on a tie; kNoListedVersion with no name when the
+  // index lists none.
   UpdateIndexEntry newest{.version = kNoListedVersion};
 };
 
