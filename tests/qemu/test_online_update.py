@@ -123,8 +123,9 @@ def update_server(tmp_path):
         subprocess.run(["ip", "netns", "delete", name], check=False)
 
 
+# The servers come first, so that the machine is off before they go.
 def test_dhcp_finds_downloads_copies_and_flashes_the_newest_capsule(
-    power_on, state, update_server, keep_picture
+    update_server, power_on, state, keep_picture
 ):
     write_variable(state.variables, "EnterPexoUpdate", b"\x01", ENTER_PEXO_UPDATE, STORED)
     write_variable(state.variables, "NetworkStackVar", bytes(8), NETWORK_STACK, STORED)
@@ -154,10 +155,12 @@ def test_dhcp_finds_downloads_copies_and_flashes_the_newest_capsule(
     machine.wait_for(r"RemoteIP = 10\.0\.2\.1")
     keep_picture("online_qemu_latest", shown(((560, 530), ACCENT)))
     machine.click(*LATEST_OK)
-    machine.wait_for(r"ReceiveFile fin, Status = Success", seconds=300)
+    # The capsule's own driver checks it, as one from a stick.
+    machine.wait_for(r"flash: driver started", seconds=300)
     keep_picture("online_qemu_question", machine.settled_screen())
     machine.press("ret")
-    machine.wait_for(r"[Ff]lash", seconds=300)
+    machine.wait_for(r"flash: wrote 0105", seconds=300)
+    machine.wait_for("stage wait-begins", seconds=120)
 
     access = (update_server["log"] / "access.log").read_text()
     assert f"GET /firmware/idx/staging/{MODEL}.idx" in access
