@@ -20,6 +20,8 @@
 #include "board/policy/policies.h"
 #include "board/processor/identity.h"
 #include "board/processor/operating_point.h"
+#include "board/processor/tuning_driver.h"
+#include "board/raid/raid_driver.h"
 #include "board/sensors/fan_controller.h"
 #include "board/sensors/fan_firmware.h"
 #include "board/sensors/sensors.h"
@@ -49,12 +51,14 @@ constexpr Service kServices[] = {
     {"forms", StartForms},
     {"processor", StartProcessorIdentity},
     {"operating point", StartOperatingPoint},
+    {"tuning driver", StartTuningDriver},
     {"memory modules", StartMemoryModules},
     {"memory controller", StartMemoryController},
     {"fan controller", StartFanController},
     {"fan firmware", StartFanFirmware},
     {"sensors", StartSensors},
     {"drive cache", StartDriveCache},
+    {"RAID driver", StartRaidDriver},
     {"boot manager", StartBootManager},
 };
 // clang-format on

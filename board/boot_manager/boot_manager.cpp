@@ -12,6 +12,7 @@
 #include "board/console/usb_tablet.h"
 #include "board/diagnostics/response_probe.h"
 #include "board/legacy/legacy_bios.h"
+#include "board/network/pppoe_shim.h"
 #include "board/policy/policies.h"
 #include "board/post/sign_on.h"
 #include "board/service.h"
@@ -43,6 +44,7 @@ constexpr Service kDeviceServices[] = {
     {"sign-on", StartSignOn},
     {"response probe", StartResponseProbe},
     {"console control", StartConsoleControl},
+    {"PPPoE shim", StartPppoeShim},
 };
 // clang-format on
 

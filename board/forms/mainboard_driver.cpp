@@ -4,6 +4,7 @@
 #include "board/forms/oc_profile.h"
 #include "board/forms/readings.h"
 #include "board/memory/modules.h"
+#include "board/raid/raid_driver.h"
 #include "board/variables/languages.h"
 #include "generated/forms/mainboard.h"
 #include "platform/text/format.h"
@@ -29,6 +30,8 @@ EFI_STATUS OnChanged(QuestionId question, const EFI_IFR_TYPE_VALUE& value) {
       return EFI_SUCCESS;
     case QuestionId::OcProfile:
       return LaunchOcProfile();
+    case QuestionId::RaidWizard:
+      return OpenRaidWizard();
     default:
       return EFI_UNSUPPORTED;
   }

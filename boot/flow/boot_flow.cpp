@@ -159,9 +159,9 @@ EFI_STATUS RunSetup() {
 }
 
 // When setup is all that is left and cannot be had, the flow goes round only once for each key.
+// Setup that fails to come up is no better than setup refused.
 void FallBackToSetup() {
-  const EFI_STATUS status = RunSetup();
-  if (status != EFI_UNSUPPORTED && status != EFI_NOT_FOUND) return;
+  if (!IsError(RunSetup())) return;
   ReportNoBootOption();
   ResetConsoleInput();
 }

@@ -136,9 +136,16 @@ void DrawTextPostScreen() {
   console->Reset(console, false);
   // After the reset, which puts a console back into its first mode.
   MatchConsoleGeometry();
-  console->SetAttribute(console, textui::kDefaultAttribute);
-  console->ClearScreen(console);
-  if (post_is_over) return MarkBgrtNotDisplayed();
+  if (post_is_over) {
+    console->SetAttribute(console, textui::kDefaultAttribute);
+    console->ClearScreen(console);
+    return MarkBgrtNotDisplayed();
+  }
+  // The console is blank now. Telling the buffers so keeps the next flush from writing blank rows
+  // over the logo, and brings back the POST text that a prompt covered.
+  const textui::SavedScreen post_text = textui::SaveScreen();
+  textui::ClearScreen();
+  if (post_text) textui::ActiveScreen() = *post_text;
 
   console->EnableCursor(console, false);
   textui::SetPostTextTopRow(DrawSmallLogo());

@@ -7,6 +7,7 @@
 #include "utilities/flash/internet_route.h"
 #include "utilities/net/update_flow.h"
 #include "utilities/profiles/profile_page.h"
+#include "utilities/wizard/tuning_wizard.h"
 
 namespace driver {
 namespace {
@@ -22,6 +23,11 @@ class FirmwareUpdate final : public frontend::FirmwareUpdateLink {
 class SecureErasePage final : public frontend::SecureEraseLink {
   void OpenSecureErasePage() override { utilities::OpenSecureErasePage(); }
   void ResumeSecureErase() override { utilities::OpenSecureErasePage(); }
+};
+
+class TuningWizard final : public frontend::TuningWizardLink {
+  void ShowTuningWizard() override { utilities::ShowTuningWizard(); }
+  void ResumeRaidWizard() override { utilities::ResumeRaidWizard(); }
 };
 
 class SecureEraseRequest final : public boot::SecureEraseLink {
@@ -40,6 +46,7 @@ void ConnectMaintenanceUtilities() {
   frontend::Links().screen_capture = std::make_unique<ScreenCapture>();
   frontend::Links().firmware_update = std::make_unique<FirmwareUpdate>();
   frontend::Links().secure_erase = std::make_unique<SecureErasePage>();
+  frontend::Links().tuning_wizard = std::make_unique<TuningWizard>();
   boot::Links().secure_erase = std::make_unique<SecureEraseRequest>();
   boot::Links().oc_profile = std::make_unique<OcProfile>();
   utilities::InternetRouteLink() = utilities::net::MakeInternetRoute();

@@ -19,8 +19,8 @@ size_t ComparedValuePosition(Opcode comparison);
 inline constexpr uint16_t kPromptDrivenValue = 11;
 inline constexpr uint16_t kNoCompareValue = 0xFFFF;
 
-// The constant of the first EQ_ID_VAL anywhere in the innermost SUPPRESS_IF around `position`. Gives
-// kNoCompareValue unless `condition`, the outermost condition, is a SUPPRESS_IF too.
+// The constant of the first EQ_ID_VAL anywhere in the innermost SUPPRESS_IF around `position`.
+// Gives kNoCompareValue unless `condition`, the outermost condition, is a SUPPRESS_IF too.
 uint16_t GetSuppressCompareValue(Opcode condition, Opcode position);
 
 }  // namespace engine

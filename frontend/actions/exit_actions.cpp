@@ -9,8 +9,10 @@
 #include "engine/state.h"
 #include "engine/variables/user_defaults.h"
 #include "engine/variables/variable_cache.h"
+#include "frontend/boot_pages/front_page.h"
 #include "frontend/boot_pages/front_page_order.h"
 #include "frontend/bridge/refresh.h"
+#include "frontend/dashboard/boot_priority.h"
 #include "frontend/dashboard/dashboard.h"
 #include "frontend/dialogs/confirm_dialog.h"
 #include "frontend/links.h"
@@ -44,6 +46,7 @@ void SaveAndReset() {
 // A reset that an earlier save of this run has called for stays.
 void Discard() {
   boot::ReloadSetupValues();
+  DropPendingBootPriority();
   engine::State().values_saved = false;
   RefreshAllPages();
 }
@@ -56,6 +59,7 @@ void ExitWithoutSaving() {
 void DiscardToFrontPage() {
   Discard();
   RestoreSessionLanguage();
+  ShowFrontPage();
 }
 
 void ResetWithoutSaving() {

@@ -6,6 +6,7 @@
 #include "frontend/dashboard/boot_priority.h"
 #include "frontend/dialogs/hot_key_help.h"
 #include "frontend/fans/fan_page.h"
+#include "frontend/favourites/favourites_page.h"
 #include "frontend/links.h"
 #include "frontend/pages/advanced_frame.h"
 #include "frontend/pages/boot_menu_popup.h"
@@ -30,7 +31,7 @@ void HotKeyEscape() {
 }
 
 constexpr HotKey kHotKeys[] = {
-    {SCAN_F3, HotKeyScope::AdvancedFrame, nullptr},
+    {SCAN_F3, HotKeyScope::AdvancedFrame, HotKeyMarklist},
     {SCAN_F7, HotKeyScope::BothModes, HotKeyToggleMode},
     {SCAN_F8, HotKeyScope::Dashboard, ShowBootMenuPopup},
     {SCAN_F12, HotKeyScope::EvenInPopups, OnPrintScreenKey},

@@ -298,8 +298,9 @@ Layout PexoDashboard() {
               .Width(kColumns[2] + kChoicesWidth - kPadding)
               .Holding({
                   LanguageButton(),
-                  ToolButton(ImageId::WandIcon, StringId::TuningWizardButton,
-                             FromDashboard(ShowTuningWizard)),
+                  WithTooltip(ToolButton(ImageId::WandIcon, StringId::TuningWizardButton,
+                                         FromDashboard(ShowTuningWizard)),
+                              StringId::TuningWizardHint),
               }),
           InformationCard().At(kColumns[0], kRows[0]),
           TemperatureCard().At(kColumns[1], kRows[0]),

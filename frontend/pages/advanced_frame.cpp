@@ -8,6 +8,7 @@
 #include "frontend/dashboard/dashboard.h"
 #include "frontend/dialogs/hot_key_help.h"
 #include "frontend/fans/fan_page.h"
+#include "frontend/favourites/favourites_page.h"
 #include "frontend/pages/date_time_dialog.h"
 #include "frontend/pages/main_screens.h"
 #include "frontend/pages/monitor_panel.h"
@@ -85,11 +86,12 @@ Layout BuildSetupArea() {
 Layout BuildToolBar() {
   return ButtonBar().Holding({
       LanguageButton(),
-      WithTooltip(ToolButton(ImageId::StarIcon, StringId::MarklistButton, nullptr),
+      WithTooltip(ToolButton(ImageId::StarIcon, StringId::MarklistButton, ShowMarklistPage),
                   StringId::MarklistHint),
       WithTooltip(ToolButton(ImageId::FanIcon, StringId::CoolixButton, ShowCoolixPage),
                   StringId::CoolixHint),
-      ToolButton(ImageId::WandIcon, StringId::TuningWizardButton, ShowTuningWizard),
+      WithTooltip(ToolButton(ImageId::WandIcon, StringId::TuningWizardButton, ShowTuningWizard),
+                  StringId::TuningWizardHint),
       WithTooltip(ToolButton(ImageId::KeyboardIcon, StringId::HotKeysButton, HotKeyGeneralHelp),
                   StringId::HotKeysHint),
   });

@@ -17,6 +17,7 @@
 #include "frontend/bridge/list_expansion.h"
 #include "frontend/bridge/page_records.h"
 #include "frontend/dashboard/dashboard.h"
+#include "frontend/favourites/favourites_page.h"
 #include "frontend/pages/advanced_frame.h"
 #include "frontend/session/language.h"
 #include "frontend/session/launcher.h"
@@ -98,6 +99,7 @@ EFI_STATUS BuildPages() {
   InitSystemInfo();
   PrepareDashboard();
   AdvancedModeFrame();
+  InitMarklistPage();
   InSession<FormSetWatcher>();
   ShowEnginePage(first_page);
   return EFI_SUCCESS;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "base/calendar.h"
 #include "base/services.h"
@@ -19,6 +20,16 @@ constexpr int kDateTextSize = 12;
 constexpr int kDateWidth = 74;
 constexpr int kTimeWidth = 78;
 constexpr int kIconSize = 18;
+
+constexpr struct {
+  Look look;
+  PropertyId package;
+  PropertyId id;
+} kIconProperties[] = {
+    {Look::Normal, PropertyId::IconPackage, PropertyId::IconId},
+    {Look::Focused, PropertyId::IconPackageFocused, PropertyId::IconIdFocused},
+    {Look::Disabled, PropertyId::IconPackageDisabled, PropertyId::IconIdDisabled},
+};
 
 }  // namespace
 
@@ -45,9 +56,16 @@ void CClockPanel::ApplyProperties(Properties properties) {
   style.ApplyFontTo(time_);
   date_.SetFont(style.font);
   weekday_.SetFont(style.font);
-  for (const Look look : {Look::Disabled, Look::Focused, Look::Normal}) {
-    style.icon[look].DisplayOn(icon_);
+  // Of the icons that the list completes, the one that it names last.
+  std::optional<Look> icon;
+  for (const PropertyRecord& property : properties) {
+    for (const auto& [look, package, id] : kIconProperties) {
+      if ((property.Id() == package || property.Id() == id) && style.icon[look].IsSet()) {
+        icon = look;
+      }
+    }
   }
+  if (icon) style.icon[*icon].DisplayOn(icon_);
   Arrange();
   OnTick();
 }

@@ -177,27 +177,34 @@ void CComboBox::SetState(WidgetState state) {
   CInteractiveWidget::SetState(state);
 }
 
-// A look counts only if it has a text colour.
-Look CComboBox::GetShownLook() const {
-  const WidgetStyle::Colours& text = GetStyle().text;
-  if (GetLook() == Look::Disabled && text[Look::Disabled] != 0) return Look::Disabled;
-  if (IsHovered() && text[Look::Hover] != 0) return IsFocused() ? Look::HoverFocused : Look::Hover;
-  return IsFocused() && text[Look::Focused] != 0 ? Look::Focused : Look::Normal;
+// A coloured option takes every look's text colour and the box fill of all but the hover and the
+// disabled look; a status takes the text colour of the plain looks only.
+platform::Colour CComboBox::TextColourOf(Look look) const {
+  const bool marked = look != Look::Disabled && (look != Look::HoverFocused || !status_display_);
+  return marked && markup_colour_ ? *markup_colour_ : GetStyle().text[look];
 }
 
-void CComboBox::RefreshAppearance() {
-  const WidgetStyle& style = GetStyle();
-  const Look look = GetShownLook();
-  platform::Colour colour = style.text[look];
-  if (look == Look::HoverFocused && colour == 0) colour = style.text[Look::Hover];
-  platform::Colour fill = style.fill[look];
-  if (look != Look::Disabled) {
-    colour = markup_colour_.value_or(colour);
-    fill = markup_fill_.value_or(fill);
+platform::Colour CComboBox::FillColourOf(Look look) const {
+  const bool marked = look != Look::Disabled && look != Look::Hover;
+  return marked && markup_fill_ ? *markup_fill_ : GetStyle().fill[look];
+}
+
+// For the text, a look counts only if it has a colour.
+Look CComboBox::GetShownLook() const {
+  if (GetLook() == Look::Disabled && TextColourOf(Look::Disabled) != 0) return Look::Disabled;
+  if (IsHovered() && TextColourOf(Look::Hover) != 0) {
+    return IsFocused() && TextColourOf(Look::HoverFocused) != 0 ? Look::HoverFocused : Look::Hover;
   }
+  return IsFocused() && TextColourOf(Look::Focused) != 0 ? Look::Focused : Look::Normal;
+}
+
+// The box follows the look in force even when the text keeps another look's colour.
+void CComboBox::RefreshAppearance() {
+  const Look look = GetLook();
+  const platform::Colour colour = TextColourOf(GetShownLook());
   CLayer& text = text_.GetLayer();
   if (colour != 0) text.SetForegroundColour(colour);
-  SetBoxColours(style.outline[look], fill);
+  SetBoxColours(GetStyle().outline[look], FillColourOf(look));
   GetLayer().SetOutline(has_outline_ && !status_display_);
   GetLayer().SetGlow(has_glow_ && !status_display_);
 

@@ -55,6 +55,8 @@ class CComboBox final : public CInteractiveWidget {
   void Arrange();
   void ShowText();
   void ShowOption(const ChoiceList& choices);
+  platform::Colour TextColourOf(Look look) const;
+  platform::Colour FillColourOf(Look look) const;
   Look GetShownLook() const;
   bool ShowArrowPicture(Look look);
   void Step(EngineAction action);

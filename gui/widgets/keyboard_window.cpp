@@ -80,8 +80,10 @@ void CKeyboardWindow::OnPointerUp(const PointerInput& input) {
   pressed_ = false;
   CLayer& layer = GetLayer();
   const DisplayBuffer& display = GetDisplayBuffer();
-  layer.SetPosition(KeptOnScreen(layer.GetAbsoluteX(), layer.GetWidth(), display.GetWidth()),
-                    KeptOnScreen(layer.GetAbsoluteY(), layer.GetHeight(), display.GetHeight()));
+  if (display.GetWidth() != 0 && display.GetHeight() != 0) {  // Without a screen it stays put.
+    layer.SetPosition(KeptOnScreen(layer.GetAbsoluteX(), layer.GetWidth(), display.GetWidth()),
+                      KeptOnScreen(layer.GetAbsoluteY(), layer.GetHeight(), display.GetHeight()));
+  }
   keyboard_.SetPosition(&keyboard_, Protocol::kScreenPixels, image_.GetAbsoluteY(),
                         image_.GetAbsoluteX());
   over_frame_ = false;

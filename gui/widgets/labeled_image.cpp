@@ -25,7 +25,7 @@ void CLabeledImage::ApplyProperties(Properties properties) {
   ReadProperty(properties, PropertyId::LabelY, label_position_.y);
   GetStyle().ApplyFontTo(label_);
   CLayer& layer = label_.GetLayer();
-  layer.SetForegroundColour(PropertyOr(properties, PropertyId::TextColour, platform::kWhite));
+  layer.SetForegroundColour(platform::kWhite);  // Whatever the text colour: it is on a picture.
   layer.SetFillColour(GetStyle().background[Look::Normal]);
 }
 

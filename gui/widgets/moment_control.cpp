@@ -22,6 +22,8 @@ using platform::Rect;
 constexpr int kDefaultTextSize = 20;
 constexpr int kDefaultFieldWidth = 56;
 constexpr int kDefaultFieldHeight = 28;
+// A field has room for four digits; a value out of range is cut rather than widening it.
+constexpr size_t kFieldCharacters = 4;
 
 constexpr PropertyId kSharedWithButtons[] = {
     Font,       TextSize,     TextColour, TextColourFocused, TextColourDisabled, TextColourHover,
@@ -224,7 +226,7 @@ void CMomentControl::ShowFields() {
     layer.SetGlow(glows && field == selected_);
     layer.SetForegroundColour(style.text[style.text[look] != 0 ? look : Look::Normal]);
     layer.SetFillColour(style.background[style.background[look] != 0 ? look : Look::Normal]);
-    fields_[field]->SetText(FormatField(edited_, field));
+    fields_[field]->SetText(FormatField(edited_, field).substr(0, kFieldCharacters));
   }
 }
 

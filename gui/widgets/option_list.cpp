@@ -183,10 +183,16 @@ void COptionList::PageDown() {
   }
 }
 
+// A step commits even while the list does not take the focus, as in a combo box's drop-down.
 void COptionList::StepAndCommit(size_t index) {
+  const Ref<COptionList> self = this;  // The commit may take the list out of its page.
   committed_ = index;
   MoveHighlight(index);
+  CLayer& layer = GetLayer();
+  const bool focusable = layer.GetFocusable();
+  layer.SetFocusable(true);
   CommitChoice(index);
+  layer.SetFocusable(focusable);
 }
 
 void COptionList::CommitChoice(size_t index) {

@@ -41,7 +41,8 @@ std::optional<ColouredOption> ParseColouredOption(std::u16string_view option) {
   const auto length = platform::ParseHex(option.substr(kLengthAt, kLengthDigits));
   const auto colour = platform::ParseHex(option.substr(kColourAt, kColourDigits));
   const auto background = platform::ParseHex(option.substr(kBackgroundAt, kColourDigits));
-  if (!length || !colour || !background) return std::nullopt;
+  // Without a length there is nothing to colour: the text is shown as it stands.
+  if (!length || *length == 0 || !colour || !background) return std::nullopt;
   return ColouredOption{option.substr(kColouredTextAt, *length),
                         static_cast<platform::Colour>(*colour),
                         static_cast<platform::Colour>(*background)};

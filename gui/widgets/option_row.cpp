@@ -6,9 +6,17 @@
 
 namespace gui {
 
+namespace {
+
+// Keeps the text clear of the list's scroll bar, which lies 10 pixels from the right.
+constexpr int kScrollBarRoom = 16;
+
+}  // namespace
+
 COptionRow::COptionRow(CLayer& parent) : CListItemLabel(parent, 0) {
   GetLayer().SetFill(true);
   GetTextView().SetWordWrap(true);
+  GetTextView().SetRightInset(kScrollBarRoom);
   GetTextView().SetVerticalAlignment(VerticalAlignment::Middle);
 }
 

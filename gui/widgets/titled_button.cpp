@@ -97,7 +97,8 @@ void CTitledButton::Bind(ItemValue value) {
 }
 
 void CTitledButton::SetLabel(std::u16string_view text) {
-  if (text == GetText()) return;
+  if (text == label_) return;
+  label_ = text;
   title_.SetText(text);
   Arrange();
 }
@@ -176,25 +177,51 @@ void CTitledButton::ArrangeInColumn() {
   layer.SetHeight(std::max(title_top + title_height + 2 * GetPaddedLayer().GetY(), least_height_));
 }
 
-// A title that is too long wraps, and keeps the lines that the button has room for.
+// A title that is too long wraps, and keeps the lines that the button has room for, the last of
+// them ending in an ellipsis.
 void CTitledButton::FitTitle(int room) {
   CLayer& title = title_.GetLayer();
+  if (title_.GetText() != label_) title_.SetText(label_);
   title.SetWidth(room);
   const int text_width = title_.GetTextBox().GetTextWidth();
   if (title.GetAutoSize() && text_width < room) title.SetWidth(text_width + 1);
 
   const int text_height = title_.GetTextHeight();
   const bool grows = GetLayer().GetAutoHeight() || placement_ == IconPlacement::Above;
+  // Lines do not run over the box's outline, and keep a pixel from it.
+  const int box_room =
+      GetLayer().GetOutline() ? GetLayer().GetHeight() - 2 * GetBox().inset - 2 : GetInnerHeight();
+  const int room_height = std::min(GetInnerHeight(), box_room);
+  const int line = std::max(static_cast<int>(title_.GetLineHeight()), 1);
+  const int line_count = std::max(room_height / line, 1);
+  const bool too_many = title_.GetTextBox().CountLines() > static_cast<size_t>(line_count);
   int height = text_height + kDescenderRoom;
-  if (!grows && text_height > GetInnerHeight()) {
-    const int line = std::max(static_cast<int>(title_.GetLineHeight()), 1);
-    height = std::max(GetInnerHeight() / line, 1) * line;
+  if (!grows && (text_height > room_height || too_many)) {
+    height = line_count * line;
+    ShortenTitle(static_cast<size_t>(line_count));
   } else if (!title.GetAutoSize() && !title.GetAutoHeight()) {
     height = GetInnerHeight();
   }
   title.SetHeight(height);
   title_.SetVerticalAlignment(height >= text_height ? VerticalAlignment::Middle
                                                     : VerticalAlignment::Top);
+}
+
+void CTitledButton::ShortenTitle(size_t line_count) {
+  const TextBox& box = title_.GetTextBox();
+  // With colour escapes the box's indexes are not those of the text.
+  if (box.GetLines().size() <= line_count || box.GetText().size() != label_.size()) return;
+  CLayer& title = title_.GetLayer();
+  const int width = title.GetWidth();
+  size_t end = box.GetLines()[line_count - 1].end;
+  while (true) {
+    std::u16string shown = label_.substr(0, end);
+    while (!shown.empty() && shown.back() == u' ') shown.pop_back();
+    title_.SetText(shown + u'\u2026');
+    title.SetWidth(width);  // SetText fits an auto-sized layer to the text on one line.
+    if (end == 0 || title_.GetTextBox().GetLines().size() <= line_count) return;
+    --end;
+  }
 }
 
 void CTitledButton::ShowBackground(Look look) {

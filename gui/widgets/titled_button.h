@@ -20,7 +20,8 @@ enum class IconPlacement : uint8_t { None = 0, Left = 1, Right = 2, Above = 3 };
 class CTitledButton : public CInteractiveWidget {
  public:
   CTextView& GetTextView() const { return title_; }
-  const std::u16string& GetText() const { return title_.GetText(); }
+  // The whole title, of which the button may show only the lines that it has room for.
+  const std::u16string& GetText() const { return label_; }
   CLayer& GetIconLayer() const { return icon_; }
   // In place of a bound value.
   void SetLabel(std::u16string_view text);
@@ -52,10 +53,12 @@ class CTitledButton : public CInteractiveWidget {
   void ArrangeInRow();
   void ArrangeInColumn();
   void FitTitle(int room);
+  void ShortenTitle(size_t line_count);
 
   CLayer& icon_;
   CLayer& title_area_;
   CTextView& title_;
+  std::u16string label_;
   IconPlacement placement_ = IconPlacement::None;
   int button_width_ = 200;
   int least_height_ = 0;

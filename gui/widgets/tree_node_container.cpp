@@ -222,6 +222,12 @@ void CTreeNodeContainer::OnFocusIn() {
   GetLayer().SetFocusChild(nullptr);  // The path to the focus ends here now.
   CInteractiveWidget::OnFocusIn();
   RevealHeader();
+  if (HasActiveItem()) Report(ItemEventCode::RowFocus);
+}
+
+void CTreeNodeContainer::OnFocusOut() {
+  CInteractiveWidget::OnFocusOut();
+  if (HasActiveItem()) Report(ItemEventCode::RowFocus, kRowFocusLost);
 }
 
 void CTreeNodeContainer::HandleEvent(LayerEvent event) {

@@ -15,7 +15,8 @@ class CVerticalListContainer;
 
 // A node of a tree: a header (expander, title, and under the pointer an action icon) above the
 // indented child nodes. Up and Down walk the visible nodes, Left and Right collapse and expand.
-// Enter, or a click on the action icon, reports Commit with the value 0.
+// Enter, or a click on the action icon, reports Commit with the value 0. The focus is reported as
+// RowFocus.
 class CTreeNodeContainer final : public CInteractiveWidget {
  public:
   static constexpr ViewClass kClass{"CTreeNodeContainer"};
@@ -41,6 +42,7 @@ class CTreeNodeContainer final : public CInteractiveWidget {
   void OnPointerLeave(const PointerInput& input) override;
   bool OnAction(EngineAction action) override;
   void OnFocusIn() override;
+  void OnFocusOut() override;
   void HandleEvent(LayerEvent event) override;
   void OnWidthChanged() override;
   void OnHeightChanged() override;

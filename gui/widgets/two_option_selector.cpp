@@ -54,7 +54,9 @@ void CTwoOptionSelector::ApplyProperties(Properties properties) {
   }
   GetStyle().ApplyFontTo(first_);
   GetStyle().ApplyFontTo(second_);
-  ShowTexts(u"On", u"Off");
+  first_.GetLayer().SetVisible(texts_ != SwitchTexts::None);
+  second_.GetLayer().SetVisible(texts_ != SwitchTexts::None);
+  if (first_.GetText().empty()) ShowTexts(u"On", u"Off");
   RefreshAppearance();
 }
 

@@ -33,7 +33,7 @@ void CWrapEditBox::ApplyProperties(Properties properties) {
   CLayer& text = text_.GetLayer();
   text.SetX(PropertyOr(properties, PropertyId::TextX, 0));
   text_.SetRightInset(2 * (GetPaddedLayer().GetX() + text.GetX()));
-  text.SetForegroundColour(GetStyle().text[Look::Normal]);
+  if (GetStyle().text[Look::Normal] != 0) text.SetForegroundColour(GetStyle().text[Look::Normal]);
   platform::Colour& background = GetStyle().background[Look::Normal];
   if (background == 0) background = GetLayer().GetFillColour();
 }
@@ -150,9 +150,11 @@ void CWrapEditBox::Commit() {
   Bind(number ? ItemValue(*number) : GetValue());
 }
 
+// The pointer changes nothing: a box that is being typed into should not flicker.
 void CWrapEditBox::RefreshAppearance() {
-  CWidget::RefreshAppearance();
-  ShowTextLook(ChooseLook(GetLook() == Look::Disabled, false, IsFocused()), text_.GetLayer());
+  const Look look = ChooseLook(GetLook() == Look::Disabled, false, IsFocused());
+  SetBoxColours(GetStyle().outline[look], GetStyle().fill[look]);
+  ShowTextLook(look, text_.GetLayer());
 }
 
 void CWrapEditBox::OnWidthChanged() {

@@ -114,7 +114,8 @@ TEST_F(Buttons, IconButtonIsSizedByItsTitleOrKeepsItsTitleInside) {
   fitted.Bind(std::u16string());
   EXPECT_EQ(fitted.GetText(), u"");
 
-  const auto many = Text(u"Far more words than a button has room for");
+  const std::u16string words = u"Far more words than a button has room for";
+  const auto many = Text(words);
   auto& fixed = Add<CIconButton>(page_, At(0, 100, 120, 30, {{TextX, 10}}), many);
   auto& growing = Add<CIconButton>(page_, At(0, 200, 120, 30, {{AutoHeight, true}}), many);
   for (const CIconButton* button : {&fixed, &growing}) {
@@ -122,6 +123,13 @@ TEST_F(Buttons, IconButtonIsSizedByItsTitleOrKeepsItsTitleInside) {
         button->GetLayer().GetBounds().Contains(button->GetTextView().GetLayer().GetBounds()));
   }
   EXPECT_EQ(fixed.GetLayer().GetHeight(), 30);
+  // What does not fit ends in an ellipsis, and the button still knows its whole title.
+  const std::u16string& shown = fixed.GetTextView().GetText();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), u'\u2026');
+  EXPECT_TRUE(words.starts_with(shown.substr(0, shown.size() - 1)));
+  EXPECT_EQ(fixed.GetText(), words);
+  EXPECT_EQ(growing.GetTextView().GetText(), words);
   EXPECT_GT(growing.GetLayer().GetHeight(), growing.GetTextView().GetTextHeight());
   growing.SetLabel(u"Few");
   EXPECT_EQ(growing.GetLayer().GetHeight(), 30);
@@ -161,6 +169,13 @@ TEST_F(Buttons, SelectorAsksForTheOtherValueAndShowsTheBoundOne) {
   EXPECT_EQ(ColourAt(101, 101), ColourOf(kSecond));
   for (const int x : {110, 150, 190}) Click(x, 110);
   EXPECT_EQ(TakeCommits(selector), std::vector<uint64_t>{1});
+
+  // Texts once set stay; without texts the track still tells the value.
+  auto& bare = page_.GetContentLayer()->AddView<CTwoOptionSelector>();
+  bare.Bind(1);
+  bare.ApplyProperties(PropertyList{{PropertyId::SwitchTexts, SwitchTexts::None}});
+  EXPECT_EQ(bare.GetFirstText().GetText(), u"ON");
+  EXPECT_FALSE(bare.GetFirstText().GetLayer().GetVisible());
 }
 
 TEST_F(Buttons, PicturesFollowHoverAndTheCheckMark) {

@@ -8,6 +8,7 @@
 #include "gui/widgets/graph_view.h"
 #include "gui/widgets/icon_button.h"
 #include "gui/widgets/image_button.h"
+#include "gui/widgets/keyboard_window.h"
 #include "gui/widgets/labeled_image.h"
 #include "gui/widgets/marker_button.h"
 #include "gui/widgets/option_list.h"
@@ -27,8 +28,10 @@ namespace {
 
 using enum PropertyId;
 using tests::At;
+using tests::ExhibitHeight;
 using tests::ExhibitProperties;
 using tests::GalleryTest;
+using tests::kExhibitWidth;
 using tests::WidgetTest;
 
 constexpr uint16_t kGrey = 9001;
@@ -37,6 +40,7 @@ constexpr uint16_t kBlue = 9003;
 constexpr uint16_t kGreen = 9004;
 constexpr uint16_t kSpinner = 2323;
 constexpr uint16_t kHandle = 1027;
+constexpr uint16_t kCalendar = 3068;
 constexpr EFI_TIME kMoment{2024, 2, 29, 23, 59, 7, 0, 0, 0, 0, 0};
 
 // Flat and rounded, as a theme would have it, and then `others`.
@@ -155,7 +159,64 @@ CWidget& Moment(WidgetTest& test, CLayer& cell) {
 }
 
 CWidget& Clock(WidgetTest& test, CLayer& cell) {
-  return test.Add<CClockPanel>(cell, ExhibitProperties({{TextSize, ScaledY(26)}}));
+  return test.Add<CClockPanel>(cell,
+                               ExhibitProperties({{TextSize, ScaledY(26)}, {IconId, kCalendar}}));
+}
+
+CWidget& Gauge(WidgetTest& test, CLayer& cell) {
+  const int side = std::min(ScaledX(kExhibitWidth), ScaledY(ExhibitHeight(3)));
+  return test.Add<CDialGauge>(
+      cell,
+      At(0, 0, side, side, {{TextColour, platform::kWhite}, {StartAngle, 135}, {EndAngle, 405}}),
+      {ValueKind::Unsigned16, 300});
+}
+
+// A keyboard that sits where its window fits the cell, and draws rows of keys.
+struct GalleryKeyboard : ON_SCREEN_KEYBOARD_PROTOCOL {
+  static constexpr int kKey = 12;
+
+  static int Width() { return ScaledX(kExhibitWidth) - 4; }
+  static int Height() { return ScaledY(ExhibitHeight(3)) * 5 / 6 - 2; }
+
+  static EFI_STATUS EFIAPI GetSizeOf(Self* /*self*/, uint32_t* width, uint32_t* height) {
+    *width = Width();
+    *height = Height();
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI GetPositionOf(Self* /*self*/, uint32_t /*coordinates*/, int32_t* y,
+                                         int32_t* x) {
+    *x = 2;
+    *y = Height() / 5;
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI Ignore(Self* /*self*/, uint32_t /*coordinates*/, int32_t /*y*/,
+                                  int32_t /*x*/) {
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI DrawKeys(Self* /*self*/, EFI_GRAPHICS_OUTPUT_BLT_PIXEL** pixels) {
+    auto* pixel = reinterpret_cast<uint32_t*>(*pixels);
+    for (int y = 0; y < Height(); ++y) {
+      for (int x = 0; x < Width(); ++x) {
+        const bool gap = x % kKey < 2 || y % kKey < 2;
+        *pixel++ = gap ? 0xFFEFEFEF : 0xFF5A6A78;
+      }
+    }
+    return EFI_SUCCESS;
+  }
+
+  GalleryKeyboard() : ON_SCREEN_KEYBOARD_PROTOCOL{} {
+    GetSize = GetSizeOf;
+    GetPosition = GetPositionOf;
+    SetPosition = Ignore;
+    Draw = DrawKeys;
+  }
+};
+
+CWidget& Keyboard(WidgetTest& /*test*/, CLayer& cell) {
+  static GalleryKeyboard keyboard;
+  auto& window = cell.AddView<CKeyboardWindow>(keyboard);
+  window.Redraw();
+  return window;
 }
 
 CWidget& Bar(WidgetTest& test, CLayer& cell) {
@@ -176,18 +237,19 @@ CWidget& Samples(WidgetTest& test, CLayer& cell) {
   return graph;
 }
 
-template <typename Container>
+// A container that cannot scroll gets as many items as its cell has room for.
+template <typename Container, Axis kAxis = Axis::Vertical, size_t kItems = 3>
 CWidget& Holder(WidgetTest& test, CLayer& cell) {
   auto& holder = test.Add<Container>(
-      cell, ExhibitProperties({{Orientation, Axis::Vertical}, {SpacingX, 4}, {ListSpacing, 2}}));
+      cell, ExhibitProperties({{Orientation, kAxis}, {SpacingX, 4}, {ListSpacing, 2}}));
   holder.GetContentLayer()->SetVisible(true);
   const auto add = [&](const char16_t* text) -> CWidget& {
     return test.Add<CIconButton>(
         holder, Flat({{Width, ScaledX(70)}, {Height, ScaledY(24)}, {TextX, 8}}), tests::Text(text));
   };
   CWidget& first = add(u"SSD");
-  add(u"USB");
-  add(u"DVD");
+  const std::u16string_view others[] = {u"USB", u"DVD"};
+  for (size_t i = 1; i < kItems; ++i) add(others[i - 1].data());
   return first;
 }
 
@@ -213,9 +275,9 @@ TEST_F(ControlGallery, ControlsInEachLook) {
                            {u"CTwoOptionSelector", 5, Selector},
                            {u"CEditBox", 5, Edit<ValueKind::Text>},
                            {u"... password, no theme", 5, Edit<ValueKind::Password>},
-                           {u"CWrapEditBox", 4, WrapEdit},
+                           {u"CWrapEditBox", 3, WrapEdit},
                            {u"CComboBox", 5, Combo},
-                           {u"... status", 2, Status},
+                           {u"... status", 3, Status},
                            {u"COptionList", 2, Options},
                            {u"CClockPanel", 3, Clock}});
 }
@@ -231,9 +293,10 @@ TEST_F(ControlGallery, DisplaysInEachLook) {
                            {u"CTimeControl", 3, Moment<CTimeControl, ValueKind::Time>},
                            {u"CValueBar", 2, Bar},
                            {u"CGraphView", 1, Samples}});
+  ShowGallery("instruments", {{u"CDialGauge", 1, Gauge, 3}, {u"CKeyboardWindow", 1, Keyboard, 3}});
   ShowGallery("holders", {{u"CReorderList", 5, Holder<CReorderList>},
                           {u"CReorderPanel", 5, Holder<CReorderPanel>},
-                          {u"CSlidingPanel", 5, Holder<CSlidingPanel>}});
+                          {u"CSlidingPanel", 5, Holder<CSlidingPanel, Axis::Horizontal, 2>}});
 }
 
 void ControlGallery::ShowLargeExhibits() {

@@ -64,6 +64,15 @@ TEST_F(DateAndTime, StepsWrapAndNeverMakeADateThatDoesNotExist) {
   EXPECT_EQ(Edited<CTimeControl>(ValueKind::Time, Moment(2024, 1, 1), "v>v>v"), u"23:59:59");
 }
 
+TEST_F(DateAndTime, FieldsHaveRoomForFourCharacters) {
+  const auto& date = Open<CDateControl>(ValueKind::Date, Moment(65535, 2, 3));
+  EXPECT_EQ(date.GetFieldView(0).GetText(), u" 03 ");
+  EXPECT_EQ(date.GetFieldView(2).GetText(), u"6553");
+  const auto& time = Open<CTimeControl>(ValueKind::Time, Moment(2024, 1, 1, 7, 200, 9));
+  EXPECT_EQ(time.GetFieldView(1).GetText(), u" 200");
+  EXPECT_EQ(time.GetFieldView(2).GetText(), u"09");
+}
+
 TEST_F(DateAndTime, PopupWorksByPointerAndClosesWithoutSetting) {
   auto& control = Open<CDateControl>(ValueKind::Date, Moment(2024, 6, 15));
   const platform::Rect month = control.GetFieldView(1).GetLayer().GetBounds();
@@ -116,6 +125,20 @@ TEST_F(DateAndTime, ClockFollowsTheRealTimeClockUntilItIsRemoved) {
   const auto readings = firmware_.calls().Count(host::Call::GetTime);
   RunFor(300);
   EXPECT_EQ(firmware_.calls().Count(host::Call::GetTime), readings);
+}
+
+TEST_F(DateAndTime, ClockShowsTheIconThatItsPropertiesNameLast) {
+  AddImage(7, tests::SolidBmp(2, 2, 0xFF00FF00));
+  AddImage(8, tests::SolidBmp(2, 2, 0xFF0000FF));
+  const std::pair<PropertyList, platform::Colour> cases[] = {
+      {{{IconId, 7}, {IconIdFocused, 8}}, 0xFF0000FF},
+      {{{IconIdFocused, 8}, {IconId, 7}}, 0xFF00FF00}};
+  for (const auto& [icons, colour] : cases) {
+    page_.GetLayer().RemoveAllChildren();
+    Add<CClockPanel>(page_, At(0, 0, 170, 40, icons));
+    Draw();
+    EXPECT_EQ(ColourAt(160, 20), colour);
+  }
 }
 
 }  // namespace

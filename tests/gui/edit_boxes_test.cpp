@@ -191,5 +191,32 @@ TEST_F(EditBoxes, WrappingBoxUndoesOnlyAnInsertionThatMakesATenthLine) {
   EXPECT_EQ(front_end_.line_limit_warnings, 1);
 }
 
+TEST_F(EditBoxes, WrappingBoxKeepsItsLookUnderThePointer) {
+  constexpr platform::Colour kFill = 0xFF102030;
+  auto& box = Add<CWrapEditBox>(
+      page_,
+      At(20, 20, 200, 100, {{BoxFill, true}, {FillColour, kFill}, {FillColourHover, 0xFF405060}}),
+      {ValueKind::Password, u"x"s, TextLimits{0, 8}, true});
+  MovePointer(150, 90);
+  Draw();
+  EXPECT_TRUE(box.IsHovered());
+  EXPECT_EQ(ColourAt(150, 90), kFill);
+}
+
+TEST_F(EditBoxes, WrappingBoxCommitsOnlyWhatMayBeTypedAndNeverNothing) {
+  auto& longer = AddField<CWrapEditBox>(ValueKind::Password, u"abcdefgh"s, TextLimits{0, 4});
+  EXPECT_EQ(longer.GetTextView().GetText(), u"abcdefgh");
+  Type(u"X");
+  EXPECT_EQ(longer.GetEditText(), u"abcd");
+
+  auto& emptied = AddField<CWrapEditBox>(ValueKind::Password, u"ab"s, TextLimits{0, 4});
+  EXPECT_EQ(longer.GetValue(), u"abcd"s);
+  for (const uint16_t key : {SCAN_RIGHT, SCAN_RIGHT}) Press(key);
+  Type(u"\b\b");
+  EXPECT_EQ(emptied.GetEditText(), u"");
+  AddField<CWrapEditBox>(ValueKind::Password, u""s, TextLimits{0, 4});
+  EXPECT_EQ(emptied.GetValue(), u"ab"s);
+}
+
 }  // namespace
 }  // namespace gui

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "engine/state.h"
@@ -269,6 +271,28 @@ TEST(ImageDecoder, TellsPngAndJpegByTheirContent) {
   const auto png = gui::DecodeImage(ReadWholeFile(SourcePath("tests/gui/pictures/orange.png")));
   ASSERT_TRUE(png);
   EXPECT_EQ(png->At(16, 8), platform::Premultiplied(0x80F08014));
+}
+
+TEST(ImageDecoder, RefusesWhatItCannotDecodeWholly) {
+  host::Firmware firmware;
+  const std::vector<uint8_t> jpeg = ReadWholeFile(SourcePath("tests/gui/pictures/orange.jpg"));
+  std::vector<uint8_t> sampled = jpeg;  // 4:2:2, which the decoder does not take.
+  constexpr std::array<uint8_t, 2> kFrameMarker{0xFF, 0xC0};
+  const auto frame =
+      std::search(sampled.begin(), sampled.end(), kFrameMarker.begin(), kFrameMarker.end());
+  ASSERT_NE(frame, sampled.end());
+  frame[11] = 0x21;
+  const std::vector<std::vector<uint8_t>> files{
+      sampled,
+      {jpeg.begin(), jpeg.begin() + 20},  // Ends inside the markers.
+      {0xFF, 0xD8, 0xFE, 0x00, 0x10},     // Not a JPEG, and not a BMP either.
+      {0xFF, 0xD8},
+      {},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.size());
+    EXPECT_FALSE(gui::DecodeImage(file));
+  }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using gui::ScaledY;
 
 constexpr platform::Colour kWall = 0xFF14181E;
 constexpr platform::Colour kCell = 0xFF232A34;
-constexpr int kGap = 5;
+constexpr int kGap = kExhibitGap;
 constexpr int kHeadingHeight = 26;
 constexpr gui::PerLook<const char16_t*> kLookNames{
     {u"normal", u"focused", u"disabled", u"hover", u"hover and focused"}};
@@ -47,7 +47,10 @@ void GalleryTest::ShowGallery(const std::string& name, const std::vector<Exhibit
     AddBox(Root(), 0, 0, Root().GetWidth(), Root().GetHeight(), kWall);
     for (const Look look : gui::kLooks) AddCaption(kLookNames[look], 1 + Raw(look), ScaledY(kGap));
     int row = 0;
-    for (const Exhibit& exhibit : exhibits) ShowExhibit(exhibit, row++);
+    for (const Exhibit& exhibit : exhibits) {
+      ShowExhibit(exhibit, row);
+      row += exhibit.rows;
+    }
     SavePicture("gallery-" + name + "-" + std::to_string(screen.width));
     ExpectNoStalePixels();
   }
@@ -61,7 +64,7 @@ void GalleryTest::ShowExhibit(const Exhibit& exhibit, int row) {
   std::vector<platform::Rect> cells;
   for (const Look look : gui::kLooks) {
     gui::CLayer& cell = AddBox(Root(), ColumnX(1 + Raw(look)), y, ScaledX(kExhibitWidth),
-                               ScaledY(kExhibitHeight), kCell);
+                               ScaledY(ExhibitHeight(exhibit.rows)), kCell);
     GiveLook(exhibit.build(*this, cell), look);
     cells.push_back(cell.GetBounds());
   }

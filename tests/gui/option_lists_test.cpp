@@ -187,6 +187,29 @@ TEST_F(OptionLists, MarkupColoursTheBoxOnlyWhileItApplies) {
   EXPECT_EQ(combo.GetText(), u"[:C_FF");
 }
 
+TEST_F(OptionLists, BoxFollowsTheLookWhereTheTextKeepsAnotherColour) {
+  constexpr platform::Colour kFill = 0xFF102030;
+  constexpr platform::Colour kHoverFill = 0xFF405060;
+  auto& combo = Add<CComboBox>(
+      page_,
+      At(20, 20, 200, 30,
+         {{TextColour, platform::kWhite}, {FillColour, kFill}, {FillColourHover, kHoverFill}}),
+      {ValueKind::Choice, 0, ChoiceList{{u"Plain", u"[:C_05_FFFF0000_FF0000FF]Turbo"}}, true});
+  // Hovering, then the marked-up option while hovering, then after the pointer has left.
+  const Options options{u"Plain", u"Plain", u"Turbo", u"Turbo"};
+  const platform::Colour fills[] = {kFill, kHoverFill, kHoverFill, 0xFF0000FF};
+  for (size_t step = 0; step < options.size(); ++step) {
+    SCOPED_TRACE(step);
+    if (step == 1) MovePointer(150, 35);
+    if (step == 2) combo.Bind(1);
+    if (step == 3) MovePointer(600, 600);
+    Draw();
+    EXPECT_EQ(combo.GetText(), options[step]);
+    EXPECT_EQ(ColourAt(150, 35), fills[step]);
+  }
+  EXPECT_EQ(combo.GetTextView().GetLayer().GetForegroundColour(), 0xFFFF0000);
+}
+
 TEST(OptionMarkup, NeverReadsPastTheText) {
   const std::u16string coloured = u"[:C_FF_FFFF0000_FF0000FF]Turbo";
   const std::u16string status = u"[:S_FF_R____]Off";
@@ -198,6 +221,7 @@ TEST(OptionMarkup, NeverReadsPastTheText) {
     EXPECT_EQ(ParseOptionStatusHeader(choices).has_value(), length >= 13);
   }
   EXPECT_FALSE(ParseColouredOption(u"[:C_05_FFFF00zz_FF0000FF]Turbo"));
+  EXPECT_FALSE(ParseColouredOption(u"[:C_00_FFFF0000_FF0000FF]Turbo"));
 
   for (const auto& [header, shown] : {std::pair{u"[:S_FF_R____]Off", u"Off"},
                                       {u"[:S_03_R____]Off", u"Offbled"},
@@ -215,10 +239,17 @@ TEST_F(OptionLists, StandAloneListKeepsItsKeysAndItsHighlightInStep) {
   PressAll({host::kEnter, u'-'});
   EXPECT_EQ(commits_, (Indexes{0, 0, 3}));
 
+  // A list that does not take the focus still commits its steps, and stays as it was.
+  list.SetFocusable(false);
+  list.OnAction(EngineAction::Plus);
+  EXPECT_EQ(commits_, (Indexes{0, 0, 3, 0}));
+  EXPECT_FALSE(list.GetLayer().GetFocusable());
+  list.SetFocusable(true);
+
   front_end_.popup_active = true;
   Click(list.GetRow(2).GetLayer());
   EXPECT_EQ(front_end_.list_choice, 2);
-  EXPECT_EQ(commits_.size(), 3U);
+  EXPECT_EQ(commits_.size(), 4U);
 }
 
 TEST_F(OptionLists, OnlyAPressOutsideCancels) {

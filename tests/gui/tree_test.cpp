@@ -98,6 +98,22 @@ TEST_F(Tree, ExpandsAndCollapsesAsAWhole) {
   EXPECT_EQ(Focused(), nodes_[u'a']);
 }
 
+TEST_F(Tree, TheFocusIsReportedAsTheRowsFocus) {
+  const auto codes = [this](char16_t name) {
+    std::vector<std::pair<ItemEventCode, std::optional<uint64_t>>> seen;
+    for (const ItemEvent& event : std::exchange(ItemOf(*nodes_[name]).events, {})) {
+      seen.emplace_back(event.code, event.value.AsNumber());
+    }
+    return seen;
+  };
+  codes(u'a');
+  Press(SCAN_DOWN);
+  EXPECT_EQ(codes(u'a'), (std::vector<std::pair<ItemEventCode, std::optional<uint64_t>>>{
+                             {ItemEventCode::RowFocus, kRowFocusLost}}));
+  EXPECT_EQ(codes(u'f'), (std::vector<std::pair<ItemEventCode, std::optional<uint64_t>>>{
+                             {ItemEventCode::RowFocus, std::nullopt}}));
+}
+
 TEST_F(Tree, PointerTogglesAtTheLeftAndActsAtTheRight) {
   EXPECT_EQ(ColourAt(5, 11), kCollapsed);
   Click(21, 11);
@@ -111,10 +127,12 @@ TEST_F(Tree, PointerTogglesAtTheLeftAndActsAtTheRight) {
   Click(icon_x + 5, 15);
   EXPECT_EQ(ColourAt(icon_x, 6), kActionLit);
   Press(CHAR_CARRIAGE_RETURN);
-  const auto& events = ItemOf(*nodes_[u'a']).events;
-  ASSERT_EQ(events.size(), 2U);
-  EXPECT_EQ(events[0].code, ItemEventCode::Commit);
-  EXPECT_EQ(events[1].value.AsNumber(), 0U);
+  std::vector<ItemEvent> commits;
+  for (const ItemEvent& event : ItemOf(*nodes_[u'a']).events) {
+    if (event.code == ItemEventCode::Commit) commits.push_back(event);
+  }
+  ASSERT_EQ(commits.size(), 2U);
+  EXPECT_EQ(commits[1].value.AsNumber(), 0U);
 
   MovePointer(600, 600);
   EXPECT_EQ(CountPixels(list_.GetLayer().GetBounds(), kAction), 0);

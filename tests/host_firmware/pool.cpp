@@ -45,6 +45,12 @@ EFI_STATUS Pool::AllocatePool(EFI_MEMORY_TYPE type, size_t size, void** buffer) 
 
 EFI_STATUS Pool::FreePool(void* buffer) { return Free(buffer, false); }
 
+size_t Pool::bytes_in_use() const {
+  size_t bytes = 0;
+  for (const auto& [address, block] : blocks_) bytes += block.size;
+  return bytes;
+}
+
 EFI_STATUS Pool::AllocatePages(EFI_ALLOCATE_TYPE type, EFI_MEMORY_TYPE, size_t pages,
                                EFI_PHYSICAL_ADDRESS* memory) {
   if (memory == nullptr) return EFI_INVALID_PARAMETER;

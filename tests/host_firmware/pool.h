@@ -26,6 +26,7 @@ class Pool {
   char16_t* DuplicateText(std::u16string_view text);
 
   size_t block_count() const { return blocks_.size(); }
+  size_t bytes_in_use() const;
   // Excuses the blocks allocated so far from the leak check, as handed over for good.
   void KeepAll();
 

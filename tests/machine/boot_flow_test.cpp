@@ -119,9 +119,30 @@ TEST_F(BootFlow, AnAnswerToTheBoardsNoticeEntersSetupAndAcknowledgesIt) {
   EXPECT_EQ(machine.variables().Get(kFlag), (Bytes{1, 0}));
 }
 
-TEST_F(BootFlow, WithoutSetupItGoesRoundOnceForEachKey) {
+TEST_F(BootFlow, KeysAreReadOnTheConsoleOutputOnlyWhereItTakesThem) {
+  EFI_SYSTEM_TABLE& system = System();
+  machine.handles().Install(system.ConIn, system.ConsoleOutHandle);
+  ASSERT_EQ(machine.LoadDrivers(), EFI_SUCCESS);
+  EXPECT_EQ(system.ConsoleInHandle, system.ConsoleOutHandle);
+  const uint32_t stored = std::exchange(system.Hdr.CRC32, 0);
+  uint32_t expected = 0;
+  Boot().CalculateCrc32(&system, system.Hdr.HeaderSize, &expected);
+  system.Hdr.CRC32 = stored;
+  EXPECT_EQ(stored, expected);
+}
+
+// Setup that cannot come up at all.
+class FailingSetup : public engine::FrontEndLink {
+ public:
+  EFI_STATUS RunGraphicalSetup() override { return EFI_OUT_OF_RESOURCES; }
+  EFI_STATUS HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST) override { return EFI_SUCCESS; }
+};
+
+class WithoutSetup : public BootFlow, public testing::WithParamInterface<bool> {};
+
+TEST_P(WithoutSetup, ItGoesRoundOnceForEachKey) {
   PowerOn();
-  engine::Links().front_end = nullptr;
+  engine::Links().front_end = GetParam() ? std::make_unique<FailingSetup>() : nullptr;
   ASSERT_TRUE(machine.RunUntilShown(u"No option to boot to."));
   machine.RunFor(5000);
   EXPECT_EQ(visits, "AB");
@@ -129,5 +150,7 @@ TEST_F(BootFlow, WithoutSetupItGoesRoundOnceForEachKey) {
   machine.RunFor(5000);
   EXPECT_EQ(visits, "ABAB");
 }
+
+INSTANTIATE_TEST_SUITE_P(AbsentOrFailing, WithoutSetup, testing::Bool());
 
 }  // namespace

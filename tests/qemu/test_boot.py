@@ -3,6 +3,7 @@
 import hashlib
 import re
 import struct
+import time
 import zlib
 
 import pytest
@@ -73,12 +74,17 @@ def type_line(machine, text):
         machine.wait_for_change(before)
 
 
-@pytest.mark.parametrize("drive", NAMES)
-def test_a_real_loader_takes_the_machine_over(state, power_on, keep_picture, drive):
+# One of them counts down first.
+@pytest.mark.parametrize("drive, timeout", [("usb", 2), ("nvme", 0), ("sata", 0)])
+def test_a_real_loader_takes_the_machine_over(state, power_on, keep_picture, drive, timeout):
     state.sata.create()
     getattr(state, drive).write(DEFAULT_LOADER, SAMPLE_LOADER.read_bytes())
-    set_timeout(state, 0)
+    set_timeout(state, timeout)
     machine = power_on()
+    machine.wait_for("stage wait-begins")
+    started = time.monotonic()
+    machine.wait_for("stage wait-ends")
+    assert timeout * 0.8 <= time.monotonic() - started <= timeout + 5
     machine.wait_for("stage before-boot")
     machine.wait_for("exit boot services")
     memory_test_blue = (0, 0, 170)
@@ -142,6 +148,7 @@ def test_boot_and_drive_passwords_open_the_way_and_give_the_logo_back(
     machine = power_on()
     machine.wait_for("stage prompt-begins|status 00000001 03051006")
     machine.wait_for_screen(lambda now: pixels_like(now, (0, 0, 152)) > 5000)
+    keep_picture("password-prompt", machine.settled_screen())
     type_line(machine, "no")
     keep_picture("password-wrong", machine.settled_screen())
     type_line(machine, "")
@@ -155,6 +162,21 @@ def test_boot_and_drive_passwords_open_the_way_and_give_the_logo_back(
     assert machine.settled_screen() == logo
 
 
+def test_the_text_screen_is_whole_again_after_the_boot_password(state, power_on, keep_picture):
+    set_timeout(state, FOREVER)
+    set_passwords(state, user="ABC", quiet_boot=0)
+    machine = power_on()
+    machine.wait_for("stage prompt-begins|status 00000001 03051006")
+    machine.wait_for_screen(lambda now: pixels_like(now, (0, 0, 152)) > 5000)
+    type_line(machine, "abc")
+    machine.wait_for("stage wait-begins")
+    text = machine.settled_screen(still_seconds=1)
+    keep_picture("password-then-text", text)
+    top = (0, 0, text.width, text.height // 5)
+    assert pixels_like(text.crop(top), TEAL) > 100
+    assert pixels_like(text, (152, 152, 152)) > 1000
+
+
 def test_without_its_setup_data_the_driver_leaves_nothing_behind(power_on):
     def remove_setup_data(files):
         driver = next(file for file in files if file.name == "KestoSetup")
@@ -162,3 +184,24 @@ def test_without_its_setup_data_the_driver_leaves_nothing_behind(power_on):
 
     machine = power_on(edit_volume=remove_setup_data)
     machine.wait_for("board: no setup driver")
+
+
+def test_f8_boots_the_picked_entry_and_then_the_others(state, power_on, keep_picture):
+    put_returning_loaders(state)
+    set_timeout(state, FOREVER)
+    numbers = discover_options(state, power_on)
+    order = [numbers[drive] for drive in ("usb", "nvme", "sata")]
+    write_variable(state.variables, "BootOrder", struct.pack("<3H", *order))
+
+    machine = power_on()
+    machine.wait_for("stage wait-begins")
+    logo = machine.settled_screen()
+    machine.press("f8")
+    machine.wait_for_change(logo)
+    menu = machine.settled_screen()
+    keep_picture("boot-menu", menu)
+    machine.press("down")
+    machine.wait_for_change(menu)
+    machine.press("enter")
+    booted = [machine.wait_for(r"loader on (\w+)")[1] for _ in range(3)]
+    assert booted == ["nvme", "usb", "sata"]

@@ -18,10 +18,6 @@
 #include "tests/support/paths.h"
 
 namespace tests {
-namespace {
-
-using frontend::LayoutNode;
-using frontend::RowNode;
 
 std::string Utf8(std::u16string_view text) {
   std::string bytes;
@@ -32,6 +28,11 @@ std::string Utf8(std::u16string_view text) {
   }
   return bytes;
 }
+
+namespace {
+
+using frontend::LayoutNode;
+using frontend::RowNode;
 
 struct ShownText {
   std::string text;

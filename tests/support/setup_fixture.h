@@ -14,6 +14,9 @@ class LayoutNode;
 
 namespace tests {
 
+// For the texts of widgets, which are UCS-2.
+std::string Utf8(std::u16string_view text);
+
 // The whole machine with two USB sticks whose loaders return at once, worked as a person would:
 // by keys and pointer, and by the texts on the screen. Texts are UTF-8. A step that cannot be
 // taken fails the test and returns false.

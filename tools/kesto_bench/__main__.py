@@ -9,6 +9,7 @@ import argparse
 import lzma
 import re
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -21,6 +22,7 @@ from kesto_machine.hardware import Hardware, kvm_usable
 from kesto_machine.machine import Machine
 from kesto_machine.state import State
 from kesto_machine.tour import page_at_rest
+from kesto_machine.variables import write_variable
 
 REPORT = ROOT / "build" / "bench.txt"
 MIB = 1024 * 1024
@@ -120,6 +122,40 @@ def setup_answers(folder, runs):
     return found
 
 
+SETUP_VARIABLES = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+
+
+def seconds_to(folder, name, wanted, hardware, variables=()):
+    """From power-on to a line of the log, on a new machine."""
+    state = State(Path(folder) / name)
+    state.forget()
+    state.prepare()
+    for variable, data, vendor in variables:
+        write_variable(state.variables, variable, data, vendor)
+    started = time.monotonic()
+    with Machine(state, hardware) as machine:
+        machine.wait_for(wanted)
+        return time.monotonic() - started
+
+
+def boot_overhead(folder, runs):
+    """The driver's entry and boot flow with a time-out of 0, over the platform's own start-up:
+    the same machine without the driver, until its boot manager finds no setup to run."""
+
+    def without_driver(files):
+        files[:] = [file for file in files if file.name != "KestoSetup"]
+
+    no_wait = [("Timeout", struct.pack("<H", 0), SETUP_VARIABLES)]
+    found = []
+    for _ in range(runs):
+        alone = seconds_to(
+            folder, "alone", "board: no setup driver", Hardware(edit_volume=without_driver)
+        )
+        ours = seconds_to(folder, "ours", "stage before-boot", Hardware(), no_wait)
+        found.append((ours - alone) / alone)
+    return {"boot_overhead_ratio": found}
+
+
 def logged_ticks(machine):
     """The costs that a measuring driver has logged, in full-screen Blts, by name."""
     pairs = dict(
@@ -195,6 +231,7 @@ def main():
             build()
         figures = flash_size()
         with tempfile.TemporaryDirectory() as folder:
+            figures |= boot_overhead(folder, options.runs)
             figures |= setup_answers(folder, options.runs)
             figures |= scene_focus_moves(folder, samples=5 * options.runs)
             figures |= widget_costs(folder, options.runs)

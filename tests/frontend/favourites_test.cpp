@@ -1,0 +1,242 @@
+#include "frontend/bridge/engine_pages.h"
+#include "frontend/bridge/page_records.h"
+#include "frontend/favourites/favourites_list.h"
+#include "frontend/favourites/favourites_page.h"
+#include "frontend/tree/shown_page.h"
+#include "gui/input/focus_chain.h"
+#include "gui/scene/layer.h"
+#include "tests/frontend/board_pages_fixture.h"
+
+namespace {
+
+using frontend::LayoutNode;
+using frontend::MarklistNode;
+using frontend::NodeId;
+using host::kEnter;
+
+constexpr size_t kDefaultCount = 16;
+
+class Favourites : public BoardPagesTest {
+ protected:
+  bool OpenMarklist() {
+    machine.Press(SCAN_F3);
+    return Shows("Setup Tree Map");
+  }
+
+  static std::string TextOf(const LayoutNode& node) {
+    const std::u16string* text = node.shown_value.AsText();
+    return text != nullptr ? tests::Utf8(*text) : "";
+  }
+
+  // The items of the favourites list, as they are shown.
+  static std::vector<std::string> Listed() {
+    std::vector<std::string> texts;
+    for (const auto& item : Node(MarklistNode::FavouritesList).children()) {
+      texts.push_back(TextOf(*item));
+    }
+    return texts;
+  }
+
+  static std::string Focused() {
+    const LayoutNode* focus = frontend::FocusedNode();
+    return focus != nullptr ? TextOf(*focus) : "";
+  }
+
+  static void FocusFavourite(size_t position) {
+    gui::GuiSetFocus(Node(NodeId(MarklistNode::Favourite)[position]).layer());
+  }
+
+  static engine::PageIndex TabPage(engine::BoardForm form) {
+    return frontend::FindPageRecordByFormId(form)->index;
+  }
+
+  // The rows that a tree shows now, expanded ones included.
+  static size_t ShownTreeItems(const LayoutNode& node) {
+    size_t count = 0;
+    for (const auto& child : node.children()) {
+      if (child->layer() != nullptr && child->layer()->GetVisible()) {
+        count += 1 + ShownTreeItems(*child);
+      }
+    }
+    return count;
+  }
+
+  Bytes StoredMarklist() { return machine.variables().Get(frontend::kMarklistVariable); }
+  std::optional<uint8_t> AllDeletedMark() {
+    return machine.variables().GetAs<uint8_t>(frontend::kCheckFavDelAll);
+  }
+};
+
+TEST_F(Favourites, AQuestionIsAddedOnceRemovedByDeleteAndStoredOnlyByTheSave) {
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(GoToTab("Marklist"));
+  EXPECT_NE(FindRow("Overclock Tuner"), nullptr);
+  ASSERT_TRUE(OpenMarklist());
+  SavePicture("marklist");
+  const std::vector<std::string> defaults = Listed();
+  ASSERT_EQ(defaults.size(), kDefaultCount);
+  EXPECT_EQ(defaults.front(), "Overclock Tuner");
+
+  // The tree of the main tab has the focus on its first question.
+  ASSERT_EQ(Focused(), "System Date");
+  machine.Press({kEnter, kEnter});
+  EXPECT_EQ(Listed().size(), kDefaultCount + 1);
+  EXPECT_EQ(Listed().back(), "System Date");
+  EXPECT_EQ(Focused(), "System Date");
+
+  // Removing the last one moves the focus to the one before.
+  FocusFavourite(kDefaultCount);
+  machine.Press(SCAN_DELETE);
+  EXPECT_EQ(Listed(), defaults);
+  EXPECT_EQ(Focused(), defaults.back());
+  const platform::Rect shown = frontend::FocusedNode()->layer()->GetBounds();
+  const platform::Rect list = BoundsOf(MarklistNode::FavouritesList);
+  EXPECT_TRUE(shown.top >= list.top && shown.bottom <= list.bottom) << "it is scrolled into view";
+  FocusFavourite(0);
+  machine.Press(SCAN_DELETE);
+  EXPECT_EQ(Focused(), defaults[1]);
+  EXPECT_EQ(Listed().size(), kDefaultCount - 1);
+
+  // The pointer's mark at the right edge removes an item too.
+  const platform::Rect second = BoundsOf(NodeId(MarklistNode::Favourite)[1]);
+  machine.Click(second.right - 10, (second.top + second.bottom) / 2);
+  EXPECT_EQ(Listed().size(), kDefaultCount - 2);
+  EXPECT_EQ(Focused(), defaults[3]);
+  frontend::ShowTreeMapPage(TabPage(engine::BoardForm::Main));
+  machine.Press({SCAN_DOWN, kEnter, SCAN_ESC});
+  EXPECT_EQ(frontend::ShownPage(), frontend::MainPage());
+  EXPECT_NE(FindRow("System Time"), nullptr) << "the favourites tab is shown, and has the new row";
+  EXPECT_EQ(FindRow("Overclock Tuner"), nullptr);
+  EXPECT_TRUE(StoredMarklist().empty());
+
+  ASSERT_TRUE(SaveAndReset());
+  EXPECT_EQ(StoredMarklist().size(), (kDefaultCount - 1) * sizeof(frontend::MarklistEntry));
+  EXPECT_EQ(AllDeletedMark(), 0);
+  ASSERT_TRUE(EnterSetup() && OpenMarklist());
+  EXPECT_EQ(Listed().back(), "System Time");
+  EXPECT_EQ(Listed().front(), defaults[1]);
+}
+
+TEST_F(Favourites, DeleteAllLastsAcrossEntriesUntilTheDefaultsAreRecovered) {
+  ASSERT_TRUE(EnterSetup() && OpenMarklist());
+  Click(MarklistNode::DeleteAll);
+  EXPECT_TRUE(Listed().empty());
+  EXPECT_EQ(AllDeletedMark(), 1);
+  machine.Press(SCAN_ESC);
+  ASSERT_TRUE(GoToTab("Marklist"));
+  EXPECT_EQ(Prompts(),
+            (std::vector<std::string>{"Press F3 to choose the settings that are listed here."}));
+  ASSERT_TRUE(SaveAndReset());
+  EXPECT_TRUE(StoredMarklist().empty());
+
+  ASSERT_TRUE(EnterSetup() && OpenMarklist());
+  EXPECT_TRUE(Listed().empty());
+  Click(MarklistNode::RecoverDefault);
+  EXPECT_EQ(Listed().size(), kDefaultCount);
+  EXPECT_EQ(AllDeletedMark(), 0);
+  // A second entry in the same boot does not add the defaults again.
+  machine.Press(SCAN_ESC);
+  machine.Press({SCAN_ESC, kEnter});
+  ASSERT_TRUE(EnterSetup() && OpenMarklist());
+  EXPECT_EQ(Listed().size(), kDefaultCount);
+}
+
+TEST_F(Favourites, AStoredListIsTakenAsItIsAndKeepsWhatThisBoardLacks) {
+  ASSERT_TRUE(EnterSetup() && SaveAndReset());
+  Bytes stored = StoredMarklist();
+  ASSERT_EQ(stored.size(), kDefaultCount * 6);
+  stored.resize(5 * 6);
+  // A question of a form that this board does not have.
+  for (const uint8_t byte : {0x01, 0x00, 0x00, 0x00, 0x0F, 0x27}) stored.push_back(byte);
+  machine.variables().Set(frontend::kMarklistVariable, platform::kStoredRuntimeVariable, stored);
+
+  ASSERT_TRUE(EnterSetup() && OpenMarklist());
+  EXPECT_EQ(Listed().size(), 5U);
+  machine.Press({kEnter, SCAN_ESC});
+  ASSERT_TRUE(SaveAndReset());
+  const Bytes saved = StoredMarklist();
+  ASSERT_EQ(saved.size(), 7U * 6);
+  EXPECT_TRUE(std::equal(stored.begin(), stored.end(), saved.begin()));
+}
+
+TEST_F(Favourites, FourGoesToTheQuestionOnItsPageUnderItsTab) {
+  ASSERT_TRUE(EnterSetup() && OpenMarklist());
+  FocusFavourite(0);
+  machine.Press(SCAN_F4);
+  EXPECT_EQ(frontend::ShownPage(), frontend::MainPage());
+  EXPECT_EQ(PageTitle(), "Tweaker");
+  EXPECT_EQ(FocusedPrompt(), "Overclock Tuner");
+  // The frame's button opens the page as well; the dashboard has no F3.
+  ASSERT_TRUE(ClickText("Marklist(F3)") && Shows("Setup Tree Map"));
+  machine.Press({SCAN_ESC, SCAN_F7, SCAN_F3});
+  EXPECT_FALSE(Shows("Setup Tree Map"));
+  machine.Press(SCAN_F7);
+  // A favourite on a page below a tab comes with the way back.
+  ASSERT_TRUE(OpenMarklist());
+  FocusFavourite(8);
+  ASSERT_EQ(Focused(), "CPU Configuration");
+  machine.Press(SCAN_F4);
+  EXPECT_EQ(PageTitle(), "Advanced");
+  ASSERT_TRUE(Activate("CPU Configuration"));
+  machine.Press(SCAN_F3);
+  FocusFavourite(0);
+  machine.Press(SCAN_F4);
+  EXPECT_EQ(PageTitle(), "Tweaker");
+}
+
+TEST_F(Favourites, EveryTabHasATreeThatExpandsAndCollapses) {
+  ASSERT_TRUE(EnterSetup() && OpenMarklist());
+  const LayoutNode& buttons =
+      *Node(MarklistNode::TreeHolder)
+           .root()
+           .FindNodeById(NodeId(MarklistNode::PageButton)[TabPage(engine::BoardForm::Main)])
+           ->parent();
+  ASSERT_EQ(buttons.children().size(), 7U) << "every tab but the favourites";
+  size_t expanded_total = 0;
+  for (const auto& button : buttons.children()) {
+    gui::GuiSetFocus(button->layer());
+    machine.Press(kEnter);
+    const LayoutNode* map = frontend::FindVisibleTreeMapPage();
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(frontend::FocusedNode()->parent(), &buttons) << "the tree has the focus";
+    const size_t collapsed = ShownTreeItems(*map);
+    EXPECT_GT(collapsed, 0U) << TextOf(*button);
+    Click(MarklistNode::ExpandAll);
+    EXPECT_TRUE(Shows("collapse all"));
+    const size_t expanded = ShownTreeItems(*map);
+    EXPECT_GE(expanded, collapsed);
+    expanded_total += expanded - collapsed;
+    Click(MarklistNode::ExpandAll);
+    EXPECT_TRUE(Shows("expand all"));
+    EXPECT_EQ(ShownTreeItems(*map), collapsed);
+  }
+  EXPECT_GT(expanded_total, 50U);
+
+  // Right unfolds one link, Left folds it again.
+  frontend::ShowTreeMapPage(TabPage(engine::BoardForm::Advanced));
+  const size_t collapsed = ShownTreeItems(*frontend::FindVisibleTreeMapPage());
+  ASSERT_EQ(Focused(), "CPU Configuration");
+  machine.Press(SCAN_RIGHT);
+  EXPECT_GT(ShownTreeItems(*frontend::FindVisibleTreeMapPage()), collapsed);
+  machine.Press(SCAN_DOWN);
+  EXPECT_EQ(Focused(), "Virtualization");
+  SavePicture("marklist_unfolded");
+}
+
+TEST_F(Favourites, TheTabKeyGoesRoundEveryPartOfThePage) {
+  ASSERT_TRUE(EnterSetup() && OpenMarklist());
+  const auto focused = [] { return frontend::FocusedNode(); };
+  const LayoutNode* start = focused();
+  machine.Press(u'\t');
+  EXPECT_EQ(focused(), &Node(MarklistNode::ScrollUp));
+  machine.Press(u'\t');
+  EXPECT_EQ(Focused(), "Overclock Tuner");
+  machine.Press(u'\t');
+  EXPECT_EQ(focused(), &Node(MarklistNode::RecoverDefault));
+  machine.Press(u'\t');
+  EXPECT_EQ(Focused(), "Main");
+  machine.Press(u'\t');
+  EXPECT_EQ(focused(), start);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+"""The tuning wizard from F11, and the RAID wizard from the board's storage page."""
+
+import struct
+
+from kesto_machine.hardware import SHORT_SCREEN
+from kesto_machine.tour import PAGE, area, enter_setup, next_tab, page_at_rest, press
+from kesto_machine.variables import read_variable
+
+# Places on the wizard's page at 1024x768.
+PANEL = (296, 116, 1000, 708)
+NEXT = (910, 665)
+LEFT_TILE = (480, 288)
+RIGHT_TILE = (816, 288)
+LOWER_LEFT_TILE = (480, 392)
+SETUP_TUNING_SCENARIO = 442
+RAID_WIZARD_ROW = 290
+
+
+def click(machine, place):
+    """Clicks a place given for 1024x768, and gives the picture once the panel has changed."""
+    before = machine.screen()
+    x, y = place
+    machine.click(x, y * before.height // 768)
+    machine.wait_for_change(before, area(before, PANEL))
+    return machine.settled_screen(area(before, PANEL))
+
+
+def test_the_tuning_wizard_stores_its_choices_and_resets(power_on, state, keep_picture):
+    machine = power_on()
+    enter_setup(machine)
+    keep_picture("wizard_tuning_start", press(machine, "f11", PANEL))
+    click(machine, NEXT)
+    click(machine, RIGHT_TILE)
+    keep_picture("wizard_tuning_scenario", machine.settled_screen())
+    click(machine, NEXT)
+    click(machine, LOWER_LEFT_TILE)
+    keep_picture("wizard_tuning_results", click(machine, NEXT))
+    click(machine, NEXT)
+    machine.press("enter")
+    machine.wait_for("stage after-save")
+    machine.wait_for("stage wait-begins")
+
+    setup = read_variable(state.variables, "Setup")
+    scenario, cooler = struct.unpack_from("BB", setup, SETUP_TUNING_SCENARIO)
+    assert (scenario, cooler) == (2, 2)
+
+
+def test_the_storage_page_leads_to_a_raid_volume_on_the_low_screen(power_on, keep_picture):
+    machine = power_on(screen=SHORT_SCREEN)
+    enter_setup(machine)
+    next_tab(machine)
+    next_tab(machine)
+    press(machine, "down", PAGE)
+    press(machine, "down", PAGE)
+    machine.press("enter")
+    sata_page = page_at_rest(machine)
+    # The row of the action, under the SATA mode.
+    machine.click(200, RAID_WIZARD_ROW * sata_page.height // 768)
+    machine.wait_for("stage wait-begins")
+
+    machine.wait_for("stage setup-entry")
+    keep_picture("wizard_raid_introduction", machine.settled_screen(still_seconds=1))
+    click(machine, NEXT)
+    machine.press("enter")
+    machine.wait_for("RAID: the controller is now in RAID mode")
+
+    machine.wait_for("stage setup-entry")
+    keep_picture("wizard_raid_ports", machine.settled_screen(still_seconds=1))
+    click(machine, RIGHT_TILE)
+    keep_picture("wizard_raid_storage", click(machine, NEXT))
+    click(machine, NEXT)
+    click(machine, LEFT_TILE)
+    click(machine, NEXT)
+    keep_picture("wizard_raid_confirmation", click(machine, NEXT))
+    machine.press("enter")
+    machine.settled_screen()
+    machine.press("enter")
+    machine.wait_for("RAID: made volume 0")
+    keep_picture("wizard_raid_result", machine.settled_screen())
+    machine.press("enter")
+    machine.settled_screen()
+    machine.press("enter")
+    machine.wait_for("stage wait-begins")
