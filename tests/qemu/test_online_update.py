@@ -23,6 +23,7 @@ MODEL = "KR350-PLUS"
 
 INTERNET_TILE = (653, 399)
 DHCP_TILE = (308, 357)
+FIXED_IP_TILE = (712, 357)
 LATEST_OK = (598, 540)
 YES_BUTTON = (538, 443)
 CARD = (22, 33, 43)
@@ -123,6 +124,46 @@ def update_server(tmp_path):
         subprocess.run(["ip", "netns", "delete", name], check=False)
 
 
+def shown(machine, *marks):
+    return machine.wait_for_screen(
+        lambda screen: all(near(screen, point, colour) for point, colour in marks)
+    )
+
+
+def choose_internet(machine):
+    shown(machine, ((225, 250), CARD), (INTERNET_TILE, TEXT))
+    machine.click(*INTERNET_TILE)
+    machine.click(*INTERNET_TILE)
+
+
+def choose_method(machine, tile):
+    shown(machine, ((250, 330), FOCUS), ((712, 380), (11, 17, 23)))
+    machine.click(*tile)
+    machine.click(*tile)
+
+
+def download_and_flash(machine, update_server, state, keep_picture=None):
+    machine.wait_for(r"RemoteIP = 10\.0\.2\.1", seconds=120)
+    latest = shown(machine, ((560, 530), ACCENT))
+    if keep_picture:
+        keep_picture("online_qemu_latest", latest)
+    machine.click(*LATEST_OK)
+    # The capsule's own driver checks it, as one from a stick.
+    machine.wait_for(r"flash: driver started", seconds=300)
+    question = machine.settled_screen()
+    if keep_picture:
+        keep_picture("online_qemu_question", question)
+    machine.press("ret")
+    machine.wait_for(r"flash: wrote 0105", seconds=300)
+    machine.wait_for("stage wait-begins", seconds=120)
+
+    access = (update_server["log"] / "access.log").read_text()
+    assert f"GET /firmware/idx/staging/{MODEL}.idx" in access
+    assert f"GET /files/{MODEL}.zip" in access
+    assert "query[A] upload.update.invalid" in (update_server["log"] / "dnsmasq.log").read_text()
+    assert state.usb.read(f"{MODEL}.CAP") == update_server["capsule"]
+
+
 # The servers come first, so that the machine is off before they go.
 def test_dhcp_finds_downloads_copies_and_flashes_the_newest_capsule(
     update_server, power_on, state, keep_picture
@@ -132,39 +173,33 @@ def test_dhcp_finds_downloads_copies_and_flashes_the_newest_capsule(
     machine = power_on(network=update_server["network"], wrapper=update_server["wrapper"])
     machine.wait_for("stage wait-begins")
 
-    def shown(*marks):
-        return machine.wait_for_screen(
-            lambda screen: all(near(screen, point, colour) for point, colour in marks)
-        )
-
-    def choose_internet():
-        shown(((225, 250), CARD), (INTERNET_TILE, TEXT))
-        machine.click(*INTERNET_TILE)
-        machine.click(*INTERNET_TILE)
-
     # The network stack is off at first: the update switches it on and restarts.
-    choose_internet()
-    keep_picture("online_qemu_network_question", shown((YES_BUTTON, ACCENT)))
+    choose_internet(machine)
+    keep_picture("online_qemu_network_question", shown(machine, (YES_BUTTON, ACCENT)))
     machine.press("ret")
     machine.wait_for("stage wait-begins", seconds=300)
-    choose_internet()
-    keep_picture("online_qemu_connection", shown(((250, 330), FOCUS), ((712, 380), (11, 17, 23))))
-    machine.click(*DHCP_TILE)
-    machine.click(*DHCP_TILE)
-    machine.wait_for(r"Cable_Init start success", seconds=120)
-    machine.wait_for(r"RemoteIP = 10\.0\.2\.1")
-    keep_picture("online_qemu_latest", shown(((560, 530), ACCENT)))
-    machine.click(*LATEST_OK)
-    # The capsule's own driver checks it, as one from a stick.
-    machine.wait_for(r"flash: driver started", seconds=300)
-    keep_picture("online_qemu_question", machine.settled_screen())
-    machine.press("ret")
-    machine.wait_for(r"flash: wrote 0105", seconds=300)
-    machine.wait_for("stage wait-begins", seconds=120)
-
-    access = (update_server["log"] / "access.log").read_text()
-    assert f"GET /firmware/idx/staging/{MODEL}.idx" in access
-    assert f"GET /files/{MODEL}.zip" in access
-    assert "query[A] upload.update.invalid" in (update_server["log"] / "dnsmasq.log").read_text()
     assert read_variable(state.variables, "NetworkStackVar")[0] == 1
-    assert state.usb.read(f"{MODEL}.CAP") == update_server["capsule"]
+    choose_internet(machine)
+    choose_method(machine, DHCP_TILE)
+    machine.wait_for(r"Cable_Init start success", seconds=120)
+    download_and_flash(machine, update_server, state, keep_picture)
+
+
+def test_a_fixed_address_reaches_the_same_server(update_server, power_on, state):
+    write_variable(state.variables, "EnterPexoUpdate", b"\x01", ENTER_PEXO_UPDATE, STORED)
+    machine = power_on(network=update_server["network"], wrapper=update_server["wrapper"])
+    machine.wait_for("stage wait-begins")
+    choose_internet(machine)
+    shown(machine, (YES_BUTTON, ACCENT))
+    machine.press("ret")
+    machine.wait_for("stage wait-begins", seconds=300)
+    choose_internet(machine)
+    choose_method(machine, FIXED_IP_TILE)
+    shown(machine, ((225, 250), CARD), ((520, 428), (11, 17, 23)))
+    for box, octet in enumerate("10 0 2 30 255 255 255 0 10 0 2 1 10 0 2 1".split()):
+        machine.click(448 + box % 4 * 88, 325 + box // 4 * 46)
+        machine.press(*machine.keys_for(octet))
+    machine.click(742, 540)
+    download_and_flash(machine, update_server, state)
+    assert "Cable_Init" not in machine.log
+    assert "10.0.2.30" in (update_server["log"] / "access.log").read_text()
