@@ -10,6 +10,7 @@
 #include "frontend/bridge/refresh.h"
 #include "frontend/bridge/row_layouts.h"
 #include "frontend/bridge/special_actions.h"
+#include "frontend/password/password_page.h"
 #include "frontend/session/language.h"
 #include "frontend/system/live_values.h"
 #include "frontend/tree/front_end_item.h"
@@ -104,6 +105,7 @@ class PromptItem final : public RowPart {
     if (event.code != ItemEventCode::Commit) return RowPart::OnEvent(node, event);
     if (control().type == ControlType::Submenu) FollowLink(control());
     if (control().type == ControlType::Action) RunAction(control());
+    if (control().type == ControlType::Password) ShowPasswordPage(control());
     return true;
   }
 };

@@ -1,5 +1,6 @@
 #include "frontend/session/toolkit_link.h"
 
+#include "engine/hii/strings.h"
 #include "frontend/dialogs/confirm_dialog.h"
 #include "frontend/dialogs/list_popup.h"
 #include "frontend/theme.h"
@@ -31,6 +32,12 @@ ToolkitLink::ToolkitLink() { gui::GetGuiApplication().SetFrontEnd(this); }
 ToolkitLink::~ToolkitLink() { gui::GetGuiApplication().SetFrontEnd(nullptr); }
 
 platform::Colour ToolkitLink::ScrollBarColour() const { return theme::kScrollBar; }
+
+std::u16string ToolkitLink::WeekdayName(int day) const {
+  constexpr int kDays = 7;
+  const auto sunday = static_cast<uint16_t>(StringId::Sunday);
+  return engine::GetEngineString(static_cast<StringId>(sunday + day % kDays));
+}
 
 void ToolkitLink::ShowQueuedPage() { frontend::ShowQueuedPage(); }
 

@@ -13,6 +13,7 @@ class ToolkitLink final : public gui::FrontEnd {
   ToolkitLink& operator=(const ToolkitLink&) = delete;
 
   platform::Colour ScrollBarColour() const override;
+  std::u16string WeekdayName(int day) const override;
   void ShowQueuedPage() override;
   void RefreshShownPageImage() override;
   void ShowInvalidInputPrompt() override;

@@ -1,5 +1,7 @@
 #include "gui/core/front_end.h"
 
+#include <array>
+
 #include "base/resident.h"
 #include "gui/core/application.h"
 #include "gui/scene/display_buffer.h"
@@ -20,6 +22,12 @@ float FrontEnd::ScreenScaleX() const {
 
 float FrontEnd::ScreenScaleY() const {
   return Ratio(GetDisplayBuffer().GetHeight(), kReferenceHeight);
+}
+
+std::u16string FrontEnd::WeekdayName(int day) const {
+  constexpr std::array<std::u16string_view, 7> kWeekdays{
+      u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};
+  return std::u16string(kWeekdays.at(static_cast<size_t>(day) % kWeekdays.size()));
 }
 
 FrontEnd& GetFrontEnd() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/graphics/colour.h"
 
@@ -22,6 +23,9 @@ class FrontEnd {
   virtual float ScreenScaleY() const;
 
   virtual platform::Colour ScrollBarColour() const { return platform::kWhite; }
+
+  // The name of a day of the week, 0 being Sunday, in the language of the pages.
+  virtual std::u16string WeekdayName(int day) const;
 
   // Once in every main pass: shows the page that a handler asked for, if any.
   virtual void ShowQueuedPage() {}

@@ -1,7 +1,6 @@
 #include "gui/widgets/clock_panel.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 #include "base/calendar.h"
@@ -11,9 +10,6 @@
 
 namespace gui {
 namespace {
-
-constexpr std::array<std::u16string_view, 7> kWeekdays{
-    u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};
 
 constexpr int kTimeTextSize = 32;
 constexpr int kDateTextSize = 12;
@@ -94,7 +90,7 @@ void CClockPanel::OnTick() {
   if (Runtime().GetTime(&now, nullptr) != EFI_SUCCESS) return;
   date_.SetText(ValueToText(now, ValueKind::Date));
   time_.SetText(TimeToText(now, ValueKind::ShortTime));
-  weekday_.SetText(kWeekdays[DayOfWeek(now)]);
+  weekday_.SetText(GetFrontEnd().WeekdayName(DayOfWeek(now)));
 }
 
 void CClockPanel::Activate() {

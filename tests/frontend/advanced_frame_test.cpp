@@ -108,6 +108,12 @@ TEST_F(AdvancedFrame, TheLanguageButtonTranslatesEverythingAndADiscardTakesItBac
                            "Wählen Sie die Sprache"}) {
     EXPECT_TRUE(Shows(text));
   }
+  machine.RunFor(1'000);  // The clock shows the day's name from its next second on.
+  const auto shows_any = [&](std::initializer_list<const char*> texts) {
+    return std::any_of(texts.begin(), texts.end(), [&](const char* text) { return Shows(text); });
+  };
+  EXPECT_TRUE(
+      shows_any({"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"}));
   // The list opens on the language in use, so this chooses the next one.
   ASSERT_TRUE(ClickText("Deutsch"));
   machine.Press({SCAN_DOWN, kEnter});

@@ -2,8 +2,10 @@
 
 #include "base/byte_writer.h"
 #include "base/resident.h"
+#include "boot/flow/boot_flow_state.h"
 #include "boot/hooks/working_copy.h"
 #include "boot/options/option_list.h"
+#include "engine/state.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/dashboard/dashboard_layout.h"
 #include "frontend/dashboard/readings.h"
@@ -231,9 +233,34 @@ TEST_F(Dashboard, TheBootMenuSkipsWhatCannotBootAndGivesTheScreenBack) {
   ASSERT_TRUE(ClickText("Cancel"));
   EXPECT_TRUE(IsFocused(DashboardNode::BootMenuButton));
 
+  // A boot that setup forbids is not started from the menu either.
+  boot::FlowState().stay_in_setup = true;
+  launches.clear();
+  machine.Press(SCAN_F8);
+  machine.Press({SCAN_DOWN, host::kEnter});
+  machine.RunFor(1000);
+  EXPECT_EQ(launches, "");
+  EXPECT_EQ(frontend::ShownPage(), frontend::Dashboard());
+  boot::FlowState().stay_in_setup = false;
+
   for (boot::BootOption& option : boot::BootOptionList()) option.attributes = 0;
   machine.Press(SCAN_F8);
   EXPECT_TRUE(Shows("The system cannot find any bootable devices."));
+}
+
+TEST_F(Dashboard, TheBootMenuFirstMakesTheResetThatASaveCalledFor) {
+  EnterWithOptions({0, 2}, /*hidden=*/1);
+  engine::State().reset_required = true;
+  launches.clear();
+  machine.Press(SCAN_F8);
+  machine.Press({SCAN_DOWN, host::kEnter});
+  machine.RunFor(500);
+  EXPECT_EQ(launches, "");
+  ASSERT_TRUE(Shows("and reset?"));
+  machine.Press(host::kEnter);
+  machine.RunUntil([&] { return machine.DidReset() || !launches.empty(); });
+  EXPECT_TRUE(machine.DidReset());
+  EXPECT_EQ(launches, "");
 }
 
 TEST_F(Dashboard, TheClocksDialogFollowsTheTimeUntilItIsEdited) {

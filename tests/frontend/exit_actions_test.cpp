@@ -1,7 +1,10 @@
 #include "frontend/actions/exit_actions.h"
 
 #include "engine/state.h"
+#include "frontend/pages/main_screens.h"
+#include "frontend/tree/shown_page.h"
 #include "tests/support/setup_fixture.h"
+#include "uefi/simple_text_input_ex.h"
 
 namespace {
 
@@ -99,6 +102,24 @@ TEST_F(ExitActions, ValuesAreReloadedOnlyWhenTheUserAgrees) {
   machine.Press({SCAN_F5, kEnter});
   EXPECT_EQ(ValueOf("Fast Boot"), "Enabled");
   EXPECT_TRUE(engine::State().reset_required);
+}
+
+TEST_F(ExitActions, TheDashboardTakesOnlyItsOwnHotKeys) {
+  const auto dashboard_alone = [] {
+    return frontend::Is(frontend::ShownPage(), frontend::MainScreen::Dashboard);
+  };
+  machine.Press(SCAN_F7);
+  ASSERT_TRUE(dashboard_alone());
+  for (const host::Key key :
+       {host::Key(SCAN_F2), host::Key(SCAN_F1), host::Key(SCAN_F10).With(EFI_LEFT_SHIFT_PRESSED)}) {
+    machine.Press(key);
+    EXPECT_TRUE(dashboard_alone());
+  }
+  machine.Press(SCAN_F5);
+  EXPECT_TRUE(Shows("Load Optimized Defaults?"));
+  machine.Press({SCAN_ESC, SCAN_F7});
+  EXPECT_TRUE(frontend::Is(frontend::ShownPage(), frontend::MainScreen::AdvancedFrame));
+  EXPECT_EQ(FocusedPrompt(), "Fast Boot");
 }
 
 TEST(ResetMachineNow, FallsBackOnTheFirmwareWhenThePortDoesNothing) {
