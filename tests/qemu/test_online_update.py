@@ -197,8 +197,12 @@ def test_a_fixed_address_reaches_the_same_server(update_server, power_on, state)
     choose_method(machine, FIXED_IP_TILE)
     shown(machine, ((225, 250), CARD), ((520, 428), (11, 17, 23)))
     for box, octet in enumerate("10 0 2 30 255 255 255 0 10 0 2 1 10 0 2 1".split()):
-        machine.click(448 + box % 4 * 88, 325 + box // 4 * 46)
+        x, y = 448 + box % 4 * 88, 325 + box // 4 * 46
+        # The tablet and the keyboard are two devices: each waits for the other's effect.
+        machine.click(x, y)
+        shown(machine, ((x - 18, y + 15), ACCENT))
         machine.press(*machine.keys_for(octet))
+        machine.settled_screen((x - 32, y - 16, x + 32, y + 16))
     machine.click(742, 540)
     download_and_flash(machine, update_server, state)
     assert "Cable_Init" not in machine.log
