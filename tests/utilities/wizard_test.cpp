@@ -201,6 +201,30 @@ TEST_F(Wizard, EasyBackupMirrorsTheFirstTwoOfferedDisksThatWereShown) {
   EXPECT_TRUE(Shows("Available storage disk drives:"));
 }
 
+TEST_F(Wizard, SuperSpeedStripesEveryOfferedDiskWhateverLevelTheOtherPanelLeft) {
+  ASSERT_TRUE(EnterRaidTab());
+  Offer(0b11111);
+  ClickAll({WizardNode::SataMode, WizardNode::PortNext, WizardNode::StorageNext,
+            WizardNode::FunctionNext, WizardNode::Raid1, WizardNode::EasyBackupBack,
+            WizardNode::SuperSpeed, WizardNode::FunctionNext, WizardNode::SuperSpeedNext});
+  for (const char* serial : {"S3Z1NB0K412736", "S3Z1NB0K412751", "WX21D94K7F3C", "WX21D94K8A07"}) {
+    EXPECT_TRUE(Shows(serial)) << serial;
+  }
+  EXPECT_FALSE(Shows("KN-970")) << "the PCIe disk is offered but of the other kind";
+  ClickAll({WizardNode::ConfirmYes, WizardNode::ConfirmYes});
+
+  std::vector<Call> creation = {Changing(question::kCreateVolume)};
+  for (const uint16_t port : {0x8032, 0x8132, 0x8232, 0x8432}) {
+    creation.push_back(Changing(port, RstHiiConfig::kPortTaken));
+    creation.push_back(Changed(port, RstHiiConfig::kPortTaken));
+  }
+  creation.push_back(Changing(question::kNewVolumeStrip, RstHiiConfig::kRaid0StripKib));
+  creation.push_back(Changed(question::kNewVolumeStrip, RstHiiConfig::kRaid0StripKib));
+  creation.push_back(Changing(question::kCreateNow));
+  EXPECT_EQ(DriverSpy::Instance().CreationCalls(), creation);
+  EXPECT_TRUE(Shows("Congratulations!"));
+}
+
 TEST_F(Wizard, CancelAtEitherConfirmationCreatesNothing) {
   ASSERT_TRUE(EnterRaidTab());
   Offer(0b10110);
