@@ -107,7 +107,7 @@ Layout BuildRaidVolumeInfoPage(const RaidVolumeView& view, std::function<void(in
   constexpr int kListWidth = 168;
   constexpr int kDetailsLeft = kLeft + kListWidth + kPadding;
   constexpr int kDetailsWidth = kPageContentWidth - kListWidth - kPadding;
-  constexpr int kDetailsHeight = 86;
+  constexpr int kDetailsHeight = 96;
   constexpr int kDisksTop = kTop + kDetailsHeight + kPadding;
   constexpr int kListTop = kDisksTop + 28;
   constexpr int kColumns = 2;
