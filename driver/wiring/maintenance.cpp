@@ -4,6 +4,8 @@
 #include "utilities/capture/screen_capture.h"
 #include "utilities/erase/erase_page.h"
 #include "utilities/flash/flash_page.h"
+#include "utilities/flash/internet_route.h"
+#include "utilities/net/update_flow.h"
 #include "utilities/profiles/profile_page.h"
 #include "utilities/wizard/tuning_wizard.h"
 
@@ -47,6 +49,7 @@ void ConnectMaintenanceUtilities() {
   frontend::Links().tuning_wizard = std::make_unique<TuningWizard>();
   boot::Links().secure_erase = std::make_unique<SecureEraseRequest>();
   boot::Links().oc_profile = std::make_unique<OcProfile>();
+  utilities::InternetRouteLink() = utilities::net::MakeInternetRoute();
 }
 
 }  // namespace driver

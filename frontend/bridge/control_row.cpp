@@ -103,9 +103,19 @@ class PromptItem final : public RowPart {
 
   bool OnEvent(LayoutNode& node, gui::ItemEvent& event) override {
     if (event.code != ItemEventCode::Commit) return RowPart::OnEvent(node, event);
-    if (control().type == ControlType::Submenu) FollowLink(control());
-    if (control().type == ControlType::Action) RunAction(control());
-    if (control().type == ControlType::Password) ShowPasswordPage(control());
+    switch (control().type) {
+      case ControlType::Submenu:
+        FollowLink(control());
+        break;
+      case ControlType::Password:
+        ShowPasswordPage(control());
+        break;
+      case ControlType::Action:
+        RunAction(control());
+        break;
+      default:
+        break;
+    }
     return true;
   }
 };
@@ -133,11 +143,12 @@ class AnswerItem final : public RowPart {
       case ItemEventCode::Cancel:
         Commit(node, {});
         return false;
-      case ItemEventCode::Tick:
-        if (const auto editor = event.value.AsNumber()) {
-          SetTimedRefreshEnabled(*editor != gui::kEditorOpened);
-        }
+      case ItemEventCode::Tick: {
+        const uint64_t editor = event.value.AsNumber().value_or(0);
+        if (editor == gui::kEditorOpened) SetTimedRefreshEnabled(false);
+        if (editor == gui::kEditorClosed) SetTimedRefreshEnabled(true);
         return true;
+      }
       default:
         return RowPart::OnEvent(node, event);
     }

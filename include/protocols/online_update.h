@@ -67,7 +67,7 @@ struct KESTO_DNS_PROTOCOL {
 struct KESTO_HTTP_PROTOCOL {
   static constexpr Guid kGuid{"91B026B9-6411-4E82-8426-3AB17C27FC56"};
   using Self = KESTO_HTTP_PROTOCOL;
-  static constexpr size_t kDownloadFileNameUnits = 16;
+  static constexpr size_t kDownloadFileNameUnits = 128;
 
   EFI_HANDLE ImageHandle;
   EFI_HANDLE Handle;

@@ -47,3 +47,11 @@ inline constexpr EFI_STATUS EFI_END_OF_MEDIA = kStatusErrorBit | 28;
 inline constexpr EFI_STATUS EFI_END_OF_FILE = kStatusErrorBit | 31;
 inline constexpr EFI_STATUS EFI_INVALID_LANGUAGE = kStatusErrorBit | 32;
 inline constexpr EFI_STATUS EFI_COMPROMISED_DATA = kStatusErrorBit | 33;
+// The network layers' own failures.
+inline constexpr EFI_STATUS EFI_NETWORK_UNREACHABLE = kStatusErrorBit | 100;
+inline constexpr EFI_STATUS EFI_HOST_UNREACHABLE = kStatusErrorBit | 101;
+inline constexpr EFI_STATUS EFI_PROTOCOL_UNREACHABLE = kStatusErrorBit | 102;
+inline constexpr EFI_STATUS EFI_PORT_UNREACHABLE = kStatusErrorBit | 103;
+inline constexpr EFI_STATUS EFI_CONNECTION_FIN = kStatusErrorBit | 104;
+inline constexpr EFI_STATUS EFI_CONNECTION_RESET = kStatusErrorBit | 105;
+inline constexpr EFI_STATUS EFI_CONNECTION_REFUSED = kStatusErrorBit | 106;

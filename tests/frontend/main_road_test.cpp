@@ -1,3 +1,5 @@
+#include "base/services.h"
+#include "protocols/pointer_driver.h"
 #include "tests/support/setup_fixture.h"
 
 namespace {
@@ -52,6 +54,48 @@ TEST_F(MainRoad, ATypedNumberIsCheckedKeptToItsStepAndSaved) {
   ASSERT_TRUE(GoToTab("Tweaker"));
   ASSERT_TRUE(Activate("Voltage Regulator"));
   EXPECT_EQ(ValueOf(frequency), "350");
+}
+
+// The password is upper-cased, as it has to be typed at POST too.
+TEST_F(MainRoad, APasswordRowOpensItsPageAndTheSavedPasswordGuardsTheNextEntry) {
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(GoToTab("Main"));
+  ASSERT_TRUE(Activate("Security"));
+  ASSERT_TRUE(Activate("Administrator Password"));
+  EXPECT_TRUE(Shows("Create New Password"));
+  EXPECT_FALSE(Shows("Enter Current Password"));
+  machine.Type(u"abc");
+  SavePicture("password_page");
+  machine.Press(SCAN_DOWN);
+  machine.Type(u"abc");
+  ASSERT_TRUE(ClickText("Ok"));
+  EXPECT_FALSE(Shows("Create New Password"));
+
+  machine.Press({SCAN_F10, host::kEnter});
+  ASSERT_TRUE(machine.RunUntilReset());
+  PowerOnAndPress(SCAN_DELETE);
+  ASSERT_TRUE(machine.RunUntilShown(u"Enter Password"));
+  machine.Type(u"ABC\r");
+  ASSERT_TRUE(WaitForSetup());
+  ASSERT_TRUE(GoToTab("Main"));
+  ASSERT_TRUE(Activate("Security"));
+  ASSERT_TRUE(Activate("Administrator Password"));
+  EXPECT_TRUE(Shows("Enter Current Password"));
+}
+
+// Setup cannot be worked without a pointer, so the boot goes on.
+TEST_F(MainRoad, WithoutAPointerDriverDeleteBoots) {
+  machine.Run();
+  ASSERT_TRUE(machine.RunUntilLogged("stage wait-begins"));
+  for (EFI_HANDLE handle : HandlesWith<POINTER_DRIVER_PROTOCOL>()) {
+    void* driver = Locate<POINTER_DRIVER_PROTOCOL>();
+    ASSERT_EQ(Boot().UninstallProtocolInterface(handle, &POINTER_DRIVER_PROTOCOL::kGuid, driver),
+              EFI_SUCCESS);
+  }
+  machine.Press(SCAN_DELETE);
+  ASSERT_TRUE(machine.RunUntil([this] { return launches.size() >= 2; }));
+  EXPECT_EQ(launches.substr(0, 2), "AB");
+  EXPECT_FALSE(IsInSetup());
 }
 
 }  // namespace

@@ -28,12 +28,21 @@ TEST_F(ScreenCapture, WritesTheScreenBeforeTheDrivePageToTheChosenStick) {
 
   const Bytes file = stick.Read(kFile).value_or(Bytes());
   ASSERT_EQ(file.size(), 3'145'782U);
+  const auto header = ReadArray<uint32_t>(ByteSpan(file).subspan(2, 52));
+  EXPECT_EQ(file[0] << 8 | file[1], 'B' << 8 | 'M');
+  EXPECT_EQ(header, (std::vector<uint32_t>{3'145'782, 0, 54, 40, 1024, 768, 32 << 16 | 1, 0,
+                                           3'145'728, 0, 0, 0, 0}));
   const auto pixels = ReadArray<uint32_t>(ByteSpan(file).subspan(54));
   size_t different = 0;
+  size_t see_through = 0;
   for (size_t i = 0; i < screen.size(); ++i) {
-    different += ((pixels[(767 - i / 1024) * 1024 + i % 1024] ^ screen[i]) & 0xFFFFFF) != 0 ? 1 : 0;
+    const uint32_t pixel = pixels[(767 - i / 1024) * 1024 + i % 1024];
+    different += ((pixel ^ screen[i]) & 0xFFFFFF) != 0 ? 1 : 0;
+    // The screen is opaque, and the file keeps each pixel's fourth byte.
+    see_through += pixel >> 24 != 0xFF ? 1 : 0;
   }
   EXPECT_EQ(different, 0U);
+  EXPECT_EQ(see_through, 0U);
   machine.Press(host::kEnter);
   EXPECT_TRUE(Shows("Firmware Version"));
 }

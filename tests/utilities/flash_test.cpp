@@ -4,6 +4,7 @@
 #include "board/flash/flash_service.h"
 #include "tests/support/paths.h"
 #include "tests/support/setup_fixture.h"
+#include "tests/utilities/fake_flash_driver.h"
 #include "tests/utilities/firmware_image.h"
 #include "utilities/flash/capsule.h"
 #include "utilities/flash/section_search.h"
@@ -12,39 +13,7 @@ namespace {
 
 using namespace tests;
 using Protocol = FLASH_UPDATE_PROTOCOL;
-
-// What a capsule's driver installs. Its operations have no context, so they look it up.
-struct FakeDriver : Protocol {
-  FakeDriver() : Protocol{1, &information, DoFlash, DoCheck} {}
-
-  static FakeDriver& Self() { return *static_cast<FakeDriver*>(Locate<Protocol>()); }
-
-  static uint64_t EFIAPI DoCheck(const void*, Progress, size_t) {
-    Self().Note("check");
-    return Self().suits ? 0 : 1;
-  }
-
-  static uint64_t EFIAPI DoFlash(const void*, Progress progress, size_t) {
-    FakeDriver& self = Self();
-    self.Note("flash");
-    for (; self.remaining > 0; progress()) {
-      Boot().Stall(1'000'000);
-      --self.remaining;
-    }
-    return self.writes ? 0 : 1;
-  }
-
-  void Note(const char* call) { calls += std::exchange(options, 0) == 0x40101 ? call : "?"; }
-
-  uint32_t options = 0;
-  uint32_t remaining = 4;
-  FlashInformation information{
-      {"KR350-PLUS", "02", "07", "01/02/2027"}, &options, &remaining, "Worn out."};
-  bool suits = true;
-  bool writes = true;
-  EFI_STATUS start_status = EFI_SUCCESS;
-  std::string calls;
-};
+using FakeDriver = tests::FakeFlashDriver;
 
 class PexoFlash : public SetupTest {
  protected:

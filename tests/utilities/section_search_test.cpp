@@ -117,6 +117,7 @@ TEST_F(SectionSearch, EndsWithoutAMatchOnWhatIsMisplacedOrDamaged) {
       {"empty file", Patched(good, kFileSize, uint16_t{0})},
       {"file beyond the volume", Patched(good, kFileSize, uint16_t{0xFFFF})},
       {"empty section", Patched(good, kSectionSize, uint16_t{0})},
+      {"behind erased flash", Image(Sections({Bytes{0xFF, 0xFF, 0xFF, 0xFF, 8, 0, 0, 0}, Code()}))},
       {"a terabyte packed", Image(Patched(LzmaSection(Code()), 9 + 5, uint64_t{1} << 40))},
       {"nested too deep", deep},
   };

@@ -1,9 +1,11 @@
 #include "utilities/capture/screen_capture.h"
 
+#include <cstring>
 #include <optional>
 
+#include "base/byte_writer.h"
+#include "base/owners.h"
 #include "base/services.h"
-#include "boot/images/bmp_writer.h"
 #include "engine/hii/strings.h"
 #include "frontend/dialogs/confirm_dialog.h"
 #include "frontend/session/setup_session.h"
@@ -25,13 +27,35 @@ struct CaptureState {
   bool busy = false;
 };
 
-// The whole file.
-Result<PoolBuffer> CaptureScreen() {
-  const platform::Bitmap& screen = gui::GetScreenManager().GetScreenBitmap();
-  auto picture = TRY(boot::BltPicture::Create(screen.Width(), screen.Height()));
-  std::memcpy(picture.pixels().data(), screen.Pixels().data(), screen.Pixels().size_bytes());
-  return boot::EncodeBmp(picture, boot::BmpDepth::Bgrx);
+constexpr uint32_t kBmpHeadersSize = 54;
+constexpr uint32_t kInfoHeaderSize = 40;
+constexpr uint16_t kBitsPerPixel = 32;
+
+// The whole file: an uncompressed bottom-up BMP whose pixels keep all four bytes of the screen's,
+// blue, green, red and alpha.
+Result<PoolBuffer> BmpFileOf(const platform::Bitmap& screen) {
+  const auto width = static_cast<uint32_t>(screen.Width());
+  const auto height = static_cast<uint32_t>(screen.Height());
+  const size_t row_bytes = size_t{width} * sizeof(platform::Pixel);
+  if (row_bytes * height == 0 || row_bytes * height > UINT32_MAX - kBmpHeadersSize) {
+    return Error(EFI_UNSUPPORTED);
+  }
+  const auto pixel_bytes = static_cast<uint32_t>(row_bytes * height);
+
+  ByteWriter headers;
+  headers.U8('B').U8('M').U32(kBmpHeadersSize + pixel_bytes).U32(0).U32(kBmpHeadersSize);
+  headers.U32(kInfoHeaderSize).U32(width).U32(height).U16(/*planes*/ 1).U16(kBitsPerPixel);
+  headers.U32(/*uncompressed*/ 0).U32(pixel_bytes).U32(0).U32(0).U32(0).U32(0);
+  PoolBuffer file = TRY(PoolBuffer::Allocate(kBmpHeadersSize + pixel_bytes));
+  std::memcpy(file.data(), headers.bytes().data(), kBmpHeadersSize);
+  uint8_t* out = file.data() + kBmpHeadersSize;
+  for (int y = screen.Height() - 1; y >= 0; --y, out += row_bytes) {
+    std::memcpy(out, screen.Row(y), row_bytes);
+  }
+  return file;
 }
+
+Result<PoolBuffer> CaptureScreen() { return BmpFileOf(gui::GetScreenManager().GetScreenBitmap()); }
 
 std::optional<size_t> AskForDrive(const std::vector<Volume>& drives) {
   std::optional<size_t> choice;

@@ -108,13 +108,15 @@ void ShowListing(EFI_STATUS listed) {
 
 void OnFlashDriveChosen(uint64_t index) {
   FolderBrowser& browser = View().browser;
-  ShowListing(browser.OpenVolume(browser.list().volumes.at(index)));
+  if (index >= browser.list().volumes.size()) return;
+  ShowListing(browser.OpenVolume(browser.list().volumes[index]));
 }
 
 void OnFlashFileChosen(uint64_t index) {
   KeepFocus();
   FolderBrowser& browser = View().browser;
-  const DirectoryEntry entry = browser.listing().at(index);
+  if (index >= browser.listing().size()) return;
+  const DirectoryEntry entry = browser.listing()[index];
   if (entry.is_directory) return ShowListing(browser.EnterFolder(entry.name));
   if (UpdateClearsTpmKeys() && !AskYesNo(StringId::ImportantNotice, StringId::BitLockerNotice)) {
     return;

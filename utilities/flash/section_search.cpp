@@ -20,6 +20,8 @@ constexpr size_t kSectionAlignment = 4;
 // A volume header with a block map of one entry.
 constexpr size_t kVolumeHeaderSize = 72;
 constexpr uint8_t kErasedState = 0xFF;
+// Erased flash behind the last section.
+constexpr uint32_t kErasedWord = 0xFFFFFFFF;
 
 // Each nested volume takes two levels, and each packed section one.
 constexpr size_t kMaxDepth = 24;
@@ -58,6 +60,7 @@ Result<File> ReadFile(ByteSpan rest) {
 }
 
 Result<Section> ReadSection(ByteSpan rest) {
+  if (ReadAt<uint32_t>(rest).value_or(kErasedWord) == kErasedWord) return Error(EFI_NOT_FOUND);
   ByteReader in(rest);
   const auto header = TRY(in.Read<EFI_COMMON_SECTION_HEADER>());
   const uint32_t size = header.Size == header.kExtendedSize ? TRY(in.U32()) : header.Size;

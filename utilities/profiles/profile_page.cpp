@@ -72,12 +72,14 @@ void LoadProfile(const std::u16string& name) {
 }
 
 void OnOcDriveChosen(uint64_t index) {
-  ListOcProfileDirectory(Browser().OpenVolume(Browser().list().UsbVolumes().at(index)));
+  const std::vector<Volume> drives = Browser().list().UsbVolumes();
+  if (index < drives.size()) ListOcProfileDirectory(Browser().OpenVolume(drives[index]));
 }
 
 void OnOcFileChosen(uint64_t index) {
   KeepFocus();
-  const DirectoryEntry entry = Browser().listing().at(index);
+  if (index >= Browser().listing().size()) return;
+  const DirectoryEntry entry = Browser().listing()[index];
   if (entry.is_directory) return ListOcProfileDirectory(Browser().EnterFolder(entry.name));
   if (AskYesNo(StringId::OcProfileTitle, StringId::LoadProfileQuestion)) LoadProfile(entry.name);
 }

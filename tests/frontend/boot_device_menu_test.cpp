@@ -1,0 +1,67 @@
+#include "base/byte_writer.h"
+#include "boot/options/option_list.h"
+#include "platform/firmware/order_variables.h"
+#include "tests/host_firmware/device_paths.h"
+#include "tests/support/setup_fixture.h"
+
+namespace {
+
+// F8 at POST: the boot entries that can boot, and "Enter Setup".
+class BootDeviceMenu : public tests::SetupTest {
+ protected:
+  // Option A, which is disabled, and C boot from stick A, B from stick B.
+  void SetUp() override {
+    ASSERT_TRUE(EnterSetup());
+    for (const boot::BootOption& option : boot::BootOptionList()) {
+      platform::DeleteVariable({option.variable_name.c_str(), kGlobalVariableGuid});
+    }
+    const char sticks[] = {'A', 'B', 'A'};
+    for (uint16_t number = 0; number < 3; ++number) {
+      const platform::DevicePath path = host::UsbPath(sticks[number]);
+      const std::u16string name = u"Option " + std::u16string(1, u'A' + number) + u'\0';
+      ByteWriter option;
+      option.U32(number == 0 ? 0 : boot::LOAD_OPTION_ACTIVE);
+      option.U16(path.size());
+      option.Append(ElementBytes(name));
+      option.Append(path.bytes());
+      machine.variables().Set({boot::BootVariableName(number).c_str(), kGlobalVariableGuid},
+                              platform::kStoredRuntimeVariable, option.Take());
+    }
+    const std::vector<uint16_t> order{0, 1, 2};
+    machine.variables().Set(boot::kBootOrderVariable, platform::kStoredRuntimeVariable,
+                            Copy(ElementBytes(order)));
+  }
+
+  // Powers on again with F8, and the menu comes.
+  bool OpenMenu() {
+    PowerOnAndPress(SCAN_F8);
+    launches.clear();
+    return machine.RunUntil([] { return Shows("Please select boot device:"); });
+  }
+};
+
+TEST_F(BootDeviceMenu, ListsWhatCanBootAndBootsTheChoiceFirst) {
+  ASSERT_TRUE(OpenMenu());
+  EXPECT_FALSE(Shows("Option A"));
+  EXPECT_TRUE(Shows("Option B"));
+  EXPECT_TRUE(Shows("Option C"));
+  EXPECT_TRUE(Shows("Enter Setup"));
+  SavePicture("boot_device_menu");
+  machine.Press({SCAN_DOWN, host::kEnter});
+  ASSERT_TRUE(WaitForSetup());
+  EXPECT_EQ(launches.substr(0, 1), "A") << launches;
+}
+
+TEST_F(BootDeviceMenu, EscapeBootsTheFirstThatCanBootAndEnterSetupBootsNothing) {
+  ASSERT_TRUE(OpenMenu());
+  machine.Press(SCAN_ESC);
+  ASSERT_TRUE(WaitForSetup());
+  EXPECT_EQ(launches.substr(0, 1), "B") << launches;
+
+  ASSERT_TRUE(OpenMenu());
+  ASSERT_TRUE(ClickText("Enter Setup"));
+  ASSERT_TRUE(WaitForSetup());
+  EXPECT_EQ(launches, "");
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+"""The maintenance utilities on real firmware, with their effects checked on the disk images."""
+
+import hashlib
+import struct
+
+import pytest
+from PIL import Image
+
+from kesto_build.capsule import Identity, pack_capsule
+from kesto_build.signing import Key
+from kesto_machine import FIRMWARE, ROOT
+from kesto_machine.hardware import SHORT_SCREEN, TALL_SCREEN
+from kesto_machine.machine import differs
+from kesto_machine.tour import (
+    PAGE,
+    TAB_STRIP,
+    area,
+    enter_setup,
+    next_tab,
+    page_at_rest,
+    press,
+)
+
+TABS_TO_TOOL = 5
+WHOLE = (0, 0, 1024, 768)
+# The clock in the top bar, which may tick between a screenshot and the capture.
+CLOCK = (780, 0, 1024, 100)
+FIRST_ROW = (16, 146, 796, 194)
+
+
+def settled(machine):
+    return machine.settled_screen(area(machine.screen(), PAGE))
+
+
+def step(machine, key, keep, name):
+    picture = press(machine, key, WHOLE)
+    keep(name, picture)
+    return picture
+
+
+def bmp_picture(data):
+    """The picture of a 32-bit bottom-up BMP file, and its header's fields."""
+    size, _, offset, info, width, height, planes, bits = struct.unpack_from("<IIIIiiHH", data, 2)
+    assert (data[:2], size, offset, info, planes, bits) == (b"BM", len(data), 54, 40, 1, 32)
+    assert len(data) == 54 + 4 * width * height
+    picture = Image.frombuffer("RGBX", (width, height), data[54:], "raw", "BGRX", 0, -1)
+    return picture.convert("RGB")
+
+
+def captures(state):
+    return [name for name in state.usb.names() if name.upper().endswith(".BMP")]
+
+
+@pytest.mark.parametrize("screen", [TALL_SCREEN, SHORT_SCREEN], ids=["768", "600"])
+def test_f12_leaves_the_screen_on_the_stick(power_on, state, keep_picture, screen):
+    machine = power_on(screen=screen)
+    _, main = enter_setup(machine)
+    height = main.size[1]
+    shown = settled(machine)
+    drive_page = step(machine, "f12", lambda *_: None, "capture")
+    keep_picture(f"utilities_{height}_capture", drive_page)
+    machine.press("ret")
+    machine.wait_until(lambda: captures(state), "a capture on the stick")
+    keep_picture(f"utilities_{height}_capture_saved", machine.settled_screen())
+
+    (name,) = captures(state)
+    assert len(name) == len("250307180509.BMP")
+    picture = bmp_picture(state.usb.read(name))
+    assert picture.size == shown.size
+    clock = area(shown, CLOCK)
+    assert not differs(
+        picture.crop((0, clock[3], *shown.size)), shown.crop((0, clock[3], *shown.size))
+    )
+
+
+@pytest.mark.parametrize("screen", [TALL_SCREEN, SHORT_SCREEN], ids=["768", "600"])
+def test_the_tool_pages_open_and_close(power_on, state, keep_picture, screen):
+    machine = power_on(screen=screen)
+    _, main = enter_setup(machine)
+    height = main.size[1]
+    for _ in range(TABS_TO_TOOL):
+        tool = next_tab(machine)
+    keep_picture(f"utilities_{height}_tool", tool)
+
+    def keep(name, picture):
+        keep_picture(f"utilities_{height}_{name}", picture)
+
+    step(machine, "ret", keep, "flash_method")
+    step(machine, "ret", keep, "flash_method_armed")
+    step(machine, "ret", keep, "flash")
+    step(machine, "esc", keep, "flash_leave")
+    step(machine, "ret", keep, "flash_left")
+
+    step(machine, "down", keep, "tool_erase_row")
+    step(machine, "ret", keep, "erase")
+    step(machine, "ret", keep, "erase_drive")
+    step(machine, "esc", keep, "erase_drive_cancel")
+    step(machine, "esc", keep, "erase_leave")
+    step(machine, "ret", keep, "erase_left")
+
+    step(machine, "down", keep, "tool_profile_row")
+    step(machine, "ret", keep, "profile")
+    step(machine, "f2", keep, "profile_name")
+    # Setup drops keys that queue up.
+    for key in machine.keys_for("oc1"):
+        press(machine, key, WHOLE)
+    step(machine, "ret", keep, "profile_saved")
+    machine.wait_until(lambda: "OC1.CMO" in [n.upper() for n in state.usb.names()], "oc1.CMO")
+    step(machine, "ret", keep, "profile_after")
+    step(machine, "esc", keep, "profile_leave")
+    step(machine, "ret", keep, "profile_left")
+
+
+def digest(disk):
+    return hashlib.sha256(disk.path.read_bytes()).hexdigest()
+
+
+def test_erasing_the_nvme_drive_blanks_it_and_no_other_disk(power_on, state, keep_picture):
+    machine = power_on()
+    enter_setup(machine)
+    for _ in range(TABS_TO_TOOL):
+        next_tab(machine)
+    others = {disk.path.name: digest(disk) for disk in (state.usb, state.sata)}
+    assert any(state.nvme.path.read_bytes())
+
+    press(machine, "down", WHOLE)
+    press(machine, "ret", WHOLE)
+    for name in ("question", "last_warning", "progress"):
+        keep_picture(f"utilities_768_erase_{name}", press(machine, "ret", WHOLE))
+    machine.wait_until(lambda: not any(state.nvme.path.read_bytes()), "a blank NVMe drive")
+    keep_picture("utilities_768_erase_done", machine.settled_screen())
+    machine.press("ret")
+    machine.wait_for("stage wait-begins")
+    assert others == {disk.path.name: digest(disk) for disk in (state.usb, state.sata)}
+
+
+def tampered_capsule():
+    """A capsule whose flash driver was changed after it was signed, and that is signed itself."""
+    key = Key.load(ROOT / "build" / "update_key.json")
+    driver = bytearray(key.signed((FIRMWARE / "KestoFlash.efi").read_bytes()))
+    driver[len(driver) // 2] ^= 1
+    firmware = (FIRMWARE / "KestoSetup.fv").read_bytes()
+    return pack_capsule(Identity.of_this_build().next_version(), bytes(driver), firmware, key)
+
+
+def test_a_tampered_capsule_is_refused_and_the_sample_is_flashed(power_on, state, keep_picture):
+    state.usb.write("A.CAP", tampered_capsule())
+    state.usb.write("B.CAP", (FIRMWARE / "sample.CAP").read_bytes())
+    machine = power_on()
+    machine.wait_for("board: firmware 0104")
+    enter_setup(machine)
+    for _ in range(TABS_TO_TOOL):
+        next_tab(machine)
+    for key in ("ret", "ret", "ret", "ret"):
+        press(machine, key, WHOLE)
+    keep_picture("utilities_768_flash_listing", machine.settled_screen())
+
+    for key in ("ret", "ret"):
+        press(machine, key, WHOLE)
+    machine.wait_for("board: refused an image without a trusted signature")
+    keep_picture("utilities_768_flash_refused", machine.settled_screen())
+
+    keep_picture("utilities_768_flash_after_refusal", press(machine, "ret", WHOLE))
+    for key in ("down", "ret", "ret"):
+        press(machine, key, WHOLE)
+    keep_picture("utilities_768_flash_question", machine.settled_screen())
+    press(machine, "ret", WHOLE)
+    machine.wait_for("flash: wrote 0105")
+    machine.wait_for("board: firmware 0105", seconds=60)
+
+
+def test_a_profile_on_the_stick_brings_a_changed_setting_back(power_on, state, keep_picture):
+    machine = power_on()
+    enter_setup(machine)
+    before = next_tab(machine)
+    row = area(before, FIRST_ROW)
+    for _ in range(TABS_TO_TOOL - 1):
+        next_tab(machine)
+    for key in ("down", "down", "ret", "f2", *machine.keys_for("oc1"), "ret"):
+        press(machine, key, WHOLE)
+    machine.wait_until(lambda: "OC1.CMO" in [n.upper() for n in state.usb.names()], "oc1.CMO")
+    for key in ("ret", "esc", "ret"):
+        press(machine, key, WHOLE)
+
+    for _ in range(TABS_TO_TOOL - 1):
+        press(machine, "left", TAB_STRIP)
+    page_at_rest(machine)
+    changed = press(machine, "shift+equal", PAGE)
+    assert differs(before, changed, row)
+
+    for _ in range(TABS_TO_TOOL - 1):
+        next_tab(machine)
+    for key in ("ret", "ret", "ret"):
+        press(machine, key, WHOLE)
+    keep_picture("utilities_768_profile_loaded", machine.settled_screen())
+    for key in ("ret", "esc", "ret"):
+        press(machine, key, WHOLE)
+    for _ in range(TABS_TO_TOOL - 1):
+        press(machine, "left", TAB_STRIP)
+    after = page_at_rest(machine)
+    assert not differs(before, after, row)

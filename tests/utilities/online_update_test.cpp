@@ -1,0 +1,240 @@
+#include "settings/online_update.h"
+
+#include <cstring>
+
+#include "frontend/session/resume_requests.h"
+#include "protocols/network_stack_variable.h"
+#include "tests/host_firmware/network.h"
+#include "tests/support/setup_fixture.h"
+#include "tests/utilities/fake_flash_driver.h"
+#include "tests/utilities/firmware_image.h"
+#include "tests/utilities/net_fixtures.h"
+#include "uefi/ip4_config2.h"
+
+namespace {
+
+using namespace tests;
+using host::Network;
+using net_fixtures::HttpResponseText;
+using namespace std::string_literals;
+
+constexpr EFI_IPv4_ADDRESS kStation{{10, 0, 0, 20}};
+constexpr EFI_IPv4_ADDRESS kMask{{255, 255, 255, 0}};
+constexpr EFI_IPv4_ADDRESS kRouter{{10, 0, 0, 1}};
+constexpr EFI_IPv4_ADDRESS kServer{{10, 0, 0, 80}};
+constexpr char kIndexPath[] = "/firmware/idx/staging/KR350-PLUS.idx";
+
+std::string Text(ByteSpan bytes) { return {bytes.begin(), bytes.end()}; }
+
+class OnlineUpdate : public SetupTest {
+ protected:
+  OnlineUpdate() {
+    network.lease = Network::Lease{kStation, kMask, kRouter};
+    network.udp_peer = [this](const Network::Datagram& query) -> std::optional<Bytes> {
+      if (!dns_answers) return std::nullopt;
+      net_fixtures::DnsReply reply(query.data);
+      reply.Answer(1, {kServer.Addr[0], kServer.Addr[1], kServer.Addr[2], kServer.Addr[3]});
+      return reply.bytes();
+    };
+    network.http_peer = [this](Network::Connection&, const std::string& request) {
+      if (request.starts_with("GET "s + kIndexPath + " ")) return Network::Response{{index}};
+      if (request.starts_with("GET /files/board/New.zip ")) return Network::Response{{archive}};
+      return Network::Response{{HttpResponseText("no", "404 Not Found")}};
+    };
+    index = HttpResponseText(net_fixtures::IndexText(
+        {{4011, "/files/old/Old.zip"}, {4012, "\\files\\board\\New.zip"}, {4010, "/x/Y.zip"}}));
+    EnableNetworkStack(1);
+  }
+
+  void EnableNetworkStack(uint8_t enabled) {
+    machine.variables().Set(platform::kVariableOf<NetworkStackVariable>, platform::kStoredVariable,
+                            BytesOf(NetworkStackVariable{enabled}));
+    SetupVariable setup = StoredSetup();
+    setup.network_rom_policy = OptionRomPolicy::UefiFirst;
+    machine.variables().Set(platform::kVariableOf<SetupVariable>, platform::kStoredVariable,
+                            BytesOf(setup));
+  }
+
+  Bytes GoodCapsule() {
+    const Bytes code = machine.images().Executable([this](EFI_HANDLE) {
+      machine.handles().Install<FLASH_UPDATE_PROTOCOL>(&driver);
+      return EFI_SUCCESS;
+    });
+    return WithCapsuleHeader(NestedInLzma(
+        FirmwareVolume({FfsFile(FLASH_UPDATE_PROTOCOL::kDriverFile, EFI_FV_FILETYPE_DRIVER,
+                                Section(EFI_SECTION_PE32, code))})));
+  }
+
+  bool OpenInternetRoute() {
+    if (!EnterSetup() || !GoToTab("Tool") || !Activate("Pexo Flash Utility")) return false;
+    machine.handles().Install(&decompressor);
+    return ClickText("via Internet") && ClickText("via Internet");
+  }
+
+  bool Connect(const std::string& method) {
+    return Shows("Please select the Internet connection type.") && ClickText(method) &&
+           ClickText(method);
+  }
+
+  bool WaitFor(const std::string& text) {
+    return machine.RunUntil([&] { return bool{Shows(text)}; }, 120'000);
+  }
+
+  host::FileSystem& stick = machine.file_systems().front();
+  Network network{machine};
+  EFI_DECOMPRESS_PROTOCOL decompressor = ReversingDecompressor();
+  FakeFlashDriver driver;
+  bool dns_answers = true;
+  std::string index;
+  std::string archive;
+};
+
+TEST_F(OnlineUpdate, DhcpFindsDownloadsCopiesAndFlashesTheNewestVersion) {
+  const Bytes capsule = GoodCapsule();
+  archive = HttpResponseText(Text(net_fixtures::ZipArchive("A.CAP", capsule)));
+  ASSERT_TRUE(OpenInternetRoute());
+  SavePicture("online_connection_type");
+  host::FileSystem& sata = machine.AddFileSystem(host::SataPath(3));
+  ASSERT_TRUE(Connect("DHCP"));
+  ASSERT_TRUE(WaitFor("New.zip"));
+  SavePicture("online_latest_file");
+  // DHCP resolves through the public server.
+  ASSERT_FALSE(network.datagrams.empty());
+  EXPECT_EQ(network.datagrams[0].to, settings::kPublicDnsServer);
+  EXPECT_EQ(network.datagrams[0].from, kStation);
+
+  ASSERT_TRUE(ClickText("OK"));
+  ASSERT_TRUE(WaitFor("Download successfully!"));
+  EXPECT_TRUE(Shows("Model: KR350-PLUS"));
+  ASSERT_EQ(network.connections.size(), 1u);
+  ASSERT_EQ(network.connections[0].requests.size(), 2u);
+  EXPECT_TRUE(network.connections[0].requests[1].starts_with("GET /files/board/New.zip HTTP"));
+  EXPECT_EQ(stick.Read(u"\\A.CAP"), capsule);
+  EXPECT_EQ(machine.file_systems().back().Read(u"\\A.CAP"), std::nullopt);
+  EXPECT_EQ(std::next(machine.file_systems().begin())->Read(u"\\A.CAP"), capsule);
+  (void)sata;
+  machine.Press(host::kEnter);
+  ASSERT_TRUE(WaitFor("Update successfully!"));
+  EXPECT_EQ(driver.calls, "checkflash");
+  ASSERT_TRUE(machine.RunUntilReset(6000));
+  EXPECT_EQ(machine.reset_type(), EfiResetCold);
+}
+
+TEST_F(OnlineUpdate, FailuresAndOldVersionsEndOnTheResultPanel) {
+  ASSERT_TRUE(OpenInternetRoute());
+  index = HttpResponseText("missing", "404 Not Found");
+  ASSERT_TRUE(Connect("DHCP"));
+  ASSERT_TRUE(WaitFor("File not found!"));
+  SavePicture("online_result");
+  ASSERT_TRUE(ClickText("OK"));
+  EXPECT_TRUE(Shows("Internet (Offline)"));
+
+  index = HttpResponseText(net_fixtures::IndexText({{104, "/files/Same.zip"}}));
+  ASSERT_TRUE(ClickText("Internet (Offline)"));
+  ASSERT_TRUE(Connect("DHCP"));
+  ASSERT_TRUE(WaitFor("BIOS version is already up to date!"));
+  EXPECT_TRUE(Shows(":)"));
+  ASSERT_TRUE(ClickText("OK"));
+  EXPECT_TRUE(Shows("Internet (Online)"));
+  // The connection stays up: the next start reads the index at once.
+  const size_t leases = network.datagrams.size();
+  index = HttpResponseText(net_fixtures::IndexText({{4012, "/files/board/New.zip"}}));
+  ASSERT_TRUE(ClickText("Internet (Online)"));
+  ASSERT_TRUE(WaitFor("New.zip"));
+  EXPECT_EQ(network.datagrams.size(), leases);
+  archive = HttpResponseText("cut short").substr(0, 40);
+  ASSERT_TRUE(ClickText("OK"));
+  ASSERT_TRUE(WaitFor("File not found!"));
+  EXPECT_FALSE(stick.Read(u"\\A.CAP"));
+  EXPECT_EQ(driver.calls, "");
+}
+
+TEST_F(OnlineUpdate, FixedAddressAsksItsServerOnceAndThePublicOneTwice) {
+  static constexpr Guid kConfigured{"5B446ED1-E30B-4FAA-871A-3654ECA36080"};
+  EFI_IP4_CONFIG2_PROTOCOL config2{};
+  machine.handles().Install(kConfigured, &config2, network.device());
+  dns_answers = false;
+  ASSERT_TRUE(OpenInternetRoute());
+  ASSERT_TRUE(Connect("Fixed IP"));
+  ASSERT_TRUE(Shows("Please enter the following addresses:"));
+  const char* octets[] = {"10", "0", "0", "20", "255", "255", "255", "0",
+                          "10", "0", "0", "1",  "10",  "0",   "0",   "53"};
+  for (int i = 0; i < 16; ++i) {
+    machine.Click(448 + i % 4 * 88, 325 + i / 4 * 46);  // The boxes, row by row.
+    machine.Type(std::u16string(octets[i], octets[i] + std::strlen(octets[i])));
+  }
+  SavePicture("online_fixed_ip");
+  ASSERT_TRUE(ClickText("OK"));
+  ASSERT_TRUE(WaitFor("Connection Failed."));
+  ASSERT_EQ(network.datagrams.size(), 3u);
+  EXPECT_EQ(network.datagrams[0].to, (EFI_IPv4_ADDRESS{{10, 0, 0, 53}}));
+  EXPECT_EQ(network.datagrams[0].from, kStation);
+  EXPECT_EQ(network.datagrams[1].to, settings::kPublicDnsServer);
+  EXPECT_EQ(network.datagrams[2].to, settings::kPublicDnsServer);
+  EXPECT_GE(network.datagrams[1].sent_ms - network.datagrams[0].sent_ms, 10'000u);
+  EXPECT_GE(network.datagrams[2].sent_ms - network.datagrams[1].sent_ms, 10'000u);
+  ASSERT_FALSE(network.routes.empty());
+  EXPECT_EQ(network.routes[0].gateway, kRouter);
+}
+
+TEST_F(OnlineUpdate, SwitchingTheNetworkOnAsksFirstAndThenRestarts) {
+  EnableNetworkStack(0);
+  ASSERT_TRUE(EnterSetup() && GoToTab("Tool") && Activate("Pexo Flash Utility"));
+  ASSERT_TRUE(ClickText("via Internet") && ClickText("via Internet"));
+  ASSERT_TRUE(Shows("enables the network-related items"));
+  machine.variables().TakeWrites();
+  ASSERT_TRUE(ClickText("No"));
+  EXPECT_TRUE(machine.variables().TakeWrites().empty());
+  EXPECT_FALSE(machine.DidReset());
+
+  // Without a whole Setup to write back, nothing is written and nothing restarts.
+  const SetupVariable setup = StoredSetup();
+  machine.variables().Set(platform::kVariableOf<SetupVariable>, platform::kStoredVariable,
+                          Bytes(10));
+  machine.variables().Delete(platform::kVariableOf<NetworkStackVariable>);
+  ASSERT_TRUE(ClickText("via Internet"));
+  ASSERT_TRUE(ClickText("Yes"));
+  machine.RunFor(1000);
+  EXPECT_TRUE(machine.variables().TakeWrites().empty());
+  EXPECT_FALSE(machine.DidReset());
+
+  machine.variables().Set(platform::kVariableOf<SetupVariable>, platform::kStoredVariable,
+                          BytesOf(setup));
+  machine.variables().TakeWrites();
+  ASSERT_TRUE(ClickText("via Internet"));
+  ASSERT_TRUE(Shows("enables the network-related items"));
+  ASSERT_TRUE(ClickText("Yes"));
+  ASSERT_TRUE(machine.RunUntilReset(2000));
+  // A stack variable that was missing starts from zeros.
+  EXPECT_EQ(machine.variables().Get(platform::kVariableOf<NetworkStackVariable>),
+            Bytes({1, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(machine.variables()
+                .GetAs<NetworkStackVariable>(platform::kVariableOf<NetworkStackVariable>)
+                ->enabled,
+            1);
+  EXPECT_EQ(StoredSetup().network_rom_policy, OptionRomPolicy::UefiFirst);
+  EXPECT_EQ(machine.variables().GetAs<uint8_t>(frontend::kEnterPexoUpdate), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OnlineUpdate, PppoeTakesTheLoginAndKeepsItOutOfTheLog) {
+  ASSERT_TRUE(OpenInternetRoute());
+  ASSERT_TRUE(Connect("PPPoE"));
+  ASSERT_TRUE(Shows("Please enter your PPPoE account and password"));
+  machine.Type(u"subscriber");
+  machine.Click(600, 325 + 46);  // The password box.
+  machine.Type(u"Sesame-0pen");
+  SavePicture("online_pppoe");
+  EXPECT_FALSE(Shows("Sesame-0pen"));
+  ASSERT_TRUE(ClickText("OK"));
+  ASSERT_TRUE(WaitFor("Connection Failed."));
+  EXPECT_EQ(machine.log().find("Sesame-0pen"), std::string_view::npos);
+  EXPECT_EQ(machine.log().find("subscriber"), std::string_view::npos);
+  ASSERT_TRUE(ClickText("OK"));
+  EXPECT_TRUE(Shows("Internet (Offline)"));
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "utilities/net/cable_protocol.h"
+
+#include "base/resident.h"
+#include "uefi/dhcp4.h"
+#include "utilities/net/dhcp_result.h"
+#include "utilities/net/net_io.h"
+
+namespace utilities::net {
+namespace {
+
+using Dhcp4Child = ServiceChild<EFI_DHCP4_SERVICE_BINDING_PROTOCOL, EFI_DHCP4_PROTOCOL>;
+
+// A lease that has not come after the clock's second has changed this often is given up.
+constexpr int kSecondChangesAllowed = 10;
+constexpr uint64_t kCheckInterval = 500'000;  // Microseconds.
+
+// Asks for the subnet mask, the router and the DNS servers.
+constexpr uint8_t kParameterRequest[] = {55, 3, 1, 3, 6};
+
+uint8_t ClockSecond() {
+  EFI_TIME time{};
+  Runtime().GetTime(&time, nullptr);
+  return time.Second;
+}
+
+EFI_STATUS AwaitLease(EFI_DHCP4_PROTOCOL& dhcp) {
+  const auto done = TRY(Completion::Create());
+  TRY(dhcp.Start(&dhcp, done->event()));
+  uint8_t last_second = ClockSecond();
+  int changes = 0;
+  while (!done->done()) {
+    const uint8_t second = ClockSecond();
+    if (second != last_second) {
+      last_second = second;
+      if (++changes > kSecondChangesAllowed) {
+        dhcp.Stop(&dhcp);
+        return EFI_TIMEOUT;
+      }
+    }
+    Boot().Stall(kCheckInterval);
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS CableInit(KESTO_CABLE_PROTOCOL* self, EFI_HANDLE device, EFI_IP4_IPCONFIG_DATA* result) {
+  if (self == nullptr || device == nullptr || result == nullptr) {
+    Trace(u"Cable_Init invalid parameters!\n", EFI_INVALID_PARAMETER);
+    return EFI_INVALID_PARAMETER;
+  }
+  auto child = Dhcp4Child::Create(device, self->ImageHandle);
+  if (!child) {
+    Trace(u"Cable_Init create service child fail -%r!\n", child.status());
+    return child.status();
+  }
+  EFI_DHCP4_PROTOCOL& dhcp = *(*child)->get();
+  EFI_DHCP4_MODE_DATA mode{};
+  TRY(dhcp.GetModeData(&dhcp, &mode));
+  if (mode.State != Dhcp4State::Bound) {
+    EFI_DHCP4_CONFIG_DATA config = mode.ConfigData;
+    auto* request =
+        reinterpret_cast<EFI_DHCP4_PACKET_OPTION*>(const_cast<uint8_t*>(kParameterRequest));
+    config.OptionCount = 1;
+    config.OptionList = &request;
+    if (const EFI_STATUS status = dhcp.Configure(&dhcp, &config); IsError(status)) {
+      Trace(u"Cable_Init DHCP configurature fail -%r!\n", status);
+      return status;
+    }
+    if (const EFI_STATUS status = AwaitLease(dhcp); IsError(status)) {
+      Trace(u"Cable_Init timeout fail -%r!\n", status);
+      return status;
+    }
+    TRY(dhcp.GetModeData(&dhcp, &mode));
+  }
+  // A client that gave up without a lease has nothing to hand on.
+  const Ipv4Settings settings = TRY(BoundSettings(mode));
+  TRY(FillIpConfig(settings, *result));
+  Trace(u"Cable_Init start success:\n");
+  for (const EFI_IPv4_ADDRESS& a : {settings.station, settings.subnet_mask, settings.gateway}) {
+    Trace(u"    %d.%d.%d.%d\n", a.Addr[0], a.Addr[1], a.Addr[2], a.Addr[3]);
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS EFIAPI DeviceHandle(KESTO_CABLE_PROTOCOL* /*self*/, size_t* count,
+                               EFI_HANDLE** handles) {
+  const EFI_STATUS status =
+      LocateDeviceHandles(EFI_DHCP4_SERVICE_BINDING_PROTOCOL::kGuid, count, handles);
+  if (IsError(status)) Trace(u"Locate Handle Buffer support Ip4 Config2 = %r\n", status);
+  return status;
+}
+
+EFI_STATUS EFIAPI Start(KESTO_CABLE_PROTOCOL* self, EFI_HANDLE device,
+                        EFI_IP4_IPCONFIG_DATA* result) {
+  return CableInit(self, device, result);
+}
+
+EFI_STATUS EFIAPI Stop(KESTO_CABLE_PROTOCOL* /*self*/) { return EFI_SUCCESS; }
+
+}  // namespace
+
+KESTO_CABLE_PROTOCOL& CableProtocol() {
+  auto& protocol = Resident<KESTO_CABLE_PROTOCOL>();
+  protocol.DeviceHandle = DeviceHandle;
+  protocol.Start = Start;
+  protocol.Stop = Stop;
+  return protocol;
+}
+
+}  // namespace utilities::net

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/owners.h"
+#include "protocols/online_update.h"
+#include "uefi/tcp4.h"
+#include "utilities/net/net_io.h"
+#include "utilities/net/update_index.h"
+
+using Tcp4Child =
+    utilities::net::ServiceChild<EFI_TCP4_SERVICE_BINDING_PROTOCOL, EFI_TCP4_PROTOCOL>;
+
+// One connection of the HTTP client to the update server, and what came over it.
+struct HttpInstanceData {
+  EFI_IP4_IPCONFIG_DATA* routes = nullptr;
+  EFI_HANDLE image_handle = nullptr;
+  EFI_HANDLE protocol_handle = nullptr;
+  EFI_HANDLE device = nullptr;
+
+  // The last index read, and the last download: the archive and the member taken out of it.
+  utilities::net::UpdateIndex index;
+  PoolBuffer archive;
+  PoolBuffer rom;
+  std::u16string out_file_name;
+
+  EFI_TCP4_OPTION option{};
+  EFI_TCP4_CONFIG_DATA config{};
+  std::unique_ptr<utilities::net::Completion> connected;
+  std::unique_ptr<utilities::net::Completion> transmitted;
+  std::unique_ptr<utilities::net::Completion> received;
+  std::unique_ptr<utilities::net::Completion> closed;
+  PoolBuffer receive_buffer;
+  // Goes before the completions, so that nothing is pending on them when they close.
+  std::unique_ptr<Tcp4Child> tcp;
+};
+
+namespace utilities::net {
+
+// The body size that the current response announced and what has arrived; both 0 between
+// transfers. `on_segment`, when set, is called after each segment, from the receiving loop.
+struct TransferProgress {
+  uint64_t expected = 0;
+  uint64_t received = 0;
+  std::function<void()> on_segment;
+};
+TransferProgress& Progress();
+
+// Sends a GET for `path` and receives the whole body, of at most `limit` bytes. A connection that
+// the server closed while it was idle is made again once.
+Result<PoolBuffer> HttpFetch(HttpInstanceData& http, std::string_view host, std::string_view path,
+                             size_t limit);
+
+}  // namespace utilities::net
