@@ -48,6 +48,9 @@ struct DriverSpy {
     const EFI_STATUS status = spy.original(self, action, id, type, value, request);
     if (id == spy.unknown_kind_question)
       spy.SetDriverString(RaidDriverText::DiskPortType, u"eSATA");
+    if (id == question::kDescribeVolume && spy.volume_members != 0) {
+      boot::FindWorkingCopy<RstHiiConfig>()->volume_members = spy.volume_members;
+    }
     return status;
   }
 
@@ -95,6 +98,8 @@ struct DriverSpy {
   std::vector<Call> calls;
   bool refuse_creation = false;
   uint16_t unknown_kind_question = 0;
+  // Given as the members of volume 0 when it is described.
+  uint8_t volume_members = 0;
 };
 
 Call Changing(uint16_t id, uint8_t value = 0) { return {EFI_BROWSER_ACTION_CHANGING, id, value}; }
@@ -196,6 +201,30 @@ TEST_F(Wizard, EasyBackupMirrorsTheFirstTwoOfferedDisksThatWereShown) {
   EXPECT_TRUE(Shows("Available storage disk drives:"));
 }
 
+TEST_F(Wizard, SuperSpeedStripesEveryOfferedDiskWhateverLevelTheOtherPanelLeft) {
+  ASSERT_TRUE(EnterRaidTab());
+  Offer(0b11111);
+  ClickAll({WizardNode::SataMode, WizardNode::PortNext, WizardNode::StorageNext,
+            WizardNode::FunctionNext, WizardNode::Raid1, WizardNode::EasyBackupBack,
+            WizardNode::SuperSpeed, WizardNode::FunctionNext, WizardNode::SuperSpeedNext});
+  for (const char* serial : {"S3Z1NB0K412736", "S3Z1NB0K412751", "WX21D94K7F3C", "WX21D94K8A07"}) {
+    EXPECT_TRUE(Shows(serial)) << serial;
+  }
+  EXPECT_FALSE(Shows("KN-970")) << "the PCIe disk is offered but of the other kind";
+  ClickAll({WizardNode::ConfirmYes, WizardNode::ConfirmYes});
+
+  std::vector<Call> creation = {Changing(question::kCreateVolume)};
+  for (const uint16_t port : {0x8032, 0x8132, 0x8232, 0x8432}) {
+    creation.push_back(Changing(port, RstHiiConfig::kPortTaken));
+    creation.push_back(Changed(port, RstHiiConfig::kPortTaken));
+  }
+  creation.push_back(Changing(question::kNewVolumeStrip, RstHiiConfig::kRaid0StripKib));
+  creation.push_back(Changed(question::kNewVolumeStrip, RstHiiConfig::kRaid0StripKib));
+  creation.push_back(Changing(question::kCreateNow));
+  EXPECT_EQ(DriverSpy::Instance().CreationCalls(), creation);
+  EXPECT_TRUE(Shows("Congratulations!"));
+}
+
 TEST_F(Wizard, CancelAtEitherConfirmationCreatesNothing) {
   ASSERT_TRUE(EnterRaidTab());
   Offer(0b10110);
@@ -270,6 +299,18 @@ TEST_F(Wizard, TheStoragePageOpensTheRaidTabWhichSwitchesTheControllerToRaid) {
   machine.Press(SCAN_F11);
   EXPECT_TRUE(Shows("Please select the port that you want to set to [RAID] mode."))
       << "this run of setup is for the RAID tab";
+}
+
+TEST_F(Wizard, TheVolumePageListsEveryMemberOfAWideVolume) {
+  ASSERT_TRUE(EnterRaidTab());
+  boot::FindWorkingCopy<RstHiiConfig>()->volumes = 0b1;
+  DriverSpy::Instance().volume_members = 0b11111;
+  ClickAll({WizardNode::PortNext, WizardNode::VolumeInfoButton});
+  for (const char* serial :
+       {"S3Z1NB0K412736", "S3Z1NB0K412751", "WX21D94K7F3C", "KN-970", "WX21D94K8A07"}) {
+    EXPECT_TRUE(Shows(serial)) << serial;
+  }
+  SavePicture("raid_volumes_wide");
 }
 
 TEST_F(Wizard, RequestsBeyondTheVolumesOrOfNoKindSendNothing) {

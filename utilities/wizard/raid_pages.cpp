@@ -101,20 +101,24 @@ Layout BuildRaidResultPage(const std::u16string& volume, const std::vector<std::
 
 Layout BuildRaidVolumeInfoPage(const RaidVolumeView& view, std::function<void(int volume)> choose,
                                std::function<void()> done) {
+  // Wider than the other pages: a volume may span every port, so its disks take two columns.
+  constexpr int kPageWidth = 880;
+  constexpr int kPageContentWidth = kPageWidth - 2 * kLeft;
   constexpr int kListWidth = 168;
   constexpr int kDetailsLeft = kLeft + kListWidth + kPadding;
-  constexpr int kDetailsWidth = kContentWidth - kListWidth - kPadding;
-  constexpr int kDetailsHeight = 86;
+  constexpr int kDetailsWidth = kPageContentWidth - kListWidth - kPadding;
+  constexpr int kDetailsHeight = 96;
   constexpr int kDisksTop = kTop + kDetailsHeight + kPadding;
   constexpr int kListTop = kDisksTop + 28;
-  // No level takes more disks than this, of one kind.
-  constexpr size_t kMostMembers = 4;
-  constexpr int kMembersHeight = static_cast<int>(kMostMembers) * kDiskPitch + kGap;
+  constexpr int kColumns = 2;
+  constexpr int kRows = (kRaidPorts + kColumns - 1) / kColumns;
+  constexpr int kMemberWidth = (kDetailsWidth - (kColumns + 1) * kGap) / kColumns;
+  constexpr int kMembersHeight = kRows * kDiskPitch + kGap;
   const int help_top = kListTop + kMembersHeight + kPadding;
   const int help_height =
-      ParagraphHeight(GetEngineString(StringId::RaidVolumeHelp), kContentWidth, kSmallSize);
+      ParagraphHeight(GetEngineString(StringId::RaidVolumeHelp), kPageContentWidth, kSmallSize);
   const DialogShape shape{.icon = ImageId::LargeDriveIcon,
-                          .width = kWidth,
+                          .width = kPageWidth,
                           .content_height = help_top - kTop + help_height};
 
   Layout volumes = Layout(LayoutType::VerticalList)
@@ -129,10 +133,12 @@ Layout BuildRaidVolumeInfoPage(const RaidVolumeView& view, std::function<void(in
                     .Set({PropertyId::TextColourSelected, kAccent}));
   }
   Layout members = Well().At(kDetailsLeft, kListTop).Size(kDetailsWidth, kMembersHeight);
-  for (size_t n = 0; n < kMostMembers; ++n) {
+  for (size_t n = 0; n < kRaidPorts; ++n) {
+    const int column = static_cast<int>(n) % kColumns;
+    const int row = static_cast<int>(n) / kColumns;
     members.Add(DiskRow([&view, n] { return n < view.members.size() ? view.members[n] : u""; },
-                        kDetailsWidth - 2 * kGap, NodeId(WizardNode::MemberDisk)[n])
-                    .At(kGap, kGap / 2 + static_cast<int>(n) * kDiskPitch)
+                        kMemberWidth, NodeId(WizardNode::MemberDisk)[n])
+                    .At(kGap + column * (kMemberWidth + kGap), kGap / 2 + row * kDiskPitch)
                     .ShownIf([&view, n] { return n < view.members.size(); }));
   }
   return Dialog(shape, StringId::RaidVolumes,
@@ -152,7 +158,7 @@ Layout BuildRaidVolumeInfoPage(const RaidVolumeView& view, std::function<void(in
                         .Set({PropertyId::TextSize, kSmallSize})
                         .TextColour(kSecondaryText)
                         .At(kLeft, help_top)
-                        .Size(kContentWidth, help_height)
+                        .Size(kPageContentWidth, help_height)
                         .Text(StringId::RaidVolumeHelp),
                 },
                 {PushButton(StringId::Ok, done, WizardNode::VolumeInfoOk)})

@@ -166,7 +166,7 @@ Layout ReadingCard(ImageId icon, std::function<std::u16string()> text, int top, 
 
 Layout OcIntroduction() {
   constexpr int kProcessorTop = kTextTop + 8;
-  constexpr int kProcessorHeight = 128;
+  constexpr int kProcessorHeight = 152;
   constexpr int kMemoryTop = kProcessorTop + kProcessorHeight + kPadding;
   constexpr int kSpinner = 96;
   const auto texts_shown = [] { return Wizard().intro_done || !Wizard().intro_started; };

@@ -1,0 +1,129 @@
+"""The platform drivers' own form sets, under the Advanced tab, worked by keys on real firmware."""
+
+import ipaddress
+import struct
+import time
+
+import pytest
+
+from kesto_machine.machine import differs
+from kesto_machine.tour import PAGE, area, enter_setup, next_tab, page_at_rest
+from kesto_machine.variables import read_variable
+
+IP4_CONFIG = "5B446ED1-E30B-4FAA-871A-3654ECA36080"
+NIC = "525400123456"
+STATIC = 0
+# Where the pointer covers nothing that is compared.
+RESTING_PLACE = (1015, 400)
+# An open or closed field may look the same; its keys are then given a moment.
+QUIET_SECONDS = 1
+
+# Rows of the Advanced tab, counted from its last one.
+FROM_THE_END = {"IPv4": 2, "VLAN": 3, "iSCSI": 4, "Secure Boot": 9}
+
+
+def step(machine, keys, keep=None, name=None, shows=True):
+    """Presses the keys, waits for the page to show their effect and to rest, gives the picture."""
+    before = machine.screen()
+    machine.press(*keys)
+    if shows:
+        machine.wait_for_change(before, area(before, PAGE))
+    else:
+        time.sleep(QUIET_SECONDS)
+    picture = machine.settled_screen(area(before, PAGE), still_seconds=0.6)
+    if keep:
+        keep(f"platform_forms_{name}", picture)
+    return picture
+
+
+def walk(machine, *keys):
+    """One key at a time, since setup drops keys that queue up."""
+    for key in keys:
+        picture = step(machine, [key])
+    return picture
+
+
+def type_into(machine, text):
+    """Opens the focused text field, types the text and closes the field."""
+    step(machine, ["enter"], shows=False)
+    walk(machine, *machine.keys_for(text))
+    return step(machine, ["enter"], shows=False)
+
+
+def open_advanced_row(machine, row):
+    enter_setup(machine)
+    machine.move(*RESTING_PLACE)
+    next_tab(machine)
+    next_tab(machine)
+    walk(machine, "end", *["up"] * FROM_THE_END[row])
+    step(machine, ["enter"])
+    return page_at_rest(machine)
+
+
+def stored_ip4_policy(state):
+    """The address policy and the manual address of the IPv4 driver's own variable."""
+    data = read_variable(state.variables, NIC, IP4_CONFIG)
+    (count,) = struct.unpack_from("<H", data, 2)
+    items = {}
+    for index in range(count):
+        offset, _, size, kind = struct.unpack_from("<HHII", data, 4 + 12 * index)
+        items[kind] = data[offset : offset + size]
+    policy = struct.unpack("<I", items[1])[0]
+    address, mask = ipaddress.IPv4Address(items[2][:4]), ipaddress.IPv4Address(items[2][4:])
+    return policy, str(address), str(mask), str(ipaddress.IPv4Address(items[3][:4]))
+
+
+def test_a_static_ipv4_address_is_kept_through_a_reset(power_on, state, keep_picture):
+    machine = power_on()
+    keep_picture("platform_forms_ipv4", open_advanced_row(machine, "IPv4"))
+    # The address rows show only once the interface is marked as configured.
+    step(machine, ["down"])
+    keep = keep_picture
+    step(machine, ["enter"], keep, "ipv4_configured")
+    walk(machine, "down", "down")
+    type_into(machine, "192.168.7.20")
+    walk(machine, "down")
+    type_into(machine, "255.255.255.0")
+    walk(machine, "down")
+    filled = type_into(machine, "192.168.7.1")
+    keep_picture("platform_forms_ipv4_filled", filled)
+    walk(machine, "down", "down")
+    # The form's own commit asks to save everything and leave.
+    step(machine, ["enter"], keep, "ipv4_save")
+    machine.press("enter")
+    machine.wait_for("stage before-boot")
+    assert stored_ip4_policy(state) == (STATIC, "192.168.7.20", "255.255.255.0", "192.168.7.1")
+
+    machine.reset()
+    shown = open_advanced_row(machine, "IPv4")
+    keep_picture("platform_forms_ipv4_after_reset", shown)
+    assert stored_ip4_policy(state)[0] == STATIC
+
+
+def test_a_new_vlan_joins_the_list_while_its_form_is_shown(power_on, keep_picture):
+    machine = power_on()
+    open_advanced_row(machine, "VLAN")
+    walk(machine, "down")
+    before = step(machine, ["enter"], keep_picture, "vlan")
+    walk(machine, "down")
+    type_into(machine, "42")
+    walk(machine, "down", "down")
+    added = step(machine, ["enter"], keep_picture, "vlan_added")
+    # The driver rewrites the list below "Configured VLAN List": one row more.
+    list_area = (16, 380, 796, 630)
+    assert differs(before, added, area(added, list_area))
+
+
+def test_the_secure_boot_pages_open(power_on, keep_picture):
+    machine = power_on()
+    keep_picture("platform_forms_secure_boot", open_advanced_row(machine, "Secure Boot"))
+    first = step(machine, ["down"])
+    keep_picture("platform_forms_secure_boot_focus", first)
+
+
+@pytest.mark.xfail(strict=True, reason="the link to a new attempt stays on its own page")
+def test_adding_an_iscsi_attempt_opens_the_attempts_form(power_on, keep_picture):
+    machine = power_on()
+    keep_picture("platform_forms_iscsi", open_advanced_row(machine, "iSCSI"))
+    walk(machine, "down", "down")
+    step(machine, ["enter"], keep_picture, "iscsi_attempt")
