@@ -50,15 +50,15 @@ def build():
             raise MachineError("the build failed")
 
 
-def power_on(folder, driver):
-    state = State(Path(folder) / driver)
+def power_on(folder, driver, run=0):
+    state = State(Path(folder) / f"{driver}-{run}")
     state.prepare()
     return Machine(state, Hardware(drivers=[FIRMWARE / "tests" / f"{driver}.efi"]))
 
 
-def power_on_product(folder):
+def power_on_product(folder, run):
     """The product alone, with the board timing the screen's answer to each key."""
-    state = State(Path(folder) / "product")
+    state = State(Path(folder) / f"product-{run}")
     state.prepare()
     extra = ["-fw_cfg", "name=opt/kesto/bench,string=1"]
     return Machine(state, Hardware(extra_arguments=extra))
@@ -107,8 +107,8 @@ def setup_answers(folder, runs):
         if value is not None:
             found.setdefault(name, []).append(value)
 
-    for _ in range(runs):
-        with power_on_product(folder) as machine:
+    for run in range(runs):
+        with power_on_product(folder, run) as machine:
             ready = machine.wait_for(r"debug response probe ready, ticks a millisecond (\d+)")
             machine.wait_for("stage wait-begins")
             add("setup_entry_blts", setup_entry(machine, int(ready[1])))
@@ -183,8 +183,8 @@ def scene_focus_moves(folder, samples):
 
 def widget_costs(folder, runs):
     found = {}
-    for _ in range(runs):
-        with power_on(folder, "widget_costs") as machine:
+    for run in range(runs):
+        with power_on(folder, "widget_costs", run) as machine:
             machine.wait_for("debug measured")
             ticks = logged_ticks(machine)
         samples = {
@@ -200,8 +200,8 @@ def widget_costs(folder, runs):
 
 def drawing_costs(folder, runs):
     found = {}
-    for _ in range(runs):
-        with power_on(folder, "graphics_kit") as machine:
+    for run in range(runs):
+        with power_on(folder, "graphics_kit", run) as machine:
             machine.wait_for("debug graphics shown")
             for name, value in logged_ticks(machine).items():
                 found.setdefault(f"draw_{name.replace('-', '_')}_blts", []).append(value)
