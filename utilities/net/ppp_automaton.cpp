@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "utilities/net/pppoe_frame.h"
 
@@ -160,16 +161,18 @@ void PppAutomaton::OnConfigureAck(const PppPacket& /*packet*/) {
   }
 }
 
-void PppAutomaton::OnConfigureNak(const PppPacket& packet) {
-  if (!Negotiating() && state_ != PppState::Opened) {
-    ++discarded_;
-    return;
-  }
+std::optional<std::vector<PppOption>> PppAutomaton::AnsweredOptions(const PppPacket& packet) {
   auto options = ParsePppOptions(packet.data);
-  if (!options) {
+  if ((!Negotiating() && state_ != PppState::Opened) || !options) {
     ++discarded_;
-    return;
+    return std::nullopt;
   }
+  return std::move(*options);
+}
+
+void PppAutomaton::OnConfigureNak(const PppPacket& packet) {
+  auto options = AnsweredOptions(packet);
+  if (!options) return;
   const Bytes refused = protocol_.ApplyNak(*options);
   if (!refused.empty()) {
     Send(PppCode::ConfigureReject, packet.identifier, refused);
@@ -180,15 +183,8 @@ void PppAutomaton::OnConfigureNak(const PppPacket& packet) {
 }
 
 void PppAutomaton::OnConfigureReject(const PppPacket& packet) {
-  if (!Negotiating() && state_ != PppState::Opened) {
-    ++discarded_;
-    return;
-  }
-  auto options = ParsePppOptions(packet.data);
-  if (!options) {
-    ++discarded_;
-    return;
-  }
+  auto options = AnsweredOptions(packet);
+  if (!options) return;
   if (!protocol_.ApplyReject(*options)) {
     if (state_ == PppState::Opened) {
       if (!IsError(SendTerminateRequest())) SetState(PppState::Stopping);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "base/bytes.h"
@@ -94,6 +95,8 @@ class PppAutomaton {
  private:
   void OnConfigureRequest(const PppPacket& packet);
   void OnConfigureAck(const PppPacket& packet);
+  // The options of a Nak or Reject that the link is in a state to take; counts the others out.
+  std::optional<std::vector<PppOption>> AnsweredOptions(const PppPacket& packet);
   void OnConfigureNak(const PppPacket& packet);
   void OnConfigureReject(const PppPacket& packet);
   void OnTerminateRequest(const PppPacket& packet);
