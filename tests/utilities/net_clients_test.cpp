@@ -102,15 +102,43 @@ TEST_F(NetClients, DhcpGivesTheLeaseWithOneDefaultRoute) {
   EXPECT_EQ(network.live_children(), 0u);
 }
 
-TEST_F(NetClients, DhcpWithoutServerTimesOutAndLeavesTheResultAlone) {
+EFI_STATUS EFIAPI BrokenClock(EFI_TIME* /*time*/, EFI_TIME_CAPABILITIES* /*capabilities*/) {
+  return EFI_DEVICE_ERROR;
+}
+
+TEST_F(NetClients, DhcpWithoutALeaseFailsInTimeAndLeavesTheResultAlone) {
+  struct Case {
+    const char* what;
+    std::optional<Network::Lease> lease;
+    bool clock_stands;
+    EFI_STATUS status;
+    uint64_t min_ms, max_ms;
+  };
+  const Case cases[] = {
+      {"no server", std::nullopt, false, EFI_TIMEOUT, 10'000, 12'500},
+      // Without a ticking clock only the backstop ends the wait.
+      {"no server, no clock", std::nullopt, true, EFI_TIMEOUT, 14'000, 16'000},
+      {"server declines", Network::Lease{kStation, kMask, kRouter, 1500, false}, false,
+       EFI_NO_RESPONSE, 1'500, 2'500},
+  };
+  EFI_RUNTIME_SERVICES& runtime = Runtime();
+  const auto ticking = runtime.GetTime;
+  for (const Case& c : cases) {
+    network.lease = c.lease;
+    if (c.clock_stands) runtime.GetTime = BrokenClock;
+    EFI_IP4_IPCONFIG_DATA config{};
+    config.RouteTableSize = 7;
+    const uint64_t start = now_ms();
+    EXPECT_EQ(protocols().cable->Start(protocols().cable, network.device(), &config), c.status)
+        << c.what;
+    runtime.GetTime = ticking;
+    EXPECT_GE(now_ms() - start, c.min_ms) << c.what;
+    EXPECT_LE(now_ms() - start, c.max_ms) << c.what;
+    EXPECT_EQ(config.RouteTableSize, 7u) << c.what;
+    EXPECT_EQ(config.RouteTable, nullptr) << c.what;
+    EXPECT_EQ(network.live_children(), 0u) << c.what;
+  }
   EFI_IP4_IPCONFIG_DATA config{};
-  config.RouteTableSize = 7;
-  const uint64_t start = now_ms();
-  EXPECT_EQ(protocols().cable->Start(protocols().cable, network.device(), &config), EFI_TIMEOUT);
-  EXPECT_GE(now_ms() - start, 10'000u);
-  EXPECT_LE(now_ms() - start, 12'500u);
-  EXPECT_EQ(config.RouteTableSize, 7u);
-  EXPECT_EQ(network.live_children(), 0u);
   EXPECT_EQ(protocols().cable->Start(protocols().cable, nullptr, &config), EFI_INVALID_PARAMETER);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/codecs/deflate.h"
 #include "tests/host_firmware/firmware.h"
 #include "tests/utilities/net_fixtures.h"
+#include "utilities/net/clock_random.h"
 #include "utilities/net/dns_message.h"
 #include "utilities/net/http_message.h"
 #include "utilities/net/ipv4_text.h"

@@ -6,7 +6,6 @@
 #include "base/bytes.h"
 #include "base/result.h"
 #include "uefi/network.h"
-#include "uefi/types.h"
 
 // The DNS messages of the update's resolver: one question for an IPv4 address, and the answer
 // that it is looked for in. Nothing here touches the network.
@@ -16,12 +15,6 @@ inline constexpr uint16_t kDnsPort = 53;
 // A query is built in this much room, so a name encodes to at most 111 bytes.
 inline constexpr size_t kDnsQueryLimit = 128;
 inline constexpr size_t kDnsLabelLimit = 31;
-
-// The clock-based number of DNS transaction ids and PPP: the hour inverted, the day, minute and
-// second from high byte to low, mixed with the year and the nanoseconds.
-uint32_t ClockRandom32(const EFI_TIME& time);
-// The same from the real-time clock.
-uint32_t ClockRandom32();
 
 // A standard query, recursion desired, for the A record of `host`. EFI_INVALID_PARAMETER for a
 // name with an empty or over-long label, or one that does not fit the query.

@@ -6,6 +6,7 @@
 #include "base/resident.h"
 #include "settings/online_update.h"
 #include "uefi/udp4.h"
+#include "utilities/net/clock_random.h"
 #include "utilities/net/dns_message.h"
 #include "utilities/net/net_io.h"
 #include "utilities/net/update_addresses.h"
