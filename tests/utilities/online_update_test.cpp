@@ -120,6 +120,24 @@ TEST_F(OnlineUpdate, DhcpFindsDownloadsCopiesAndFlashesTheNewestVersion) {
   EXPECT_EQ(machine.reset_type(), EfiResetCold);
 }
 
+TEST_F(OnlineUpdate, DhcpTriesTheSecondCardAndEveryClientUsesIt) {
+  Network second{machine, 4};
+  second.lease = network.lease;
+  second.udp_peer = network.udp_peer;
+  second.http_peer = network.http_peer;
+  network.lease.reset();  // The first card's network has no DHCP server.
+  ASSERT_TRUE(OpenInternetRoute());
+  ASSERT_TRUE(Connect("DHCP"));
+  ASSERT_TRUE(WaitFor("New.zip"));
+  EXPECT_TRUE(network.datagrams.empty());
+  EXPECT_TRUE(network.connections.empty());
+  ASSERT_FALSE(second.datagrams.empty());
+  EXPECT_EQ(second.datagrams[0].from, kStation);
+  ASSERT_EQ(second.connections.size(), 1u);
+  EXPECT_EQ(second.connections[0].station, kStation);
+  EXPECT_EQ(network.live_children(), 0u);
+}
+
 TEST_F(OnlineUpdate, FailuresAndOldVersionsEndOnTheResultPanel) {
   ASSERT_TRUE(OpenInternetRoute());
   index = HttpResponseText("missing", "404 Not Found");
