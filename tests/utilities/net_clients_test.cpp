@@ -271,6 +271,11 @@ TEST_F(NetClients, FailedTransfersWriteNothing) {
   }
   EXPECT_FALSE(usb.Read(u"\\A.CAP"));
   EXPECT_FALSE(usb.Read(u"\\Download.zip"));
+  // The next sound answer goes through on a fresh connection.
+  reply = HttpResponseText(Text(net_fixtures::ZipArchive("A.CAP", image)));
+  close = false;
+  EXPECT_EQ(Download("/a/B.zip"), EFI_SUCCESS);
+  EXPECT_EQ(usb.Read(u"\\A.CAP"), image);
   EXPECT_EQ(protocols().download->Download_File(protocols().download, const_cast<char*>("h"),
                                                 nullptr, true, true, nullptr, nullptr),
             EFI_INVALID_PARAMETER);
@@ -300,6 +305,16 @@ TEST_F(NetClients, ConnectFailsWhenTheServerRefusesOrIsSilent) {
     EXPECT_EQ(network.live_children(), 0u);
   }
   EXPECT_EQ(protocol->HTTPConnect(protocol, nullptr, nullptr, http), EFI_ABORTED);
+  // An instance that a later HTTPInit replaced is refused rather than used.
+  HttpInstanceData* earlier = http;
+  ASSERT_EQ(protocol->HTTPInit(protocol, &http, &station, &mask), EFI_SUCCESS);
+  ASSERT_NE(http, earlier);
+  char host[] = "update.invalid";
+  char path[] = "/a.idx";
+  EXPECT_EQ(protocol->HTTPDisconnect(protocol, earlier), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(protocol->GET_Idx(protocol, earlier, host, path), EFI_INVALID_PARAMETER);
+  protocols().download->HttpInstance = earlier;
+  EXPECT_EQ(Download("/a/B.zip"), EFI_NOT_STARTED);
   EFI_IPv4_ADDRESS address{{1, 2, 3, 4}};
   EXPECT_EQ(protocol->StrToIpv4(const_cast<char16_t*>(u"1.2.3"), &address), EFI_SUCCESS);
   EXPECT_EQ(address, (EFI_IPv4_ADDRESS{{1, 2, 3, 4}}));
