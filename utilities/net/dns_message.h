@@ -21,7 +21,9 @@ inline constexpr size_t kDnsLabelLimit = 31;
 Result<Bytes> BuildDnsQuery(std::string_view host, uint16_t id);
 
 // The address in a reply to `query`. EFI_PROTOCOL_ERROR when the reply does not answer this
-// query (id, flags, question); EFI_NOT_FOUND when it holds no A record of class IN.
-Result<EFI_IPv4_ADDRESS> ReadDnsAnswer(ByteSpan query, ByteSpan reply);
+// query (id, flags, question); EFI_NOT_FOUND when it holds no A record of class IN. `why`, when
+// given, receives the line for the debug output that says what was wrong.
+Result<EFI_IPv4_ADDRESS> ReadDnsAnswer(ByteSpan query, ByteSpan reply,
+                                       std::u16string_view* why = nullptr);
 
 }  // namespace utilities::net
