@@ -271,13 +271,13 @@ struct Network::TcpChild : Child {
       record.requests.push_back(request);
       if (!network.http_peer) continue;
       const Response response = network.http_peer(record, request);
-      uint64_t delay = 5;
+      uint64_t delay = response.pause_ms;
       for (const std::string& segment : response.segments) {
         Later(delay, [this, segment] {
           inbox.push_back(segment);
           Deliver();
         });
-        delay += 5;
+        delay += response.pause_ms;
       }
       if (response.close) {
         Later(delay, [this] {

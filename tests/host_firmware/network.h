@@ -39,6 +39,7 @@ class Network {
   struct Response {
     std::vector<std::string> segments;
     bool close = false;
+    uint64_t pause_ms = 5;  // Before each segment.
   };
   struct Connection {
     EFI_IPv4_ADDRESS station;

@@ -281,6 +281,25 @@ TEST_F(NetClients, FailedTransfersWriteNothing) {
             EFI_INVALID_PARAMETER);
 }
 
+TEST_F(NetClients, WaitsForASlowServerButNotForOneThatStalls) {
+  const Bytes image(10000, 3);
+  const std::string response = HttpResponseText(Text(net_fixtures::ZipArchive("A.CAP", image)));
+  uint64_t pause_ms = 0;
+  network.http_peer = [&](Network::Connection&, const std::string&) {
+    return Network::Response{{response.substr(0, 100), response.substr(100)}, false, pause_ms};
+  };
+  auto& usb = firmware.AddFileSystem(host::UsbPath(1));
+  ConnectHttp();
+  pause_ms = 25'000;
+  EXPECT_EQ(Download("/a/B.zip"), EFI_TIMEOUT);
+  EXPECT_FALSE(usb.Read(u"\\A.CAP"));
+  pause_ms = 15'000;
+  const uint64_t start = now_ms();
+  EXPECT_EQ(Download("/a/B.zip"), EFI_SUCCESS);
+  EXPECT_GE(now_ms() - start, 30'000u);
+  EXPECT_EQ(usb.Read(u"\\A.CAP"), image);
+}
+
 TEST_F(NetClients, ConnectsAgainWhenTheServerClosedAnIdleConnection) {
   const Bytes image(100, 7);
   network.http_peer = [&](Network::Connection&, const std::string&) {
