@@ -255,7 +255,9 @@ void PPPOEService::OnFrame(Receiver& receiver) {
       frame.push_back(static_cast<uint8_t>(data->ProtocolType >> 8));
       frame.push_back(static_cast<uint8_t>(data->ProtocolType));
       frame.insert(frame.end(), packet, packet + data->DataLength);
-      if (auto parsed = utilities::net::ParsePppoeFrame(frame)) {
+      if (frame.size() < utilities::net::kPppoeFrameHeaderSize) {
+        DebugPrint(DebugLevel::Info, u"Receive Discovery Packet Size Error\n");
+      } else if (auto parsed = utilities::net::ParsePppoeFrame(frame)) {
         if (parsed->ethertype == utilities::net::kPppoeDiscoveryType) OnDiscoveryFrame(*parsed);
         if (parsed->ethertype == utilities::net::kPppoeSessionType) OnSessionFrame(*parsed);
       } else {
