@@ -221,6 +221,11 @@ TEST_F(Favourites, EveryTabHasATreeThatExpandsAndCollapses) {
   machine.Press(SCAN_DOWN);
   EXPECT_EQ(Focused(), "Virtualization");
   SavePicture("marklist_unfolded");
+
+  // Opened again, the page shows the tree of the main tab.
+  machine.Press(SCAN_ESC);
+  ASSERT_TRUE(OpenMarklist());
+  EXPECT_EQ(Focused(), "System Date");
 }
 
 TEST_F(Favourites, TheTabKeyGoesRoundEveryPartOfThePage) {
