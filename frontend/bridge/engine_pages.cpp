@@ -85,15 +85,16 @@ void MarkTabOfPage(PageIndex page) {
   if (Tab* tab = TabOfPage(page)) tab->page_to_show = page;
 }
 
-// The tab keeps the focus when its page has nothing to take it.
-void FocusCurrentPage() {
+// The tab keeps the focus when its page has nothing to take it. A page that is switched to opens
+// on its first row, unless its rows were built anew: then on the row that had the focus before.
+void FocusCurrentPage(bool remembered = true) {
   const Ref<PageView> view = Pages().current;
   if (!view) return;
   if (const Tab* tab = TabOfPage(view->index()); tab != nullptr && tab->button) {
     const ScopedValue marking(Pages().marking_tab, true);
     gui::GuiSetFocus(tab->button->layer());
   }
-  view->RestoreFocus();
+  view->RestoreFocus(remembered);
 }
 
 void OnFrameShown() {
@@ -136,7 +137,7 @@ void StartPageSlide() {
 }
 
 // Only the rows of the current page are in the focus chain.
-void EnterCurrentPage() {
+void EnterCurrentPage(bool rows_rebuilt) {
   LayoutNode& frame = Pages().holder->root();
   if (!IsFrameShown()) {
     if (MainPage() == &frame) SetMainPageFocus(nullptr);
@@ -144,7 +145,7 @@ void EnterCurrentPage() {
   }
   gui::GuiClearFocusChain();
   ApplyNodeChangesAndEnterFocusChain(frame);
-  FocusCurrentPage();
+  FocusCurrentPage(rows_rebuilt);
 }
 
 void SwitchTo(const PageRecord& page) {
@@ -159,8 +160,8 @@ void SwitchTo(const PageRecord& page) {
   engine::Selection().current_page = page.index;
   MarkTabOfPage(page.index);
   ShowHelpOf(nullptr);
-  UpdateRows(*view, page);
-  EnterCurrentPage();
+  const bool rebuilt = UpdateRows(*view, page);
+  EnterCurrentPage(rebuilt);
 }
 
 Ref<PageRecord> ShowablePage(PageIndex index) {
@@ -272,7 +273,7 @@ LayoutNode* CurrentFormPage() { return Pages().current ? &Pages().current->node(
 void UpdateCurrentPageRows() {
   const Ref<PageView> view = Pages().current;
   const Ref<PageRecord> page = CurrentEnginePage();
-  if (page && UpdateRows(*view, *page)) EnterCurrentPage();
+  if (page && UpdateRows(*view, *page)) EnterCurrentPage(true);
   // A row of a list has a new copy of its help text.
   if (const LayoutNode* focus = FocusedNode(); focus != nullptr && focus->parent() != nullptr) {
     if (const ControlRow* row = ControlRowOf(*focus->parent())) ShowHelpOf(&row->control);
