@@ -155,6 +155,54 @@ TEST_F(SaveFaults, EveryRefusedWriteIsToldAndOnlyAWholeSaveResets) {
   RecordProperty("redundant_writes", static_cast<int>(redundant));
 }
 
+// Without the memory it asks for, the save is told to have failed, or it stores all that a good
+// save stores.
+TEST_F(SaveFaults, AFailedAllocationIsToldOrHarmless) {
+  ASSERT_TRUE(EnterAndChange());
+  const Store initial = Snapshot(machine.variables());
+  ASSERT_TRUE(SaveFromReview());
+  const Store saved = Snapshot(machine.variables());
+  const auto holds_the_save = [&] {
+    const Store now = Snapshot(machine.variables());
+    for (const auto& [key, variable] : saved) {
+      const bool changed = !SameValue(&variable, Find(initial, key));
+      if (changed && !MayBeLost(key.first) && !SameValue(&variable, Find(now, key))) {
+        ADD_FAILURE() << tests::Utf8(key.first) << " was not stored";
+        return false;
+      }
+    }
+    return true;
+  };
+  Load(machine.variables(), initial);
+  ASSERT_TRUE(EnterAndChange());
+
+  size_t failed = 0;
+  size_t told = 0;
+  for (size_t nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    machine.calls().Fail(host::Call::AllocatePool, EFI_OUT_OF_RESOURCES, nth);
+    const bool reset = SaveFromReview();
+    const bool reached = !machine.calls().WillFail(host::Call::AllocatePool);
+    machine.calls().Restore(host::Call::AllocatePool);
+    if (reset) {
+      EXPECT_TRUE(holds_the_save()) << "a failure looked like a good save";
+      if (!reached) break;
+      ++failed;
+      Load(machine.variables(), initial);
+      ASSERT_TRUE(EnterAndChange());
+      continue;
+    }
+    ASSERT_TRUE(reached) << "a save failed where nothing failed";
+    ++failed;
+    ++told;
+    EXPECT_TRUE(Shows("Save Failed"));
+    machine.Press(host::kEnter);
+    ASSERT_TRUE(IsInSetup());
+  }
+  RecordProperty("failed_allocations", static_cast<int>(failed));
+  RecordProperty("told", static_cast<int>(told));
+}
+
 // The power goes after each write of a save: the machine comes back into setup, and every variable
 // holds what it held before the save or what the save wrote last, never a value in between.
 TEST_F(SaveFaults, APowerCutAfterAnyWriteLeavesOldOrNewValuesAndABootableMachine) {
