@@ -132,8 +132,11 @@ def test_the_secure_boot_key_pages_open_in_custom_mode(power_on, keep_picture):
 def test_adding_an_iscsi_attempt_opens_the_attempts_form(power_on, keep_picture):
     machine = power_on()
     keep_picture("platform_forms_iscsi", open_advanced_row(machine, "iSCSI"))
-    # The driver adds no attempt for an initiator without a name.
-    walk(machine, "down")
+    # The driver adds no attempt for an initiator without a name, and says so on its console.
+    unnamed = walk(machine, "down", "down")
+    step(machine, ["enter"], keep_picture, "iscsi_refusal")
+    assert not differs(unnamed, step(machine, ["enter"]), area(unnamed, PAGE))
+    walk(machine, "up")
     type_into(machine, "iqn.2026-12.com.kesto:pc1")
     named = walk(machine, "down")
     # It lists the network cards in a form that it rewrites before the link is followed.
