@@ -47,7 +47,7 @@ RstHiiConfig* ConfigBuffer() {
                                RstHiiConfig::kName, &RstHiiConfig::kGuid, &buffer, &size))) {
     return nullptr;
   }
-  return size >= sizeof(RstHiiConfig) ? static_cast<RstHiiConfig*>(buffer) : nullptr;
+  return size >= kRstHiiConfigBytesUsed ? static_cast<RstHiiConfig*>(buffer) : nullptr;
 }
 
 bool StartsWithDriverNode(EFI_HANDLE handle) {
