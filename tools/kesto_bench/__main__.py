@@ -19,9 +19,10 @@ from pathlib import Path
 from kesto_build import volume
 from kesto_machine import FIRMWARE, ROOT, MachineError
 from kesto_machine.hardware import Hardware, kvm_usable
-from kesto_machine.machine import Machine, differs
+from kesto_machine.machine import Machine
 from kesto_machine.state import State
-from kesto_machine.tour import PAGE, TAB_STRIP, area, page_at_rest
+from kesto_machine.__main__ import sample_files
+from kesto_machine.tour import PAGE, TAB_STRIP, area, page_at_rest, take_tour
 from kesto_machine.variables import write_variable
 
 REPORT = ROOT / "build" / "bench.txt"
@@ -56,7 +57,7 @@ def power_on(folder, driver, run=0):
     return Machine(state, Hardware(drivers=[FIRMWARE / "tests" / f"{driver}.efi"]))
 
 
-def power_on_product(folder, run, drivers=(), variables=(), empty_disks=False):
+def power_on_product(folder, run, drivers=(), variables=(), empty_disks=False, stick_files=None):
     """The product, with the board timing the screen's answer to each key and counting the
     driver's pool. Empty disks leave nothing to boot, so that leaving setup comes back to it."""
     state = State(Path(folder) / f"product-{run}")
@@ -65,7 +66,7 @@ def power_on_product(folder, run, drivers=(), variables=(), empty_disks=False):
         state.folder.mkdir(parents=True, exist_ok=True)
         for disk in state.disks:
             disk.create()
-    state.prepare()
+    state.prepare(stick_files)
     for variable, data, vendor in variables:
         write_variable(state.variables, variable, data, vendor)
     extra = ["-fw_cfg", "name=opt/kesto/bench,string=1"]
@@ -143,8 +144,6 @@ def walk(machine, *keys):
 # From the first row of the Advanced tab to the first of the chipset's 60 root-port settings,
 # below the way back.
 TO_ROOT_PORTS = ["down"] * 4 + ["enter", "end", "enter", "down"]
-# The tabs, Marklist to Exit.
-TABS = 8
 
 
 def value_changes(machine, samples):
@@ -160,37 +159,9 @@ def value_changes(machine, samples):
     return found
 
 
-def open_each_link(machine):
-    """Enters and leaves each row of a page of links, from the first to the last."""
-    walk(machine, "end")
-    last = still(machine)
-    walk(machine, "home")
-    while True:
-        walk(machine, "enter")
-        still(machine)
-        walk(machine, "esc")
-        now = still(machine)
-        if not differs(last, now, area(now, PAGE)):
-            return
-        walk(machine, "down")
-
-
-def tour(machine):
-    """Each tab, and each page that the Advanced tab links to, from the Main tab."""
-    walk(machine, "left")
-    for tab in range(1, TABS):
-        walk(machine, "right")
-        page_at_rest(machine)
-        if tab == ADVANCED:
-            open_each_link(machine)
-
-
-ADVANCED = 3
-
-
 def setup_answers(folder, runs):
-    """Delete at POST, moves of the focus, tabs seen for the first time, commits on a page of 60
-    rows, and the driver's peak pool in a tour of the pages, in the product."""
+    """Delete at POST, moves of the focus, tabs seen for the first time, and commits on a page of
+    60 rows, in the product."""
     found = {}
 
     def add(name, value):
@@ -212,11 +183,16 @@ def setup_answers(folder, runs):
             walk(machine, "left", "left", "left")
             page_at_rest(machine)
             found.setdefault("value_change_blts", []).extend(value_changes(machine, 4))
-            walk(machine, "left", "left")
-            page_at_rest(machine)
-            tour(machine)
-            add("peak_pool_mib", last_pool(machine).peak / MIB)
     return found
+
+
+def peak_pool(folder):
+    """The driver's peak pool in the tour that ./run takes, which visits the pages and the
+    utilities and restarts twice: the most that any burst of the boot has reported."""
+    with power_on_product(folder, "tour", stick_files=sample_files()) as machine:
+        take_tour(machine, lambda name, picture: None)
+        peaks = [Burst(match).peak for match in re.finditer(BURST, machine.log, re.M)]
+    return {"peak_pool_mib": [max(peaks) / MIB]}
 
 
 def entry_and_open(folder, questions):
@@ -384,6 +360,7 @@ def main():
             figures |= boot_overhead(folder, options.runs)
             figures |= setup_answers(folder, options.runs)
             figures |= scale(folder, options.runs)
+            figures |= peak_pool(folder)
             figures |= reentry_growth(folder)
             figures |= scene_focus_moves(folder, samples=5 * options.runs)
             figures |= widget_costs(folder, options.runs)
