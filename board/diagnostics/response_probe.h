@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "base/guid.h"
-#include "base/result.h"
 #include "uefi/status.h"
 
 namespace board {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/result.h"
 #include "board/diagnostics/response_probe.h"
 
 namespace board {
