@@ -80,6 +80,11 @@ struct Network::DhcpChild : Child {
     child.mode.State = Dhcp4State::Selecting;
     if (const auto lease = child.network.lease) {
       child.Later(lease->delay_ms, [&child, lease, done] {
+        if (!lease->binds) {
+          child.mode.State = Dhcp4State::Init;
+          Boot().SignalEvent(done);
+          return;
+        }
         child.mode.State = Dhcp4State::Bound;
         child.mode.ClientAddress = lease->address;
         child.mode.SubnetMask = lease->subnet_mask;
@@ -266,13 +271,13 @@ struct Network::TcpChild : Child {
       record.requests.push_back(request);
       if (!network.http_peer) continue;
       const Response response = network.http_peer(record, request);
-      uint64_t delay = 5;
+      uint64_t delay = response.pause_ms;
       for (const std::string& segment : response.segments) {
         Later(delay, [this, segment] {
           inbox.push_back(segment);
           Deliver();
         });
-        delay += 5;
+        delay += response.pause_ms;
       }
       if (response.close) {
         Later(delay, [this] {
@@ -418,7 +423,7 @@ struct Network::ServiceBinding {
   }
 };
 
-Network::Network(Firmware& firmware) : firmware_(firmware) {
+Network::Network(Firmware& firmware, uint8_t slot) : firmware_(firmware) {
   dhcp_binding_.reset(new ServiceBinding<EFI_DHCP4_SERVICE_BINDING_PROTOCOL>{{}, this});
   udp_binding_.reset(new ServiceBinding<EFI_UDP4_SERVICE_BINDING_PROTOCOL>{{}, this});
   tcp_binding_.reset(new ServiceBinding<EFI_TCP4_SERVICE_BINDING_PROTOCOL>{{}, this});
@@ -429,7 +434,7 @@ Network::Network(Firmware& firmware) : firmware_(firmware) {
   tcp_binding_->binding = {{ServiceBinding<EFI_TCP4_SERVICE_BINDING_PROTOCOL>::CreateChild,
                             ServiceBinding<EFI_TCP4_SERVICE_BINDING_PROTOCOL>::DestroyChild}};
   Handles& handles = firmware.handles();
-  device_ = handles.AddDevice(PciPath(3));
+  device_ = handles.AddDevice(PciPath(slot));
   handles.Install(&dhcp_binding_->binding, device_);
   handles.Install(&udp_binding_->binding, device_);
   handles.Install(&tcp_binding_->binding, device_);

@@ -26,6 +26,7 @@ class Network {
     EFI_IPv4_ADDRESS subnet_mask;
     EFI_IPv4_ADDRESS router;
     uint64_t delay_ms = 1500;
+    bool binds = true;  // False: the server answers, then declines.
   };
   struct Datagram {
     EFI_IPv4_ADDRESS from;
@@ -38,6 +39,7 @@ class Network {
   struct Response {
     std::vector<std::string> segments;
     bool close = false;
+    uint64_t pause_ms = 5;  // Before each segment.
   };
   struct Connection {
     EFI_IPv4_ADDRESS station;
@@ -50,7 +52,8 @@ class Network {
   };
   enum class Answer : uint8_t { Accept, Refuse, Ignore };
 
-  explicit Network(Firmware& firmware);
+  // The card sits in PCI slot `slot`; a second card needs a slot of its own.
+  explicit Network(Firmware& firmware, uint8_t slot = 3);
   // Releases the code's residents first: they hold children of these services.
   ~Network();
   Network(const Network&) = delete;

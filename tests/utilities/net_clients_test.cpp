@@ -102,15 +102,43 @@ TEST_F(NetClients, DhcpGivesTheLeaseWithOneDefaultRoute) {
   EXPECT_EQ(network.live_children(), 0u);
 }
 
-TEST_F(NetClients, DhcpWithoutServerTimesOutAndLeavesTheResultAlone) {
+EFI_STATUS EFIAPI BrokenClock(EFI_TIME* /*time*/, EFI_TIME_CAPABILITIES* /*capabilities*/) {
+  return EFI_DEVICE_ERROR;
+}
+
+TEST_F(NetClients, DhcpWithoutALeaseFailsInTimeAndLeavesTheResultAlone) {
+  struct Case {
+    const char* what;
+    std::optional<Network::Lease> lease;
+    bool clock_stands;
+    EFI_STATUS status;
+    uint64_t min_ms, max_ms;
+  };
+  const Case cases[] = {
+      {"no server", std::nullopt, false, EFI_TIMEOUT, 10'000, 12'500},
+      // Without a ticking clock only the backstop ends the wait.
+      {"no server, no clock", std::nullopt, true, EFI_TIMEOUT, 14'000, 16'000},
+      {"server declines", Network::Lease{kStation, kMask, kRouter, 1500, false}, false,
+       EFI_NO_RESPONSE, 1'500, 2'500},
+  };
+  EFI_RUNTIME_SERVICES& runtime = Runtime();
+  const auto ticking = runtime.GetTime;
+  for (const Case& c : cases) {
+    network.lease = c.lease;
+    if (c.clock_stands) runtime.GetTime = BrokenClock;
+    EFI_IP4_IPCONFIG_DATA config{};
+    config.RouteTableSize = 7;
+    const uint64_t start = now_ms();
+    EXPECT_EQ(protocols().cable->Start(protocols().cable, network.device(), &config), c.status)
+        << c.what;
+    runtime.GetTime = ticking;
+    EXPECT_GE(now_ms() - start, c.min_ms) << c.what;
+    EXPECT_LE(now_ms() - start, c.max_ms) << c.what;
+    EXPECT_EQ(config.RouteTableSize, 7u) << c.what;
+    EXPECT_EQ(config.RouteTable, nullptr) << c.what;
+    EXPECT_EQ(network.live_children(), 0u) << c.what;
+  }
   EFI_IP4_IPCONFIG_DATA config{};
-  config.RouteTableSize = 7;
-  const uint64_t start = now_ms();
-  EXPECT_EQ(protocols().cable->Start(protocols().cable, network.device(), &config), EFI_TIMEOUT);
-  EXPECT_GE(now_ms() - start, 10'000u);
-  EXPECT_LE(now_ms() - start, 12'500u);
-  EXPECT_EQ(config.RouteTableSize, 7u);
-  EXPECT_EQ(network.live_children(), 0u);
   EXPECT_EQ(protocols().cable->Start(protocols().cable, nullptr, &config), EFI_INVALID_PARAMETER);
 }
 
@@ -243,9 +271,33 @@ TEST_F(NetClients, FailedTransfersWriteNothing) {
   }
   EXPECT_FALSE(usb.Read(u"\\A.CAP"));
   EXPECT_FALSE(usb.Read(u"\\Download.zip"));
+  // The next sound answer goes through on a fresh connection.
+  reply = HttpResponseText(Text(net_fixtures::ZipArchive("A.CAP", image)));
+  close = false;
+  EXPECT_EQ(Download("/a/B.zip"), EFI_SUCCESS);
+  EXPECT_EQ(usb.Read(u"\\A.CAP"), image);
   EXPECT_EQ(protocols().download->Download_File(protocols().download, const_cast<char*>("h"),
                                                 nullptr, true, true, nullptr, nullptr),
             EFI_INVALID_PARAMETER);
+}
+
+TEST_F(NetClients, WaitsForASlowServerButNotForOneThatStalls) {
+  const Bytes image(10000, 3);
+  const std::string response = HttpResponseText(Text(net_fixtures::ZipArchive("A.CAP", image)));
+  uint64_t pause_ms = 0;
+  network.http_peer = [&](Network::Connection&, const std::string&) {
+    return Network::Response{{response.substr(0, 100), response.substr(100)}, false, pause_ms};
+  };
+  auto& usb = firmware.AddFileSystem(host::UsbPath(1));
+  ConnectHttp();
+  pause_ms = 25'000;
+  EXPECT_EQ(Download("/a/B.zip"), EFI_TIMEOUT);
+  EXPECT_FALSE(usb.Read(u"\\A.CAP"));
+  pause_ms = 15'000;
+  const uint64_t start = now_ms();
+  EXPECT_EQ(Download("/a/B.zip"), EFI_SUCCESS);
+  EXPECT_GE(now_ms() - start, 30'000u);
+  EXPECT_EQ(usb.Read(u"\\A.CAP"), image);
 }
 
 TEST_F(NetClients, ConnectsAgainWhenTheServerClosedAnIdleConnection) {
@@ -272,6 +324,16 @@ TEST_F(NetClients, ConnectFailsWhenTheServerRefusesOrIsSilent) {
     EXPECT_EQ(network.live_children(), 0u);
   }
   EXPECT_EQ(protocol->HTTPConnect(protocol, nullptr, nullptr, http), EFI_ABORTED);
+  // An instance that a later HTTPInit replaced is refused rather than used.
+  HttpInstanceData* earlier = http;
+  ASSERT_EQ(protocol->HTTPInit(protocol, &http, &station, &mask), EFI_SUCCESS);
+  ASSERT_NE(http, earlier);
+  char host[] = "update.invalid";
+  char path[] = "/a.idx";
+  EXPECT_EQ(protocol->HTTPDisconnect(protocol, earlier), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(protocol->GET_Idx(protocol, earlier, host, path), EFI_INVALID_PARAMETER);
+  protocols().download->HttpInstance = earlier;
+  EXPECT_EQ(Download("/a/B.zip"), EFI_NOT_STARTED);
   EFI_IPv4_ADDRESS address{{1, 2, 3, 4}};
   EXPECT_EQ(protocol->StrToIpv4(const_cast<char16_t*>(u"1.2.3"), &address), EFI_SUCCESS);
   EXPECT_EQ(address, (EFI_IPv4_ADDRESS{{1, 2, 3, 4}}));

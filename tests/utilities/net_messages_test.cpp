@@ -5,6 +5,7 @@
 #include "platform/codecs/deflate.h"
 #include "tests/host_firmware/firmware.h"
 #include "tests/utilities/net_fixtures.h"
+#include "utilities/net/clock_random.h"
 #include "utilities/net/dns_message.h"
 #include "utilities/net/http_message.h"
 #include "utilities/net/ipv4_text.h"
@@ -47,17 +48,26 @@ TEST(DnsMessage, TakesTheFirstARecordAfterOtherAnswers) {
 
 TEST(DnsMessage, RefusesRepliesThatDoNotAnswerTheQuery) {
   const Bytes query = *BuildDnsQuery("update.example", 0xBEEF);
+  std::u16string_view why;
   const auto answered = [&](auto&& change) {
     DnsReply reply(query);
     reply.Answer(1, {10, 0, 0, 7});
     Bytes bytes = reply.bytes();
     change(bytes);
-    return ReadDnsAnswer(query, bytes).status();
+    return ReadDnsAnswer(query, bytes, &why).status();
   };
   EXPECT_EQ(answered([](Bytes& b) { b[3] &= 0x7F; }), EFI_PROTOCOL_ERROR);  // No recursion.
+  EXPECT_EQ(why, u"Query error: not standard query!\n");
   EXPECT_EQ(answered([](Bytes& b) { b[0] ^= 1; }), EFI_PROTOCOL_ERROR);
+  EXPECT_EQ(why, u"Transaction ID wrong!\n");
   EXPECT_EQ(answered([](Bytes& b) { b[1] ^= 1; }), EFI_PROTOCOL_ERROR);
+  EXPECT_EQ(answered([](Bytes& b) { b[5] = 2; }), EFI_PROTOCOL_ERROR);
+  EXPECT_EQ(why, u"question count wrong!\n");
   EXPECT_EQ(answered([](Bytes& b) { b[14] = 'X'; }), EFI_PROTOCOL_ERROR);  // Other question.
+  EXPECT_EQ(why, u"question query wrong!\n");
+  // Neither the type nor the class of the question is A or IN.
+  EXPECT_EQ(answered([](Bytes& b) { b[29] = b[31] = 5; }), EFI_PROTOCOL_ERROR);
+  EXPECT_EQ(why, u"Not Type A,Class IN!\n");
   EXPECT_EQ(answered([](Bytes& b) { b[7] = 0; }), EFI_NOT_FOUND);
   EXPECT_EQ(answered([](Bytes& b) { b.resize(b.size() - 1); }), EFI_NOT_FOUND);
   EXPECT_EQ(answered([](Bytes& b) { b.resize(20); }), EFI_BAD_BUFFER_SIZE);

@@ -76,6 +76,18 @@ class OnlineUpdate : public SetupTest {
            ClickText(method);
   }
 
+  // 10.0.0.20/24 through 10.0.0.1, with the DNS server 10.0.0.53.
+  bool TypeFixedAddresses() {
+    if (!Shows("Please enter the following addresses:")) return false;
+    const char* octets[] = {"10", "0", "0", "20", "255", "255", "255", "0",
+                            "10", "0", "0", "1",  "10",  "0",   "0",   "53"};
+    for (int i = 0; i < 16; ++i) {
+      machine.Click(448 + i % 4 * 88, 325 + i / 4 * 46);  // The boxes, row by row.
+      machine.Type(std::u16string(octets[i], octets[i] + std::strlen(octets[i])));
+    }
+    return true;
+  }
+
   bool WaitFor(const std::string& text) {
     return machine.RunUntil([&] { return bool{Shows(text)}; }, 120'000);
   }
@@ -120,6 +132,24 @@ TEST_F(OnlineUpdate, DhcpFindsDownloadsCopiesAndFlashesTheNewestVersion) {
   EXPECT_EQ(machine.reset_type(), EfiResetCold);
 }
 
+TEST_F(OnlineUpdate, DhcpTriesTheSecondCardAndEveryClientUsesIt) {
+  Network second{machine, 4};
+  second.lease = network.lease;
+  second.udp_peer = network.udp_peer;
+  second.http_peer = network.http_peer;
+  network.lease.reset();  // The first card's network has no DHCP server.
+  ASSERT_TRUE(OpenInternetRoute());
+  ASSERT_TRUE(Connect("DHCP"));
+  ASSERT_TRUE(WaitFor("New.zip"));
+  EXPECT_TRUE(network.datagrams.empty());
+  EXPECT_TRUE(network.connections.empty());
+  ASSERT_FALSE(second.datagrams.empty());
+  EXPECT_EQ(second.datagrams[0].from, kStation);
+  ASSERT_EQ(second.connections.size(), 1u);
+  EXPECT_EQ(second.connections[0].station, kStation);
+  EXPECT_EQ(network.live_children(), 0u);
+}
+
 TEST_F(OnlineUpdate, FailuresAndOldVersionsEndOnTheResultPanel) {
   ASSERT_TRUE(OpenInternetRoute());
   index = HttpResponseText("missing", "404 Not Found");
@@ -156,13 +186,7 @@ TEST_F(OnlineUpdate, FixedAddressAsksItsServerOnceAndThePublicOneTwice) {
   dns_answers = false;
   ASSERT_TRUE(OpenInternetRoute());
   ASSERT_TRUE(Connect("Fixed IP"));
-  ASSERT_TRUE(Shows("Please enter the following addresses:"));
-  const char* octets[] = {"10", "0", "0", "20", "255", "255", "255", "0",
-                          "10", "0", "0", "1",  "10",  "0",   "0",   "53"};
-  for (int i = 0; i < 16; ++i) {
-    machine.Click(448 + i % 4 * 88, 325 + i / 4 * 46);  // The boxes, row by row.
-    machine.Type(std::u16string(octets[i], octets[i] + std::strlen(octets[i])));
-  }
+  ASSERT_TRUE(TypeFixedAddresses());
   SavePicture("online_fixed_ip");
   ASSERT_TRUE(ClickText("OK"));
   ASSERT_TRUE(WaitFor("Connection Failed."));
@@ -176,6 +200,46 @@ TEST_F(OnlineUpdate, FixedAddressAsksItsServerOnceAndThePublicOneTwice) {
   ASSERT_FALSE(network.routes.empty());
   EXPECT_EQ(network.routes[0].gateway, kRouter);
 }
+
+// How the first of two cards fails a fixed-address attempt.
+enum class FirstCard { ResolvesNothing, RefusesTheConnection };
+
+class FixedAddressOnTwoCards : public OnlineUpdate,
+                               public testing::WithParamInterface<FirstCard> {};
+
+TEST_P(FixedAddressOnTwoCards, GoesOnWithTheSecondCard) {
+  static constexpr Guid kConfigured{"5B446ED1-E30B-4FAA-871A-3654ECA36080"};
+  Network second{machine, 4};
+  second.http_peer = network.http_peer;
+  EFI_IP4_CONFIG2_PROTOCOL config2[2]{};
+  machine.handles().Install(kConfigured, &config2[0], network.device());
+  machine.handles().Install(kConfigured, &config2[1], second.device());
+  dns_answers = GetParam() != FirstCard::ResolvesNothing;
+  if (GetParam() == FirstCard::RefusesTheConnection)
+    network.connect_answer = Network::Answer::Refuse;
+  std::vector<Network::Datagram> second_queries;
+  second.udp_peer = [&](const Network::Datagram& query) {
+    second_queries.push_back(query);
+    dns_answers = true;
+    return network.udp_peer(query);
+  };
+  ASSERT_TRUE(OpenInternetRoute());
+  ASSERT_TRUE(Connect("Fixed IP"));
+  ASSERT_TRUE(TypeFixedAddresses());
+  ASSERT_TRUE(ClickText("OK"));
+  ASSERT_TRUE(WaitFor("New.zip"));
+  EXPECT_EQ(network.datagrams.size(), GetParam() == FirstCard::ResolvesNothing ? 3u : 1u);
+  EXPECT_TRUE(network.connections.empty());
+  // The second card starts again with the server that the user gave.
+  ASSERT_EQ(second_queries.size(), 1u);
+  EXPECT_EQ(second_queries[0].to, (EFI_IPv4_ADDRESS{{10, 0, 0, 53}}));
+  ASSERT_EQ(second.connections.size(), 1u);
+  EXPECT_EQ(second.connections[0].station, kStation);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstCardFails, FixedAddressOnTwoCards,
+                         testing::Values(FirstCard::ResolvesNothing,
+                                         FirstCard::RefusesTheConnection));
 
 TEST_F(OnlineUpdate, SwitchingTheNetworkOnAsksFirstAndThenRestarts) {
   EnableNetworkStack(0);

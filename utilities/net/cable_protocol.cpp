@@ -13,6 +13,8 @@ using Dhcp4Child = ServiceChild<EFI_DHCP4_SERVICE_BINDING_PROTOCOL, EFI_DHCP4_PR
 // A lease that has not come after the clock's second has changed this often is given up.
 constexpr int kSecondChangesAllowed = 10;
 constexpr uint64_t kCheckInterval = 500'000;  // Microseconds.
+// Ends the wait should the clock stand still.
+constexpr uint64_t kLeaseBackstop = Seconds(15);
 
 // Asks for the subnet mask, the router and the DNS servers.
 constexpr uint8_t kParameterRequest[] = {55, 3, 1, 3, 6};
@@ -23,19 +25,31 @@ uint8_t ClockSecond() {
   return time.Second;
 }
 
+// Starts the client and waits for it to finish, whether bound or not.
 EFI_STATUS AwaitLease(EFI_DHCP4_PROTOCOL& dhcp) {
-  const auto done = TRY(Completion::Create());
-  TRY(dhcp.Start(&dhcp, done->event()));
+  auto done = Completion::Create();
+  if (!done) {
+    Trace(u"Cable_Init create event fail -%r!\n", done.status());
+    return done.status();
+  }
+  const auto backstop = Event::Timer(TimerRelative, kLeaseBackstop);
+  if (!backstop) return backstop.status();
+  if (const EFI_STATUS status = dhcp.Start(&dhcp, (*done)->event()); IsError(status)) {
+    Trace(u"Cable_Init start fail -%r!\n", status);
+    return status;
+  }
   uint8_t last_second = ClockSecond();
   int changes = 0;
-  while (!done->done()) {
+  while (!(*done)->done()) {
     const uint8_t second = ClockSecond();
     if (second != last_second) {
       last_second = second;
-      if (++changes > kSecondChangesAllowed) {
-        dhcp.Stop(&dhcp);
-        return EFI_TIMEOUT;
-      }
+      ++changes;
+    }
+    if (changes > kSecondChangesAllowed || backstop->Check()) {
+      dhcp.Stop(&dhcp);
+      Trace(u"Cable_Init timeout fail -%r!\n", EFI_TIMEOUT);
+      return EFI_TIMEOUT;
     }
     Boot().Stall(kCheckInterval);
   }
@@ -47,6 +61,7 @@ EFI_STATUS CableInit(KESTO_CABLE_PROTOCOL* self, EFI_HANDLE device, EFI_IP4_IPCO
     Trace(u"Cable_Init invalid parameters!\n", EFI_INVALID_PARAMETER);
     return EFI_INVALID_PARAMETER;
   }
+  // The child goes on every path, bound or not: closing it stops the client.
   auto child = Dhcp4Child::Create(device, self->ImageHandle);
   if (!child) {
     Trace(u"Cable_Init create service child fail -%r!\n", child.status());
@@ -55,7 +70,9 @@ EFI_STATUS CableInit(KESTO_CABLE_PROTOCOL* self, EFI_HANDLE device, EFI_IP4_IPCO
   EFI_DHCP4_PROTOCOL& dhcp = *(*child)->get();
   EFI_DHCP4_MODE_DATA mode{};
   TRY(dhcp.GetModeData(&dhcp, &mode));
-  if (mode.State != Dhcp4State::Bound) {
+  if (mode.State == Dhcp4State::Bound) {
+    Trace(u"Cable_Init DHCP already complete!\n");
+  } else {
     EFI_DHCP4_CONFIG_DATA config = mode.ConfigData;
     auto* request =
         reinterpret_cast<EFI_DHCP4_PACKET_OPTION*>(const_cast<uint8_t*>(kParameterRequest));
@@ -65,13 +82,10 @@ EFI_STATUS CableInit(KESTO_CABLE_PROTOCOL* self, EFI_HANDLE device, EFI_IP4_IPCO
       Trace(u"Cable_Init DHCP configurature fail -%r!\n", status);
       return status;
     }
-    if (const EFI_STATUS status = AwaitLease(dhcp); IsError(status)) {
-      Trace(u"Cable_Init timeout fail -%r!\n", status);
-      return status;
-    }
+    TRY(AwaitLease(dhcp));
     TRY(dhcp.GetModeData(&dhcp, &mode));
   }
-  // A client that gave up without a lease has nothing to hand on.
+  // A client that finished without a lease has nothing to hand on.
   const Ipv4Settings settings = TRY(BoundSettings(mode));
   TRY(FillIpConfig(settings, *result));
   Trace(u"Cable_Init start success:\n");

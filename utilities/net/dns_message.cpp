@@ -1,7 +1,6 @@
 #include "utilities/net/dns_message.h"
 
 #include "base/byte_reader.h"
-#include "base/services.h"
 
 namespace utilities::net {
 namespace {
@@ -24,19 +23,6 @@ EFI_STATUS SkipName(ByteReader& in) {
 }
 
 }  // namespace
-
-uint32_t ClockRandom32(const EFI_TIME& time) {
-  const uint32_t clock = static_cast<uint32_t>(static_cast<uint8_t>(~time.Hour)) << 24 |
-                         static_cast<uint32_t>(time.Day) << 16 |
-                         static_cast<uint32_t>(time.Minute) << 8 | time.Second;
-  return clock ^ (static_cast<uint32_t>(time.Year) << 7) ^ time.Nanosecond;
-}
-
-uint32_t ClockRandom32() {
-  EFI_TIME time{};
-  Runtime().GetTime(&time, nullptr);
-  return ClockRandom32(time);
-}
 
 Result<Bytes> BuildDnsQuery(std::string_view host, uint16_t id) {
   Bytes query = {static_cast<uint8_t>(id >> 8),
@@ -72,22 +58,36 @@ Result<Bytes> BuildDnsQuery(std::string_view host, uint16_t id) {
   return query;
 }
 
-Result<EFI_IPv4_ADDRESS> ReadDnsAnswer(ByteSpan query, ByteSpan reply) {
+Result<EFI_IPv4_ADDRESS> ReadDnsAnswer(ByteSpan query, ByteSpan reply, std::u16string_view* why) {
   constexpr size_t kQuestionTail = 5;  // The name's zero, its type and class.
+  std::u16string_view unused;
+  std::u16string_view& reason = why != nullptr ? *why : unused;
+  reason = u"no IP answer!\n";
   if (query.size() < kHeaderSize + kQuestionTail) return Error(EFI_INVALID_PARAMETER);
   const size_t name_length = query.size() - kHeaderSize - kQuestionTail;
   ByteReader in(reply);
   const ByteSpan header = TRY(in.Bytes(kHeaderSize));
-  if (header[0] != query[0] || header[1] != query[1]) return Error(EFI_PROTOCOL_ERROR);
-  const bool answered = (header[2] & 0x81) != 0 && (header[3] & 0x80) != 0;
-  if (!answered) return Error(EFI_PROTOCOL_ERROR);
-  if (header[4] != query[4] || header[5] != query[5]) return Error(EFI_PROTOCOL_ERROR);
+  if (header[0] != query[0] || header[1] != query[1]) {
+    reason = u"Transaction ID wrong!\n";
+    return Error(EFI_PROTOCOL_ERROR);
+  }
+  if ((header[2] & 0x81) == 0 || (header[3] & 0x80) == 0) {
+    reason = u"Query error: not standard query!\n";
+    return Error(EFI_PROTOCOL_ERROR);
+  }
+  if (header[4] != query[4] || header[5] != query[5]) {
+    reason = u"question count wrong!\n";
+    return Error(EFI_PROTOCOL_ERROR);
+  }
+  reason = u"question query wrong!\n";
   const ByteSpan name = TRY(in.Bytes(name_length));
   if (!SameBytes(name, query.subspan(kHeaderSize, name_length))) return Error(EFI_PROTOCOL_ERROR);
   if (TRY(in.U8()) != 0) return Error(EFI_PROTOCOL_ERROR);
+  reason = u"Not Type A,Class IN!\n";
   const uint16_t type = TRY(in.BeU16());
   const uint16_t type_class = TRY(in.BeU16());
   if ((type & 0xFF) != kTypeA && (type_class & 0xFF) != kClassIn) return Error(EFI_PROTOCOL_ERROR);
+  reason = u"no IP answer!\n";
 
   for (uint8_t remaining = header[7]; remaining > 0; --remaining) {
     if (IsError(SkipName(in))) break;

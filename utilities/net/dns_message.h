@@ -6,7 +6,6 @@
 #include "base/bytes.h"
 #include "base/result.h"
 #include "uefi/network.h"
-#include "uefi/types.h"
 
 // The DNS messages of the update's resolver: one question for an IPv4 address, and the answer
 // that it is looked for in. Nothing here touches the network.
@@ -17,18 +16,14 @@ inline constexpr uint16_t kDnsPort = 53;
 inline constexpr size_t kDnsQueryLimit = 128;
 inline constexpr size_t kDnsLabelLimit = 31;
 
-// The clock-based number of DNS transaction ids and PPP: the hour inverted, the day, minute and
-// second from high byte to low, mixed with the year and the nanoseconds.
-uint32_t ClockRandom32(const EFI_TIME& time);
-// The same from the real-time clock.
-uint32_t ClockRandom32();
-
 // A standard query, recursion desired, for the A record of `host`. EFI_INVALID_PARAMETER for a
 // name with an empty or over-long label, or one that does not fit the query.
 Result<Bytes> BuildDnsQuery(std::string_view host, uint16_t id);
 
 // The address in a reply to `query`. EFI_PROTOCOL_ERROR when the reply does not answer this
-// query (id, flags, question); EFI_NOT_FOUND when it holds no A record of class IN.
-Result<EFI_IPv4_ADDRESS> ReadDnsAnswer(ByteSpan query, ByteSpan reply);
+// query (id, flags, question); EFI_NOT_FOUND when it holds no A record of class IN. `why`, when
+// given, receives the line for the debug output that says what was wrong.
+Result<EFI_IPv4_ADDRESS> ReadDnsAnswer(ByteSpan query, ByteSpan reply,
+                                       std::u16string_view* why = nullptr);
 
 }  // namespace utilities::net

@@ -6,6 +6,7 @@
 #include "base/resident.h"
 #include "settings/online_update.h"
 #include "uefi/udp4.h"
+#include "utilities/net/clock_random.h"
 #include "utilities/net/dns_message.h"
 #include "utilities/net/net_io.h"
 #include "utilities/net/update_addresses.h"
@@ -156,9 +157,10 @@ EFI_STATUS Resolve(DnsInstanceData* dns, std::string_view host) {
     Trace(u"DNS Receive Fail: %r\n", reply.status());
     return reply.status();
   }
-  const auto address = ReadDnsAnswer(query, *reply);
+  std::u16string_view why;
+  const auto address = ReadDnsAnswer(query, *reply, &why);
   if (!address) {
-    Trace(u"no IP answer!\n");
+    Trace(why);
     return address.status();
   }
   const EFI_IPv4_ADDRESS& a = *address;

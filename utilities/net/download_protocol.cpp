@@ -54,7 +54,7 @@ EFI_STATUS CopyFileToUsb(const HttpInstanceData& http, bool unzipped) {
 EFI_STATUS EFIAPI DownloadFile(KESTO_DOWNLOAD_PROTOCOL* self, char* host, char* path, bool unzip,
                                bool copy_to_usb, void** image, size_t* image_size) {
   if (self == nullptr || host == nullptr || path == nullptr) return EFI_INVALID_PARAMETER;
-  if (self->HttpInstance == nullptr) return EFI_NOT_STARTED;
+  if (!IsCurrentHttpInstance(self->HttpInstance)) return EFI_NOT_STARTED;
   HttpInstanceData& http = *self->HttpInstance;
   http.rom = PoolBuffer();
   http.archive = PoolBuffer();

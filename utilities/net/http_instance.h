@@ -48,6 +48,9 @@ struct TransferProgress {
 };
 TransferProgress& Progress();
 
+// Whether the instance is the one that the latest HTTPInit made; an earlier one is gone.
+bool IsCurrentHttpInstance(const HttpInstanceData* instance);
+
 // Sends a GET for `path` and receives the whole body, of at most `limit` bytes. A connection that
 // the server closed while it was idle is made again once.
 Result<PoolBuffer> HttpFetch(HttpInstanceData& http, std::string_view host, std::string_view path,

@@ -187,6 +187,7 @@ EFI_STATUS EFIAPI Init(KESTO_HTTP_PROTOCOL* self, HttpInstanceData** instance,
   auto& current = CurrentInstance();
   if (current) Forget(current->tcp);
   current = std::make_unique<HttpInstanceData>();
+  *instance = nullptr;  // The earlier instance is gone, whatever follows.
   HttpInstanceData& http = *current;
   http.image_handle = self->ImageHandle;
   http.protocol_handle = self->Handle;
@@ -245,7 +246,9 @@ EFI_STATUS EFIAPI Connect(KESTO_HTTP_PROTOCOL* /*self*/, EFI_HANDLE device,
 
 EFI_STATUS EFIAPI GetIdx(KESTO_HTTP_PROTOCOL* /*self*/, HttpInstanceData* instance, char* host,
                          char* path) {
-  if (instance == nullptr || host == nullptr || path == nullptr) return EFI_INVALID_PARAMETER;
+  if (!IsCurrentHttpInstance(instance) || host == nullptr || path == nullptr) {
+    return EFI_INVALID_PARAMETER;
+  }
   auto body = HttpFetch(*instance, host, path, kUpdateIndexSizeLimit);
   if (!body) {
     Trace(u"HTTP_GET cmd fail\n");
@@ -256,7 +259,7 @@ EFI_STATUS EFIAPI GetIdx(KESTO_HTTP_PROTOCOL* /*self*/, HttpInstanceData* instan
 }
 
 EFI_STATUS EFIAPI Disconnect(KESTO_HTTP_PROTOCOL* /*self*/, HttpInstanceData* instance) {
-  if (instance == nullptr) return EFI_INVALID_PARAMETER;
+  if (!IsCurrentHttpInstance(instance)) return EFI_INVALID_PARAMETER;
   if (!instance->tcp) return EFI_NOT_STARTED;
   EFI_TCP4_CLOSE_TOKEN token{
       .CompletionToken = {.Event = instance->closed->event(), .Status = EFI_NOT_READY},
@@ -272,6 +275,10 @@ EFI_STATUS EFIAPI Disconnect(KESTO_HTTP_PROTOCOL* /*self*/, HttpInstanceData* in
 }  // namespace
 
 TransferProgress& Progress() { return Resident<TransferProgress>(); }
+
+bool IsCurrentHttpInstance(const HttpInstanceData* instance) {
+  return instance != nullptr && instance == CurrentInstance().get();
+}
 
 Result<PoolBuffer> HttpFetch(HttpInstanceData& http, std::string_view host, std::string_view path,
                              size_t limit) {

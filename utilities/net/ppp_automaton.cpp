@@ -93,6 +93,10 @@ void PppAutomaton::Receive(const PppPacket& packet) {
       break;
     case PppCode::EchoReply:
       if (link_codes && state_ == PppState::Opened) return;
+      if (!link_codes && state_ == PppState::Stopping) {
+        ++discarded_;
+        return;
+      }
       break;
     case PppCode::DiscardRequest:
       if (link_codes) {
@@ -176,13 +180,24 @@ void PppAutomaton::OnConfigureNak(const PppPacket& packet) {
   const Bytes refused = protocol_.ApplyNak(*options);
   if (!refused.empty()) {
     Send(PppCode::ConfigureReject, packet.identifier, refused);
-    return;
+    // An open link renegotiates all the same.
+    if (state_ != PppState::Opened) return;
   }
   if (IsError(SendRequest())) return;
   if (state_ == PppState::AckRcvd || state_ == PppState::Opened) SetState(PppState::ReqSent);
 }
 
 void PppAutomaton::OnConfigureReject(const PppPacket& packet) {
+  // IPCP on its way down stops at once, unless the peer refuses the address again.
+  if (state_ == PppState::Stopping && !protocol_.HandlesLinkCodes()) {
+    auto options = ParsePppOptions(packet.data);
+    if (!options) {
+      ++discarded_;
+    } else if (protocol_.ApplyReject(*options)) {
+      SetState(PppState::Stopped);
+    }
+    return;
+  }
   auto options = AnsweredOptions(packet);
   if (!options) return;
   if (!protocol_.ApplyReject(*options)) {

@@ -39,8 +39,9 @@ EFI_STATUS PppLink::Start() {
 PppOutcome PppLink::outcome() const {
   if (refused_) return phase_ == PppPhase::Pap ? PppOutcome::PapFailed : PppOutcome::ChapFailed;
   if (ipcp_.state() == PppState::Opened) return PppOutcome::Up;
-  if (phase_ != PppPhase::None && HasFailed(lcp_.state())) return PppOutcome::LcpFailed;
+  // IPCP takes LCP down with it; the failure is still IPCP's.
   if (phase_ == PppPhase::Ipcp && HasFailed(ipcp_.state())) return PppOutcome::IpcpFailed;
+  if (phase_ != PppPhase::None && HasFailed(lcp_.state())) return PppOutcome::LcpFailed;
   return PppOutcome::Pending;
 }
 

@@ -7,6 +7,7 @@
 #include "base/resident.h"
 #include "platform/firmware/signals.h"
 #include "protocols/online_update.h"
+#include "utilities/net/clock_random.h"
 #include "utilities/net/pppoe_ip4.h"
 
 using platform::DebugLevel;
@@ -84,7 +85,7 @@ bool IsErrorTag(uint16_t type) {
 // The clock alone repeats within a second, and firmware clocks often have no finer digits.
 uint32_t MagicNumber() {
   static uint32_t drawn = 0;
-  return utilities::net::ClockRandom() ^ (++drawn * 0x9E3779B9u);
+  return utilities::net::ClockRandom32() ^ (++drawn * 0x9E3779B9u);
 }
 
 uint16_t CurrentStepProtocol(utilities::net::PppPhase phase) {
@@ -254,7 +255,9 @@ void PPPOEService::OnFrame(Receiver& receiver) {
       frame.push_back(static_cast<uint8_t>(data->ProtocolType >> 8));
       frame.push_back(static_cast<uint8_t>(data->ProtocolType));
       frame.insert(frame.end(), packet, packet + data->DataLength);
-      if (auto parsed = utilities::net::ParsePppoeFrame(frame)) {
+      if (frame.size() < utilities::net::kPppoeFrameHeaderSize) {
+        DebugPrint(DebugLevel::Info, u"Receive Discovery Packet Size Error\n");
+      } else if (auto parsed = utilities::net::ParsePppoeFrame(frame)) {
         if (parsed->ethertype == utilities::net::kPppoeDiscoveryType) OnDiscoveryFrame(*parsed);
         if (parsed->ethertype == utilities::net::kPppoeSessionType) OnSessionFrame(*parsed);
       } else {
@@ -729,15 +732,6 @@ bool IsPppoeClient(const PPPOEService* service) {
     if (made.get() == service) return true;
   }
   return false;
-}
-
-uint32_t ClockRandom() {
-  EFI_TIME time{};
-  Runtime().GetTime(&time, nullptr);
-  const uint32_t clock = static_cast<uint32_t>(static_cast<uint8_t>(~time.Hour)) << 24 |
-                         static_cast<uint32_t>(time.Day) << 16 |
-                         static_cast<uint32_t>(time.Minute) << 8 | time.Second;
-  return clock ^ (static_cast<uint32_t>(time.Year) << 7) ^ time.Nanosecond;
 }
 
 }  // namespace utilities::net

@@ -115,7 +115,4 @@ Result<PPPOEService*> StartPppoe(EFI_HANDLE image, EFI_HANDLE device, PppoeConfi
 // Whether the pointer is a client that StartPppoe made.
 bool IsPppoeClient(const PPPOEService* service);
 
-// The clock-based number that magic numbers come from.
-uint32_t ClockRandom();
-
 }  // namespace utilities::net

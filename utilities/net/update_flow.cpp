@@ -323,6 +323,11 @@ EFI_STATUS ConnectToServer() {
 
 EFI_STATUS ConnectNetwork() {
   OnlineUpdateState& state = State();
+  const UpdateProtocols& protocols = OpenedProtocols();
+  if (protocols.cable == nullptr || protocols.pppoe == nullptr || protocols.dns == nullptr ||
+      protocols.http == nullptr || protocols.download == nullptr) {
+    return Fail(u"Open update protocols = %r", EFI_NOT_STARTED, EndCode::NotStarted);
+  }
   if (state.method == ConnectionMethod::Dhcp) {
     TRY(ConnectByDhcp());
   } else if (state.method == ConnectionMethod::Pppoe) {
@@ -487,13 +492,13 @@ void ConnectWithFixedAddress() {
   }
   state.handle_index = 0;
   EFI_STATUS status = ConnectNetwork();
-  if (IsError(status) && interfaces == 2 && ShownPage() != nullptr &&
-      View().panel != ConnectionPanel::Result) {
+  // Whatever failed on the first card, the second gets the whole attempt.
+  if (IsError(status) && interfaces == 2) {
     state.handle_index = 1;
     status = ConnectNetwork();
   }
   if (!IsError(status)) return FetchUpdateIndex();
-  if (View().panel != ConnectionPanel::Result) EndInternetUpdate(EndCode::NotStarted);
+  EndInternetUpdate(EndCode::NotStarted);
 }
 
 void OnConnectionDetailsOk() {

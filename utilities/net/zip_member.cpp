@@ -2,6 +2,7 @@
 
 #include "base/byte_reader.h"
 #include "platform/codecs/deflate.h"
+#include "platform/firmware/signals.h"
 
 namespace utilities::net {
 namespace {
@@ -61,7 +62,11 @@ Result<ZipMember> UnzipFirstMember(ByteSpan archive, size_t size_limit) {
   };
   const size_t written = TRY(platform::Inflate(*packed, member.data.mutable_bytes()));
   if (written != header->uncompressed_size) return Error(EFI_VOLUME_CORRUPTED);
-  if (platform::Crc32(member.data.bytes()) != header->crc32) return Error(EFI_CRC_ERROR);
+  if (const uint32_t crc = platform::Crc32(member.data.bytes()); crc != header->crc32) {
+    platform::DebugPrint(platform::DebugLevel::Info, u"Check CRC32 error: %x != %x\n",
+                         header->crc32, crc);
+    return Error(EFI_CRC_ERROR);
+  }
   return member;
 }
 

@@ -401,7 +401,39 @@ TEST_F(Ipcp, WithoutAnAddressBothLayersStop) {
   Peer(PppProtocol::Ipcp, PppCode::ConfigureReject, first_request[3], {3, 6, 0, 0, 0, 0});
   EXPECT_EQ(link->ipcp_state(), PppState::Stopped);
   EXPECT_EQ(link->lcp_state(), PppState::Stopped);
-  EXPECT_EQ(link->outcome(), PppOutcome::LcpFailed);
+  EXPECT_EQ(link->outcome(), PppOutcome::IpcpFailed);
+}
+
+TEST_F(Ipcp, AnOpenLinkRenegotiatesAndOneGoingDownStops) {
+  Peer(PppProtocol::Ipcp, PppCode::ConfigureAck, first_request[3],
+       Copy(ByteSpan(first_request).subspan(6)));
+  Peer(PppProtocol::Ipcp, PppCode::ConfigureRequest, 0x70, {3, 6, 10, 0, 0, 1});
+  ASSERT_EQ(link->ipcp_state(), PppState::Opened);
+  sent.clear();
+  // A Nak with a stranger's option: the option is refused, and the link asks again.
+  Peer(PppProtocol::Ipcp, PppCode::ConfigureNak, first_request[3], {2, 4, 0, 0x2D});
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(Hex(sent[0]).substr(0, 3 * 2), "802104");
+  EXPECT_EQ(Hex(sent[1]).substr(0, 3 * 2), "802101");
+  EXPECT_EQ(link->ipcp_state(), PppState::ReqSent);
+
+  // Opened again, then the peer ends IPCP: while it stops, an Echo-Reply is not answered, and
+  // a Reject that leaves the address alone stops both layers.
+  const uint8_t id = LastId();
+  Peer(PppProtocol::Ipcp, PppCode::ConfigureAck, id, NextOptions());
+  Peer(PppProtocol::Ipcp, PppCode::ConfigureRequest, 0x71, {3, 6, 10, 0, 0, 1});
+  ASSERT_EQ(link->ipcp_state(), PppState::Opened);
+  Peer(PppProtocol::Ipcp, PppCode::TerminateRequest, 0x72, {});
+  ASSERT_EQ(link->ipcp_state(), PppState::Stopping);
+  sent.clear();
+  Peer(PppProtocol::Ipcp, PppCode::EchoReply, 0x73, {0, 0, 0, 0});
+  EXPECT_TRUE(sent.empty());
+  Peer(PppProtocol::Ipcp, PppCode::ConfigureReject, 0x74, {3, 6, 0, 0, 0, 0});
+  EXPECT_EQ(link->ipcp_state(), PppState::Stopping);
+  Peer(PppProtocol::Ipcp, PppCode::ConfigureReject, 0x75, {0x83, 6, 0, 0, 0, 0});
+  EXPECT_EQ(link->ipcp_state(), PppState::Stopped);
+  EXPECT_EQ(link->lcp_state(), PppState::Stopped);
+  EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(Ipcp, LinkCodesAreNotIpcps) {
