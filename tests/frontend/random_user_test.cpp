@@ -1,7 +1,8 @@
 // A random user: seeded key and pointer events over the whole machine, from the keys at POST
 // through every tab, page, pop-up and utility that setup offers, while another driver's forms
-// come and go. Each event must be taken within a bounded stretch of virtual time, and each time
-// the machine leaves setup to boot, the driver must hold what it held the first time.
+// come and go. Each event must be taken within a bounded stretch of virtual time; each time the
+// machine leaves setup to boot, the driver must hold no more pool than the first time, nor more
+// strings than the time before unless the user has seen something new since.
 //
 // By default it gives 3,000 events. KESTO_RANDOM_USER_EVENTS=1000000 gives a million, and
 // KESTO_RANDOM_USER_SEED=N another sequence; a failure names the seed and the event.
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/hii/languages.h"
 #include "frontend/bridge/engine_pages.h"
 #include "frontend/bridge/page_view.h"
 #include "generated/forms/text_pages_package.h"
@@ -90,14 +92,13 @@ class ComingForms {
 
 class RandomUser : public tests::SetupTest {
  protected:
-  // What the driver holds while a boot option runs after setup has closed.
+  // What the driver holds while a boot option runs after setup has closed, and what the user had
+  // seen by then: strings are added for texts that are shown for the first time in a boot.
   struct Held {
     size_t pool;
     size_t strings;
-    // A boot that never saw setup holds less.
-    bool NoMoreThan(const Held& other) const {
-      return pool <= other.pool && strings <= other.strings;
-    }
+    size_t pages_seen;
+    std::string language;
   };
 
   RandomUser() : seed_(Setting("KESTO_RANDOM_USER_SEED", 1)), random_(seed_) {
@@ -105,7 +106,10 @@ class RandomUser : public tests::SetupTest {
       const Bytes loader = machine.images().Executable([this, stick](EFI_HANDLE) {
         launches += stick;
         // An option started from within setup runs with setup still open beneath it.
-        if (!gui::IsScreenOpen()) held_.push_back({machine.pool().bytes_in_use(), DriverStrings()});
+        if (!gui::IsScreenOpen()) {
+          held_.push_back({machine.pool().bytes_in_use(), DriverStrings(), boot_pages_.size(),
+                           engine::CurrentLanguage()});
+        }
         Boot().Stall(100'000);
         return EFI_ABORTED;
       });
@@ -163,6 +167,7 @@ class RandomUser : public tests::SetupTest {
     }
     machine.pointer().button = PointerButtonState::None;
     forms_.reset();  // Its handle goes with the boot.
+    boot_pages_.clear();
     PowerOnAndPress(SCAN_DELETE);
     forms_.emplace();
   }
@@ -187,7 +192,9 @@ class RandomUser : public tests::SetupTest {
 
   void NotePage() {
     if (!IsInSetup() || frontend::CurrentPageView() == nullptr) return;
-    pages_.insert(frontend::GetPagePathText(frontend::CurrentPageView()->index()));
+    const std::u16string page = frontend::GetPagePathText(frontend::CurrentPageView()->index());
+    pages_.insert(page);
+    boot_pages_.insert(page);
   }
 
   uint64_t seed_;
@@ -196,6 +203,7 @@ class RandomUser : public tests::SetupTest {
   std::vector<host::Variables::Variable> first_variables_;
   std::vector<Held> held_;
   std::set<std::u16string> pages_;
+  std::set<std::u16string> boot_pages_;  // Those of this boot.
   uint64_t boots_ = 1;
 };
 
@@ -205,7 +213,9 @@ TEST_F(RandomUser, TakesEveryEventAndLeavesNothingBehind) {
   ASSERT_TRUE(EnterSetup());
   ASSERT_TRUE(LeaveAndComeBack());
   ASSERT_FALSE(held_.empty());
-  const Held after_setup = held_.front();
+  const size_t pool = held_.front().pool;
+  std::optional<Held> last = held_.back();
+  held_.clear();
 
   uint64_t last_in_setup = machine.scheduler().now();
   for (uint64_t event = 0; event < events; ++event) {
@@ -216,13 +226,20 @@ TEST_F(RandomUser, TakesEveryEventAndLeavesNothingBehind) {
     const bool stuck = machine.scheduler().now() - last_in_setup > kBootLimit * 1000;
     if (!machine.scheduler().IsRunning() || stuck) {
       BootAgain();
+      last = std::nullopt;
       last_in_setup = machine.scheduler().now();
     }
     for (const Held& held : held_) {
-      EXPECT_TRUE(held.NoMoreThan(after_setup))
-          << "seed " << seed_ << ", event " << event << ": the driver held " << held.pool
-          << " pool bytes and " << held.strings << " strings when it booted, after "
-          << after_setup.pool << " and " << after_setup.strings << " at first";
+      EXPECT_LE(held.pool, pool) << "seed " << seed_ << ", event " << event
+                                 << ": setup closed, and the driver still held " << held.pool
+                                 << " pool bytes";
+      // Nothing new seen since setup last closed in this boot: nothing new to name.
+      if (last && held.pages_seen == last->pages_seen && held.language == last->language) {
+        EXPECT_LE(held.strings, last->strings)
+            << "seed " << seed_ << ", event " << event << ": setup closed with " << held.strings
+            << " strings, after " << last->strings << " the time before";
+      }
+      last = held;
     }
     held_.clear();
   }
