@@ -47,6 +47,9 @@ struct EnginePages {
   std::vector<engine::ControlRecord> favourites;
   // While the favourites tab is chosen: how many pages below it the current one is.
   std::optional<size_t> favourites_depth;
+  // The same, when the tab was last left; the tab returns there unless the favourites changed.
+  size_t favourites_return_depth = 0;
+  bool favourites_changed = true;
 };
 
 EnginePages& Pages() { return InSession<EnginePages>(); }
@@ -167,6 +170,25 @@ Ref<PageRecord> ShowablePage(PageIndex index) {
 
 bool IsCurrent(PageIndex page) { return Pages().current && Pages().current->index() == page; }
 
+void LeaveFavouritesTab() {
+  EnginePages& pages = Pages();
+  if (pages.favourites_depth) pages.favourites_return_depth = *pages.favourites_depth;
+  pages.favourites_depth.reset();
+}
+
+// The favourites tab's page, or the page below it that was shown last while the favourites stayed
+// as they were.
+Ref<PageRecord> FavouritesPageToShow(const Ref<PageRecord>& top) {
+  EnginePages& pages = Pages();
+  pages.favourites_depth = 0;
+  const Tab* tab = FindTab(top->index);
+  if (std::exchange(pages.favourites_changed, false) || tab == nullptr) return top;
+  const Ref<PageRecord> page = ShowablePage(tab->page_to_show);
+  if (!page || page == top) return top;
+  pages.favourites_depth = pages.favourites_return_depth;
+  return page;
+}
+
 }  // namespace
 
 Layout EnginePageHolder(int width, int height) {
@@ -199,10 +221,10 @@ void OnTabSelected(PageIndex tab_page) {
   EnginePages& pages = Pages();
   const Ref<PageRecord> top = ShowablePage(tab_page);
   if (pages.marking_tab || !top) return;
-  pages.favourites_depth.reset();
+  LeaveFavouritesTab();
   Ref<PageRecord> page;
   if (IsBoardForm(*top, BoardForm::Favourites)) {
-    pages.favourites_depth = 0;
+    page = FavouritesPageToShow(top);
   } else if (const Tab* tab = FindTab(tab_page)) {
     page = ShowablePage(tab->page_to_show);
   }
@@ -215,7 +237,7 @@ void OnTabSelected(PageIndex tab_page) {
 void ShowEngineControl(const engine::ControlRecord& control) {
   const Ref<PageRecord> page = ShowablePage(control.page);
   if (!page) return;
-  Pages().favourites_depth.reset();
+  LeaveFavouritesTab();
   ViewOf(page->index)->RememberFocus(&control);
   SwitchTo(*page);
 }
@@ -273,6 +295,7 @@ std::u16string GetPagePathText(PageIndex page) {
 
 void SetFavouriteControls(std::vector<engine::ControlRecord> controls) {
   Pages().favourites = std::move(controls);
+  Pages().favourites_changed = true;
   const Ref<PageRecord> page = CurrentEnginePage();
   if (page && IsBoardForm(*page, BoardForm::Favourites)) UpdateCurrentPageRows();
 }

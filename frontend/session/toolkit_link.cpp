@@ -39,6 +39,12 @@ std::u16string ToolkitLink::WeekdayName(int day) const {
   return engine::GetEngineString(static_cast<StringId>(sunday + day % kDays));
 }
 
+std::u16string ToolkitLink::SwitchSideText(bool on, bool capitals) const {
+  if (capitals)
+    return engine::GetEngineString(on ? StringId::SwitchOnCapitals : StringId::SwitchOffCapitals);
+  return engine::GetEngineString(on ? StringId::SwitchOn : StringId::SwitchOff);
+}
+
 void ToolkitLink::ShowQueuedPage() { frontend::ShowQueuedPage(); }
 
 void ToolkitLink::RefreshShownPageImage() {

@@ -30,6 +30,11 @@ std::u16string FrontEnd::WeekdayName(int day) const {
   return std::u16string(kWeekdays.at(static_cast<size_t>(day) % kWeekdays.size()));
 }
 
+std::u16string FrontEnd::SwitchSideText(bool on, bool capitals) const {
+  if (capitals) return on ? u"ON" : u"OFF";
+  return on ? u"On" : u"Off";
+}
+
 FrontEnd& GetFrontEnd() {
   FrontEnd* front_end = GetGuiApplication().GetFrontEnd();
   return front_end != nullptr ? *front_end : Resident<FrontEnd>();

@@ -27,6 +27,10 @@ class FrontEnd {
   // The name of a day of the week, 0 being Sunday, in the language of the pages.
   virtual std::u16string WeekdayName(int day) const;
 
+  // The text of a switch's side, in the language of the pages; in capitals for a switch that was
+  // given its value before its looks.
+  virtual std::u16string SwitchSideText(bool on, bool capitals) const;
+
   // Once in every main pass: shows the page that a handler asked for, if any.
   virtual void ShowQueuedPage() {}
 

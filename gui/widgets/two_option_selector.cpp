@@ -56,7 +56,7 @@ void CTwoOptionSelector::ApplyProperties(Properties properties) {
   GetStyle().ApplyFontTo(second_);
   first_.GetLayer().SetVisible(texts_ != SwitchTexts::None);
   second_.GetLayer().SetVisible(texts_ != SwitchTexts::None);
-  if (first_.GetText().empty()) ShowTexts(u"On", u"Off");
+  ShowTexts(capitals_.value_or(false));
   RefreshAppearance();
 }
 
@@ -65,14 +65,18 @@ void CTwoOptionSelector::Bind(ItemValue value) {
   const auto number = GetValue().AsNumber();
   if (!number) return;
   on_ = *number != 0;
-  if (first_.GetText().empty()) ShowTexts(u"ON", u"OFF");
+  ShowTexts(capitals_.value_or(true));
   RefreshAppearance();
 }
 
-void CTwoOptionSelector::ShowTexts(std::u16string_view on, std::u16string_view off) {
+// The case is kept from the first time; the words follow the language of the pages.
+void CTwoOptionSelector::ShowTexts(bool capitals) {
   if (texts_ == SwitchTexts::None) return;
-  first_.SetText(texts_ == SwitchTexts::OnOff ? on : u"PWM");
-  second_.SetText(texts_ == SwitchTexts::OnOff ? off : u"DC");
+  capitals_ = capitals;
+  const FrontEnd& front_end = GetFrontEnd();
+  const bool on_off = texts_ == SwitchTexts::OnOff;
+  first_.SetText(on_off ? front_end.SwitchSideText(true, capitals) : u"PWM");
+  second_.SetText(on_off ? front_end.SwitchSideText(false, capitals) : u"DC");
 }
 
 void CTwoOptionSelector::Activate() {

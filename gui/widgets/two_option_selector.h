@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "gui/text/text_view.h"
 #include "gui/widgets/interactive_widget.h"
 
@@ -46,7 +48,7 @@ class CTwoOptionSelector final : public CInteractiveWidget {
   };
 
   void OnHoverChanged(const PointerInput& input) override;
-  void ShowTexts(std::u16string_view on, std::u16string_view off);
+  void ShowTexts(bool capitals);
   void ShowTrack(Look look);
   void ShowKnob(Look look);
 
@@ -58,6 +60,8 @@ class CTwoOptionSelector final : public CInteractiveWidget {
   platform::Colour knob_colour_ = 0;
   Knob knob_;  // As it is painted.
   bool on_ = false;
+  // Whether the texts are in capitals, once they are shown.
+  std::optional<bool> capitals_;
 };
 
 }  // namespace gui

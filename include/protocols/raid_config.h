@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/guid.h"
@@ -43,6 +44,9 @@ struct RstHiiConfig {
   uint8_t reserved107[5];
 };
 static_assert(sizeof(RstHiiConfig) == 112);
+// The wizard reads nothing past the volume bitmap, so a driver's store may end there.
+inline constexpr size_t kRstHiiConfigBytesUsed = offsetof(RstHiiConfig, volumes) + 1;
+static_assert(kRstHiiConfigBytesUsed == 107);
 
 // The questions of the driver's form. Those of a port or a volume step by 0x100.
 namespace raid_question {

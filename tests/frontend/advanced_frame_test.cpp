@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "frontend/bridge/row_layouts.h"
 #include "frontend/links.h"
+#include "frontend/tree/layout_node.h"
 #include "frontend/tree/shown_page.h"
 #include "gui/scene/layer.h"
 #include "gui/scene/root_view.h"
 #include "gui/text/tooltip.h"
+#include "gui/widgets/two_option_selector.h"
 #include "tests/support/setup_fixture.h"
 #include "uefi/simple_text_input_ex.h"
 
@@ -125,6 +128,24 @@ TEST_F(AdvancedFrame, TheLanguageButtonTranslatesEverythingAndADiscardTakesItBac
   machine.Press({SCAN_F2, kEnter});
   EXPECT_EQ(stored(), "en-US");
   EXPECT_TRUE(Shows("Hardware Monitor"));
+}
+
+TEST_F(AdvancedFrame, SwitchesSpeakTheLanguageOfThePages) {
+  const auto sides = [](const std::string& prompt) {
+    const frontend::LayoutNode* row = FindRow(prompt);
+    const frontend::LayoutNode* answer =
+        row != nullptr ? row->FindNodeById(frontend::RowNode::Answer) : nullptr;
+    if (answer == nullptr || answer->type != frontend::LayoutType::TwoOptionSelector) {
+      return std::u16string(u"(no switch)");
+    }
+    const auto* selector = answer->WidgetAs<gui::CTwoOptionSelector>();
+    return selector->GetFirstText().GetText() + u"/" + selector->GetSecondText().GetText();
+  };
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(GoToTab("Advanced") && Activate("CPU Configuration"));
+  EXPECT_EQ(sides("L1 Stream Prefetcher"), u"On/Off");
+  ASSERT_TRUE(ClickText("English") && ClickText("Deutsch"));
+  EXPECT_EQ(sides("L1-Vorabruf"), u"Ein/Aus");
 }
 
 TEST_F(AdvancedFrame, TheHardwareMonitorFollowsTheSensors) {

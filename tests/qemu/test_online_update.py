@@ -1,13 +1,17 @@
 """The Internet update against real DHCP, DNS and HTTP servers, in a network namespace of its own.
 
 The namespace holds only a tap device for the machine's network card, with the server's address
-and the public DNS server's, so that no packet can leave this computer.
+and the public DNS server's, so that no packet can leave this computer. Over PPPoE, our own
+concentrator (pppoe_peer.py) sits on the tap device and carries the session's IPv4 to a TUN
+device of the namespace, behind which the same servers answer.
 """
 
 import os
 import shutil
 import subprocess
+import sys
 import uuid
+from pathlib import Path
 
 import pytest
 
@@ -15,6 +19,14 @@ from kesto_machine import FIRMWARE
 from kesto_machine.variables import STORED, read_variable, write_variable
 
 SERVER = "10.0.2.1"
+# Over PPPoE: the concentrator's end of the link, which is also the DNS server that it names, the
+# address that it gives the machine, and an update server beyond the link.
+PEER = "10.0.0.1"
+PPPOE_CLIENT = "10.0.0.5"
+PPPOE_SERVER = "10.0.3.1"
+PPPOE_ACCOUNT = "kesto"
+PPPOE_PASSWORD = "pppoe-test-pw"
+CONCENTRATOR = Path(__file__).with_name("pppoe_peer.py")
 PUBLIC_DNS = "192.0.2.53"  # The build's setting.
 TAP = "ktap0"
 ENTER_PEXO_UPDATE = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
@@ -23,7 +35,12 @@ MODEL = "KR350-PLUS"
 
 INTERNET_TILE = (653, 399)
 DHCP_TILE = (308, 357)
+PPPOE_TILE = (510, 357)
 FIXED_IP_TILE = (712, 357)
+ACCOUNT_BOX = (600, 325)
+PASSWORD_BOX = (600, 371)
+BACK_BUTTON = (548, 530)  # Its face, beside the text.
+DETAILS_OK = (742, 540)
 LATEST_OK = (598, 540)
 YES_BUTTON = (538, 443)
 CARD = (22, 33, 43)
@@ -59,25 +76,34 @@ def run(*command):
     subprocess.run(command, check=True, capture_output=True)
 
 
-@pytest.fixture
-def update_server(tmp_path):
-    """An update server with an index that names a newer capsule, packed by zip."""
-    if os.geteuid() != 0 or not (shutil.which("dnsmasq") and shutil.which("nginx")):
-        pytest.skip("needs root, dnsmasq and nginx")
-    name = f"kesto-{uuid.uuid4().hex[:8]}"
-    inside = ["ip", "netns", "exec", name]
-    run("ip", "netns", "add", name)
-    servers = []
-    try:
-        run(*inside, "ip", "link", "set", "lo", "up")
-        run(*inside, "ip", "tuntap", "add", "dev", TAP, "mode", "tap")
-        run(*inside, "ip", "addr", "add", f"{SERVER}/24", "dev", TAP)
-        run(*inside, "ip", "addr", "add", f"{PUBLIC_DNS}/32", "dev", TAP)
-        run(*inside, "ip", "link", "set", TAP, "up")
+class Namespace:
+    """A network namespace with its servers, all gone when it closes."""
 
-        www = tmp_path / "www"
+    def __init__(self, folder):
+        if os.geteuid() != 0 or not (shutil.which("dnsmasq") and shutil.which("nginx")):
+            pytest.skip("needs root, dnsmasq and nginx")
+        self.folder = folder
+        self.name = f"kesto-{uuid.uuid4().hex[:8]}"
+        self.inside = ["ip", "netns", "exec", self.name]
+        self.servers = []
+        run("ip", "netns", "add", self.name)
+        self.run("ip", "link", "set", "lo", "up")
+        self.run("ip", "tuntap", "add", "dev", TAP, "mode", "tap")
+        self.run("sysctl", "-q", "-w", f"net.ipv6.conf.{TAP}.disable_ipv6=1")
+
+    def run(self, *command):
+        run(*self.inside, *command)
+
+    def start(self, *command, **options):
+        self.servers.append(subprocess.Popen([*self.inside, *command], **options))
+        return self.servers[-1]
+
+    def serve_updates(self, server, *dnsmasq_options):
+        """nginx on the server's address with an index that names a newer capsule, packed by zip,
+        and dnsmasq, which resolves the update hosts to it."""
+        www = self.folder / "www"
         (www / "files").mkdir(parents=True)
-        capsule = tmp_path / f"{MODEL}.CAP"
+        capsule = self.folder / f"{MODEL}.CAP"
         shutil.copyfile(FIRMWARE / "sample.CAP", capsule)
         run("zip", "-j", "-q", str(www / "files" / f"{MODEL}.zip"), str(capsule))
         index = www / "firmware" / "idx" / "staging" / f"{MODEL}.idx"
@@ -88,40 +114,81 @@ def update_server(tmp_path):
             + MODEL.encode()
             + b".zip\r\n"
         )
-        (tmp_path / "nginx.conf").write_text(NGINX.format(root=tmp_path, server=SERVER))
-        servers.append(subprocess.Popen([*inside, "nginx", "-c", str(tmp_path / "nginx.conf")]))
-        servers.append(
-            subprocess.Popen(
-                [
-                    *inside,
-                    "dnsmasq",
-                    "--keep-in-foreground",
-                    "--conf-file=/dev/null",
-                    f"--interface={TAP}",
-                    "--bind-dynamic",
-                    "--no-resolv",
-                    "--no-hosts",
-                    f"--pid-file={tmp_path / 'dnsmasq.pid'}",
-                    f"--dhcp-leasefile={tmp_path / 'leases'}",
-                    "--dhcp-range=10.0.2.50,10.0.2.99,255.255.255.0,1h",
-                    f"--dhcp-option=3,{SERVER}",
-                    f"--address=/update.invalid/{SERVER}",
-                    "--log-queries",
-                    f"--log-facility={tmp_path / 'dnsmasq.log'}",
-                ]
-            )
+        conf = self.folder / "nginx.conf"
+        conf.write_text(NGINX.format(root=self.folder, server=server))
+        self.start("nginx", "-c", str(conf))
+        self.start(
+            "dnsmasq",
+            "--keep-in-foreground",
+            "--conf-file=/dev/null",
+            "--bind-dynamic",
+            "--no-resolv",
+            "--no-hosts",
+            f"--pid-file={self.folder / 'dnsmasq.pid'}",
+            f"--address=/update.invalid/{server}",
+            "--log-queries",
+            f"--log-facility={self.folder / 'dnsmasq.log'}",
+            *dnsmasq_options,
         )
-        yield {
-            "wrapper": inside,
+        return {
+            "wrapper": self.inside,
             "network": f"tap,ifname={TAP},script=no,downscript=no",
-            "log": tmp_path,
+            "log": self.folder,
             "capsule": capsule.read_bytes(),
         }
-    finally:
-        for server in servers:
-            server.terminate()
-            server.wait(timeout=10)
-        subprocess.run(["ip", "netns", "delete", name], check=False)
+
+    def close(self):
+        for server in reversed(self.servers):
+            if server.poll() is None:
+                server.terminate()
+                server.wait(timeout=10)
+        subprocess.run(["ip", "netns", "delete", self.name], check=False)
+
+
+@pytest.fixture
+def namespace(tmp_path):
+    made = Namespace(tmp_path)
+    yield made
+    made.close()
+
+
+@pytest.fixture
+def update_server(namespace):
+    """The servers on the tap device itself, with DHCP."""
+    namespace.run("ip", "addr", "add", f"{SERVER}/24", "dev", TAP)
+    namespace.run("ip", "addr", "add", f"{PUBLIC_DNS}/32", "dev", TAP)
+    namespace.run("ip", "link", "set", TAP, "up")
+    return namespace.serve_updates(
+        SERVER,
+        f"--interface={TAP}",
+        f"--dhcp-leasefile={namespace.folder / 'leases'}",
+        "--dhcp-range=10.0.2.50,10.0.2.99,255.255.255.0,1h",
+        f"--dhcp-option=3,{SERVER}",
+    )
+
+
+@pytest.fixture
+def pppoe_server(namespace):
+    """The servers behind our concentrator, which keeps a capture of the wire."""
+    namespace.run("ip", "link", "set", TAP, "up")
+    namespace.run("ip", "tuntap", "add", "dev", "tun0", "mode", "tun")
+    namespace.run("ip", "addr", "add", PEER, "peer", PPPOE_CLIENT, "dev", "tun0")
+    # What fits a PPPoE session: the servers' segments need no fragmenting on the way back.
+    namespace.run("ip", "link", "set", "tun0", "mtu", "1492", "up")
+    namespace.run("ip", "addr", "add", f"{PPPOE_SERVER}/32", "dev", "lo")
+    served = namespace.serve_updates(PPPOE_SERVER, f"--listen-address={PEER}")
+    served["capture"] = namespace.folder / "wire.pcap"
+    served["start_concentrator"] = lambda *options: start_concentrator(namespace, *options)
+    return served
+
+
+def start_concentrator(namespace, *options):
+    command = [sys.executable, str(CONCENTRATOR), "--interface", TAP, "--tun", "tun0"]
+    command += ["--capture", str(namespace.folder / "wire.pcap"), "--seconds", "3000"]
+    command += ["--name", PPPOE_ACCOUNT, "--password", PPPOE_PASSWORD, *options]
+    peer = namespace.start(*command, stdout=subprocess.PIPE, text=True)
+    assert peer.stdout.readline().strip() == "ready"
+    return peer
 
 
 def shown(machine, *marks):
@@ -142,8 +209,8 @@ def choose_method(machine, tile):
     machine.click(*tile)
 
 
-def download_and_flash(machine, update_server, state, keep_picture=None):
-    machine.wait_for(r"RemoteIP = 10\.0\.2\.1", seconds=120)
+def download_and_flash(machine, update_server, state, keep_picture=None, server=SERVER):
+    machine.wait_for(rf"RemoteIP = {server.replace('.', '[.]')}", seconds=120)
     latest = shown(machine, ((560, 530), ACCENT))
     if keep_picture:
         keep_picture("online_qemu_latest", latest)
@@ -162,6 +229,20 @@ def download_and_flash(machine, update_server, state, keep_picture=None):
     assert f"GET /files/{MODEL}.zip" in access
     assert "query[A] upload.update.invalid" in (update_server["log"] / "dnsmasq.log").read_text()
     assert state.usb.read(f"{MODEL}.CAP") == update_server["capsule"]
+    return access
+
+
+def start_with_network(power_on, update_server, state):
+    """A machine whose network stack the update has switched on, back in the flash utility."""
+    write_variable(state.variables, "EnterPexoUpdate", b"\x01", ENTER_PEXO_UPDATE, STORED)
+    machine = power_on(network=update_server["network"], wrapper=update_server["wrapper"])
+    machine.wait_for("stage wait-begins")
+    choose_internet(machine)
+    shown(machine, (YES_BUTTON, ACCENT))
+    machine.press("ret")
+    machine.wait_for("stage wait-begins", seconds=300)
+    choose_internet(machine)
+    return machine
 
 
 # The servers come first, so that the machine is off before they go.
@@ -185,25 +266,86 @@ def test_dhcp_finds_downloads_copies_and_flashes_the_newest_capsule(
     download_and_flash(machine, update_server, state, keep_picture)
 
 
+def type_keys(machine, box, keys):
+    """Presses the keys one at a time, each once the box shows what the one before did.
+
+    A burst of keys can outrun the machine's keyboard, which then loses some; every key here
+    changes the box: a character, a mask, the caret or the focus ring.
+    """
+    before = machine.settled_screen(box)
+    for key in keys:
+        machine.press(key)
+        machine.wait_for_change(before, box)
+        before = machine.settled_screen(box, still_seconds=0.2)
+
+
+def octet_box(box):
+    return 448 + box % 4 * 88, 325 + box // 4 * 46
+
+
+def octet_area(box):
+    x, y = octet_box(box)
+    return x - 32, y - 16, x + 32, y + 16
+
+
+def focused_box(machine, box):
+    x, y = octet_box(box)
+    shown(machine, ((x - 18, y + 15), ACCENT))
+
+
 def test_a_fixed_address_reaches_the_same_server(update_server, power_on, state):
-    write_variable(state.variables, "EnterPexoUpdate", b"\x01", ENTER_PEXO_UPDATE, STORED)
-    machine = power_on(network=update_server["network"], wrapper=update_server["wrapper"])
-    machine.wait_for("stage wait-begins")
-    choose_internet(machine)
-    shown(machine, (YES_BUTTON, ACCENT))
-    machine.press("ret")
-    machine.wait_for("stage wait-begins", seconds=300)
-    choose_internet(machine)
+    machine = start_with_network(power_on, update_server, state)
     choose_method(machine, FIXED_IP_TILE)
     shown(machine, ((225, 250), CARD), ((520, 428), (11, 17, 23)))
-    for box, octet in enumerate("10 0 2 30 255 255 255 0 10 0 2 1 10 0 2 1".split()):
-        x, y = 448 + box % 4 * 88, 325 + box // 4 * 46
-        # The tablet and the keyboard are two devices: each waits for the other's effect.
-        machine.click(x, y)
-        shown(machine, ((x - 18, y + 15), ACCENT))
-        machine.press(*machine.keys_for(octet))
-        machine.settled_screen((x - 32, y - 16, x + 32, y + 16))
-    machine.click(742, 540)
+    machine.click(*octet_box(0))
+    focused_box(machine, 0)
+    # The keyboard alone from here; the focus moves on to the next box and, last, to Back.
+    octets = "10 0 2 30 255 255 255 0 10 0 2 1 10 0 2 1".split()
+    for box, octet in enumerate(octets):
+        type_keys(machine, octet_area(box), [*machine.keys_for(octet), "right"])
+        if box + 1 < len(octets):
+            focused_box(machine, box + 1)
+    shown(machine, (BACK_BUTTON, ACCENT))
+    machine.click(*DETAILS_OK)
     download_and_flash(machine, update_server, state)
     assert "Cable_Init" not in machine.log
     assert "10.0.2.30" in (update_server["log"] / "access.log").read_text()
+
+
+def decoded(capture, *fields, shown_only=""):
+    command = ["tshark", "-r", str(capture), "-T", "fields"]
+    command += [word for field in fields for word in ("-e", field)]
+    command += ["-Y", shown_only] if shown_only else []
+    lines = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    return [tuple(line.split("\t")) for line in lines.splitlines()]
+
+
+@pytest.mark.parametrize("auth", ["pap", "chap"])
+def test_an_update_over_pppoe_completes(pppoe_server, power_on, state, auth):
+    concentrator = pppoe_server["start_concentrator"]("--auth", auth)
+    machine = start_with_network(power_on, pppoe_server, state)
+    choose_method(machine, PPPOE_TILE)
+    # The account box has the focus; Down moves on to the password and then to Back.
+    shown(machine, ((225, 250), CARD), ((430, ACCOUNT_BOX[1] + 15), ACCENT))
+    for (x, y), text in ((ACCOUNT_BOX, PPPOE_ACCOUNT), (PASSWORD_BOX, PPPOE_PASSWORD)):
+        type_keys(machine, (x - 184, y - 16, x + 208, y + 16), [*machine.keys_for(text), "down"])
+    shown(machine, (BACK_BUTTON, ACCENT))
+    machine.click(*DETAILS_OK)
+    access = download_and_flash(machine, pppoe_server, state, server=PPPOE_SERVER)
+    assert PPPOE_CLIENT in access
+    assert PPPOE_PASSWORD not in state.log.read_text(errors="replace")
+
+    concentrator.terminate()
+    concentrator.wait(timeout=30)
+    capture = pppoe_server["capture"]
+    protocols = {int(p, 16) for (p,) in decoded(capture, "ppp.protocol", shown_only="pppoes")}
+    assert {0xC021, 0xC023 if auth == "pap" else 0xC223, 0x8021, 0x0021} <= protocols
+    # Authenticate-Ack or Success: the concentrator accepted the login that was typed.
+    accepted = "pap.code == 2" if auth == "pap" else "chap.code == 3"
+    assert decoded(capture, "frame.number", shown_only=accepted), auth
+    # The index and the archive were asked for inside the session.
+    requests = decoded(capture, "http.request.uri", shown_only="pppoes && http.request")
+    assert (f"/firmware/idx/staging/{MODEL}.idx",) in requests
+    assert (f"/files/{MODEL}.zip",) in requests
+    broken = decoded(capture, "frame.number", "_ws.col.Info", shown_only="_ws.malformed")
+    assert broken == [], broken

@@ -3,7 +3,16 @@
 import struct
 
 from kesto_machine.hardware import SHORT_SCREEN
-from kesto_machine.tour import PAGE, area, enter_setup, next_tab, page_at_rest, press
+from kesto_machine.tour import (
+    ACCENT,
+    PAGE,
+    RAID_TAB_MARK,
+    area,
+    enter_setup,
+    next_tab,
+    page_at_rest,
+    press,
+)
 from kesto_machine.variables import read_variable
 
 # Places on the wizard's page at 1024x768.
@@ -14,6 +23,15 @@ RIGHT_TILE = (816, 288)
 LOWER_LEFT_TILE = (480, 392)
 SETUP_TUNING_SCENARIO = 442
 RAID_WIZARD_ROW = 290
+
+
+def raid_tab(machine):
+    """The RAID tab, once setup has started on it and it has come to rest."""
+    machine.wait_for("stage setup-entry")
+    machine.wait_for_screen(
+        lambda now: ACCENT in now.crop(area(now, RAID_TAB_MARK)).getdata(), "the RAID tab"
+    )
+    return machine.settled_screen(area(machine.screen(), PANEL), still_seconds=1)
 
 
 def click(machine, place):
@@ -58,14 +76,12 @@ def test_the_storage_page_leads_to_a_raid_volume_on_the_low_screen(power_on, kee
     machine.click(200, RAID_WIZARD_ROW * sata_page.height // 768)
     machine.wait_for("stage wait-begins")
 
-    machine.wait_for("stage setup-entry")
-    keep_picture("wizard_raid_introduction", machine.settled_screen(still_seconds=1))
+    keep_picture("wizard_raid_introduction", raid_tab(machine))
     click(machine, NEXT)
     machine.press("enter")
     machine.wait_for("RAID: the controller is now in RAID mode")
 
-    machine.wait_for("stage setup-entry")
-    keep_picture("wizard_raid_ports", machine.settled_screen(still_seconds=1))
+    keep_picture("wizard_raid_ports", raid_tab(machine))
     click(machine, RIGHT_TILE)
     keep_picture("wizard_raid_storage", click(machine, NEXT))
     click(machine, NEXT)

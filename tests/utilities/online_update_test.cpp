@@ -1,5 +1,6 @@
 #include "settings/online_update.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "frontend/session/resume_requests.h"
@@ -10,6 +11,8 @@
 #include "tests/utilities/firmware_image.h"
 #include "tests/utilities/net_fixtures.h"
 #include "uefi/ip4_config2.h"
+#include "utilities/net/http_instance.h"
+#include "utilities/net/update_flow.h"
 
 namespace {
 
@@ -299,6 +302,81 @@ TEST_F(OnlineUpdate, PppoeTakesTheLoginAndKeepsItOutOfTheLog) {
   EXPECT_EQ(machine.log().find("subscriber"), std::string_view::npos);
   ASSERT_TRUE(ClickText("OK"));
   EXPECT_TRUE(Shows("Internet (Offline)"));
+}
+
+TEST_F(OnlineUpdate, TheDrawnPercentageFollowsTheDownload) {
+  const Bytes capsule = GoodCapsule();
+  const std::string response = HttpResponseText(Text(net_fixtures::ZipArchive("A.CAP", capsule)));
+  // The archive arrives in 200 pieces, 5 ms apart: a second of transfer.
+  constexpr size_t kPieces = 200;
+  const size_t piece = (response.size() + kPieces - 1) / kPieces;
+  network.http_peer = [&](Network::Connection&, const std::string& request) {
+    if (request.starts_with("GET "s + kIndexPath + " ")) return Network::Response{{index}};
+    Network::Response reply;
+    for (size_t at = 0; at < response.size(); at += piece) {
+      reply.segments.push_back(response.substr(at, piece));
+    }
+    return reply;
+  };
+  ASSERT_TRUE(OpenInternetRoute());
+  ASSERT_TRUE(Connect("DHCP"));
+  ASSERT_TRUE(WaitFor("New.zip"));
+  ASSERT_TRUE(ClickText("OK"));
+
+  // Each percentage that the box shows, with the share of the body received at that moment.
+  std::vector<std::pair<int, uint64_t>> seen;
+  bool titled = true;
+  ASSERT_TRUE(machine.RunUntil(
+      [&] {
+        for (const std::string& text : VisibleTexts()) {
+          int percent = 0;
+          if (std::sscanf(text.c_str(), "Progress: %d%%", &percent) != 1) continue;
+          const auto& progress = utilities::net::Progress();
+          if (seen.empty() || seen.back().first != percent) {
+            seen.emplace_back(percent, progress.received * 100 / progress.expected);
+            titled =
+                titled && Shows("KESTO Network") && Shows("Downloading file from the internet...");
+          }
+        }
+        return bool{Shows("Download successfully!")};
+      },
+      120'000));
+  EXPECT_TRUE(titled);
+  ASSERT_GE(seen.size(), 5u);
+  for (size_t i = 0; i < seen.size(); ++i) {
+    // Never ahead of the transfer, and at most a tenth of a second behind it.
+    EXPECT_LE(seen[i].first, seen[i].second) << i;
+    EXPECT_LE(seen[i].second, seen[i].first + 10u) << i;
+    if (i > 0) {
+      EXPECT_GT(seen[i].first, seen[i - 1].first) << i;
+    }
+  }
+  EXPECT_GE(seen.back().first, 90);
+  EXPECT_FALSE(Shows("Progress: "));
+}
+
+TEST(PointToPointLink, TheConcentratorIsTheNeighbourAndTheDefaultRoute) {
+  using utilities::net::PointToPointSettings;
+  struct Case {
+    EFI_IPv4_ADDRESS own, peer, mask, gateway;
+  };
+  constexpr EFI_IPv4_ADDRESS kNone{};
+  constexpr EFI_IPv4_ADDRESS kHost{{255, 255, 255, 255}};
+  const Case cases[] = {
+      {{{10, 0, 0, 5}}, {{10, 0, 0, 1}}, {{255, 255, 255, 248}}, {{10, 0, 0, 1}}},
+      // Neighbours that would be a subnet's network and broadcast addresses need a wider one.
+      {{{100, 64, 0, 2}}, {{100, 64, 0, 3}}, {{255, 255, 255, 248}}, {{100, 64, 0, 3}}},
+      {{{192, 0, 2, 10}}, {{198, 51, 100, 1}}, {{248, 0, 0, 0}}, {{198, 51, 100, 1}}},
+      // A concentrator that named no address, or the own one, leaves nothing to route through.
+      {{{10, 0, 0, 5}}, kNone, kHost, kNone},
+      {{{10, 0, 0, 5}}, {{10, 0, 0, 5}}, kHost, kNone},
+  };
+  for (const Case& c : cases) {
+    const auto settings = PointToPointSettings(c.own, c.peer);
+    EXPECT_EQ(settings.station, c.own);
+    EXPECT_EQ(settings.subnet_mask, c.mask) << int{c.peer.Addr[0]};
+    EXPECT_EQ(settings.gateway, c.gateway) << int{c.peer.Addr[0]};
+  }
 }
 
 }  // namespace

@@ -98,4 +98,35 @@ TEST_F(OcProfile, ControlF2WritesTheSettingsAsText) {
   EXPECT_EQ(text.find(u'\x1b'), text.npos);
 }
 
+TEST_F(OcProfile, AStickThatCannotTakeTheFileSaysWhyAndKeepsTheOldProfile) {
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(Open());
+  Save(u"oc1");
+  machine.Press(host::kEnter);
+  const Bytes saved = *stick.Read(u"\\oc1.CMO");
+
+  const auto expect_refused = [&](const char* reason, host::Key key) {
+    Save(u"oc1", key);
+    EXPECT_TRUE(Shows("O.C. Profile failed to save the profile.")) << reason;
+    EXPECT_TRUE(Shows(reason));
+    machine.Press(host::kEnter);
+    EXPECT_EQ(stick.Read(u"\\oc1.CMO"), saved) << reason;
+  };
+  for (const host::Key key :
+       {host::Key(SCAN_F2), host::Key(SCAN_F2).With(EFI_LEFT_CONTROL_PRESSED)}) {
+    {
+      const ScopedValue full(stick.capacity, saved.size() + 8);
+      expect_refused("USB flash drive is out of resources.", key);
+    }
+    {
+      const ScopedValue read_only(stick.media.ReadOnly, true);
+      expect_refused("The USB flash drive or the file is write-protected.", key);
+    }
+  }
+  EXPECT_FALSE(stick.Read(u"\\oc1_setting.txt"));
+  stick.Unplug();
+  Save(u"oc1");
+  EXPECT_TRUE(Shows("The USB flash drive has been removed."));
+}
+
 }  // namespace

@@ -394,4 +394,55 @@ TEST_F(Wizard, TuningStoresTheChoicesOnlyWhenConfirmed) {
   EXPECT_EQ(tweaker->memory_frequency, 2666);
 }
 
+// The wizard's panels and pop-ups on a 1024x600 screen: each button lies on it.
+class LowScreenWizard : public Wizard {
+ protected:
+  LowScreenWizard() { machine.display().SetModes({{1024, 600}}); }
+
+  bool OnScreen(WizardNode node) {
+    frontend::LayoutNode* found = Find(node);
+    if (found == nullptr || !frontend::IsOnShownPage(*found)) return false;
+    const platform::Rect area = found->layer()->GetBounds();
+    return area.top >= 0 && area.left >= 0 && area.right <= 1024 && area.bottom <= 600;
+  }
+};
+
+TEST_F(LowScreenWizard, TheTuningPanelsFit) {
+  ASSERT_TRUE(EnterSetup());
+  machine.Press(SCAN_F11);
+  machine.RunFor(2000);
+  SavePicture("tuning_introduction_600");
+  EXPECT_TRUE(OnScreen(WizardNode::IntroNext));
+  ClickAll({WizardNode::IntroNext, WizardNode::ScenarioNext});
+  EXPECT_TRUE(OnScreen(WizardNode::NotSureCooler));
+  SavePicture("tuning_cooler_600");
+  Click(WizardNode::CoolerNext);
+  EXPECT_TRUE(OnScreen(WizardNode::ResultsFinish));
+  SavePicture("tuning_results_600");
+}
+
+TEST_F(LowScreenWizard, TheRaidPanelsAndPopUpsFit) {
+  // Asked for before the first start, so that this start is at the low screen.
+  machine.variables().Set(kFlag, platform::kStoredVariable, BytesOf(WizardRaidRequest::EnableRaid));
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(Shows("Please select the port that you want to set to [RAID] mode."));
+  DriverSpy::Instance().Install();
+  SavePicture("raid_ports_600");
+  boot::FindWorkingCopy<RstHiiConfig>()->volumes = 0b1;
+  DriverSpy::Instance().volume_members = 0b11111;
+  ClickAll({WizardNode::SataMode, WizardNode::PortNext});
+  SavePicture("raid_storage_600");
+  EXPECT_TRUE(OnScreen(WizardNode::VolumeInfoButton));
+  Click(WizardNode::VolumeInfoButton);
+  SavePicture("raid_volumes_600");
+  EXPECT_TRUE(OnScreen(WizardNode::VolumeInfoOk));
+  Click(WizardNode::VolumeInfoOk);
+  ClickAll({WizardNode::StorageNext, WizardNode::SuperSpeed, WizardNode::FunctionNext});
+  SavePicture("raid_level_600");
+  EXPECT_TRUE(OnScreen(WizardNode::Raid5));
+  Click(WizardNode::SuperSpeedNext);
+  SavePicture("raid_confirmation_600");
+  EXPECT_TRUE(OnScreen(WizardNode::ConfirmCancel));
+}
+
 }  // namespace

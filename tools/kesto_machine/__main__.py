@@ -123,8 +123,13 @@ def tour(state, hardware):
         picture.save(taken[-1])
         print(f"  {taken[-1]}", flush=True)
 
+    stick = set(state.usb.names())
     with Machine(state, hardware) as machine:
         take_tour(machine, keep)
+    # Captures left by tours would fill the stick before long.
+    for name in set(state.usb.names()) - stick:
+        if name.upper().endswith(".BMP"):
+            state.usb.remove(name)
     print(f"To use the machine yourself: ./run --vnc, and a VNC viewer on 127.0.0.1:{VNC_PORT}.")
 
 

@@ -51,6 +51,9 @@ class Disk:
             self.tool("mmd", "-D", "s", f"::/{folder}", check=False)
         self.tool("mcopy", "-o", "-", f"::/{name}", data=data)
 
+    def remove(self, name):
+        self.tool("mdel", f"::/{name}")
+
     def read(self, name):
         return self.tool("mcopy", f"::/{name}", "-")
 

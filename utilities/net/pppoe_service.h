@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -45,6 +46,12 @@ struct PPPOEService final : utilities::net::PppSender {
   State state() const { return state_; }
   Outcome outcome() const { return outcome_; }
   uint32_t accepted_frames() const { return accepted_frames_; }
+  // The concentrator's end of the link, as it announced it; 0.0.0.0 when it named none.
+  EFI_IPv4_ADDRESS peer_address() const {
+    EFI_IPv4_ADDRESS address{};
+    if (link_) std::copy_n(link_->ipcp_options().peer_address().begin(), 4, address.Addr);
+    return address;
+  }
 
   EFI_STATUS SendPpp(Bytes packet) override;
 

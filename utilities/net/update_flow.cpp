@@ -1,6 +1,7 @@
 #include "utilities/net/update_flow.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@
 #include "utilities/net/http_instance.h"
 #include "utilities/net/net_io.h"
 #include "utilities/net/pppoe_config.h"
+#include "utilities/net/pppoe_service.h"
 #include "utilities/net/update_addresses.h"
 #include "utilities/net/update_protocols.h"
 
@@ -53,6 +55,16 @@ constexpr platform::VariableName kFtmActiveFlag{u"FTMActiveFlag", kFrontEndVaria
 constexpr EFI_IPv4_ADDRESS kHostMask{{255, 255, 255, 255}};
 constexpr int kDnsRetries = 2;
 constexpr uint64_t kProgressPeriod = Milliseconds(100);
+
+uint32_t HostOrder(const EFI_IPv4_ADDRESS& address) {
+  return uint32_t{address.Addr[0]} << 24 | uint32_t{address.Addr[1]} << 16 |
+         uint32_t{address.Addr[2]} << 8 | address.Addr[3];
+}
+
+EFI_IPv4_ADDRESS BigEndianAddress(uint32_t value) {
+  return {{static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+           static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)}};
+}
 
 // The running firmware's version as the index numbers it: its two parts read as one decimal.
 uint64_t CurrentFirmwareVersion() {
@@ -77,6 +89,7 @@ struct OnlineUpdateState {
   EFI_IPv4_ADDRESS fixed_gateway{};
   EFI_IPv4_ADDRESS dns_server_entry{};
   EFI_IPv4_ADDRESS pppoe_local{};
+  EFI_IPv4_ADDRESS pppoe_peer{};
   EFI_IP4_IPCONFIG_DATA ip_config{};
   PoolPtr<EFI_IP4_ROUTE_TABLE> route_table;  // Of ip_config.
   std::string download_path;
@@ -209,7 +222,10 @@ EFI_STATUS ConnectByPppoe() {
     }
     status =
         pppoe->Session(pppoe, state.pppoe_instance, &state.pppoe_local, &state.dns_server_entry);
-    if (!IsError(status)) return EFI_SUCCESS;
+    if (!IsError(status)) {
+      state.pppoe_peer = state.pppoe_instance->peer_address();
+      return EFI_SUCCESS;
+    }
     stop();
     if (last) return Fail(u"kestopppoe->Session = %r", status, EndCode::ConnectionFailed);
   }
@@ -233,9 +249,7 @@ void UseFixedAddresses() {
   state.dns_server_entry = FixedAddress(3);
 }
 
-EFI_IP4_IPCONFIG_DATA* RouteConfiguration() {
-  return State().method == ConnectionMethod::Pppoe ? nullptr : &State().ip_config;
-}
+EFI_IP4_IPCONFIG_DATA* RouteConfiguration() { return &State().ip_config; }
 
 EFI_STATUS ResolveServer() {
   OnlineUpdateState& state = State();
@@ -255,20 +269,19 @@ EFI_STATUS ResolveServer() {
       addresses.dns_station = state.ip_config.StationAddress;
       state.http_mask = state.ip_config.SubnetMask;
       break;
-    case ConnectionMethod::Pppoe:
-      addresses.dns_server = state.dns_server_entry;
-      addresses.dns_station = state.pppoe_local;
-      state.http_mask = kHostMask;
-      break;
     default: {
+      const bool pppoe = state.method == ConnectionMethod::Pppoe;
       addresses.dns_server = state.dns_server_entry;
+      const Ipv4Settings settings =
+          pppoe ? PointToPointSettings(state.pppoe_local, state.pppoe_peer)
+                : Ipv4Settings{state.http_station, state.http_mask, state.fixed_gateway};
       EFI_IP4_IPCONFIG_DATA config{};
-      const Ipv4Settings fixed{state.http_station, state.http_mask, state.fixed_gateway};
-      if (IsError(FillIpConfig(fixed, config))) {
+      if (IsError(FillIpConfig(settings, config))) {
         return Fail(u"kestodns->DNSInit = %r", EFI_OUT_OF_RESOURCES, EndCode::ConnectionFailed);
       }
       KeepIpConfig(config);
-      addresses.dns_station = state.http_station;
+      state.http_mask = settings.subnet_mask;
+      addresses.dns_station = settings.station;
       break;
     }
   }
@@ -309,7 +322,7 @@ EFI_STATUS ConnectToServer() {
     state.http_mask = state.ip_config.SubnetMask;
   } else if (state.method == ConnectionMethod::Pppoe) {
     state.http_station = state.pppoe_local;
-    state.http_mask = kHostMask;
+    state.http_mask = state.ip_config.SubnetMask;
   }
   EFI_STATUS status = http->HTTPInit(http, &state.http, &state.http_station, &state.http_mask);
   if (IsError(status)) return Fail(u"kestohttp->HTTPInit = %r", status, EndCode::ConnectionFailed);
@@ -557,12 +570,33 @@ void ChooseServer() {
   state.index_folder = factory ? "/staging/" : "/release/";
 }
 
+// The smallest subnet in which both ends are hosts: neither its network nor its broadcast address.
+std::optional<EFI_IPv4_ADDRESS> LinkMask(uint32_t own, uint32_t peer) {
+  for (int prefix = std::min(std::countl_zero(own ^ peer), 30); prefix > 0; --prefix) {
+    const uint32_t hosts = ~0u >> prefix;
+    const auto is_host = [hosts](uint32_t address) {
+      return (address & hosts) != 0 && (address & hosts) != hosts;
+    };
+    if (is_host(own) && is_host(peer)) return BigEndianAddress(~hosts);
+  }
+  return std::nullopt;
+}
+
 class Route final : public InternetRoute {
   bool EnableNetworkStack() override { return net::EnableNetworkStack(); }
   void StartInternetUpdate() override { net::StartInternetUpdate(); }
 };
 
 }  // namespace
+
+Ipv4Settings PointToPointSettings(EFI_IPv4_ADDRESS own, EFI_IPv4_ADDRESS peer) {
+  const uint32_t own_value = HostOrder(own);
+  const uint32_t peer_value = HostOrder(peer);
+  if (peer_value != 0 && peer_value != own_value) {
+    if (const auto mask = LinkMask(own_value, peer_value)) return {own, *mask, peer};
+  }
+  return {own, kHostMask, {}};
+}
 
 bool EnableNetworkStack() {
   uint32_t stack_attributes = platform::kStoredVariable;

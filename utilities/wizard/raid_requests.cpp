@@ -11,6 +11,7 @@
 #include "engine/model/hii_packages.h"
 #include "engine/state.h"
 #include "frontend/session/setup_session.h"
+#include "generated/string_ids.h"
 #include "platform/text/format.h"
 #include "protocols/setup_access.h"
 #include "uefi/device_path.h"
@@ -47,7 +48,7 @@ RstHiiConfig* ConfigBuffer() {
                                RstHiiConfig::kName, &RstHiiConfig::kGuid, &buffer, &size))) {
     return nullptr;
   }
-  return size >= sizeof(RstHiiConfig) ? static_cast<RstHiiConfig*>(buffer) : nullptr;
+  return size >= kRstHiiConfigBytesUsed ? static_cast<RstHiiConfig*>(buffer) : nullptr;
 }
 
 bool StartsWithDriverNode(EFI_HANDLE handle) {
@@ -130,10 +131,11 @@ std::optional<std::u16string> VolumeText(bool with_status) {
   const auto level = DriverString(RaidDriverText::VolumeLevel);
   const auto size = DriverString(RaidDriverText::VolumeSize);
   if (!with_status) {
-    return Cut(platform::WideSPrint(u"Volume: %s\nRAID Level: %s\nSize: %s", name, level, size));
+    return Cut(platform::WideSPrint(engine::GetEngineString(StringId::RaidVolumeTextFormat), name,
+                                    level, size));
   }
-  return Cut(platform::WideSPrint(u"Volume: %s\nRAID Level: %s\nSize: %s\nStatus: %s", name, level,
-                                  size, DriverString(RaidDriverText::VolumeStatus)));
+  return Cut(platform::WideSPrint(engine::GetEngineString(StringId::RaidVolumeDetailsFormat), name,
+                                  level, size, DriverString(RaidDriverText::VolumeStatus)));
 }
 
 void ApplyDiskSelection(RstHiiConfig& config, uint8_t ports) {
