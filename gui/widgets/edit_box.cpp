@@ -199,8 +199,7 @@ void CEditBox::CommitText() {
 }
 
 void CEditBox::CommitNumber(const NumberRange& range) {
-  const auto typed = range.Parse(buffer_);
-  const auto number = typed ? range.Snap(*typed) : std::nullopt;
+  const auto number = range.ParseSnapped(buffer_);
   if (number) display_text_ = range.Format(*number);
   SetEditText(display_text_);
   if (!number) return GetFrontEnd().ShowInvalidInputPrompt();
