@@ -11,7 +11,6 @@
 namespace gui {
 namespace {
 
-constexpr int kDefaultTextSize = 20;
 constexpr char16_t kMaskCharacter = u'*';
 constexpr int kCaretRoom = 2;
 

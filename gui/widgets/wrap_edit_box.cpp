@@ -11,7 +11,6 @@
 namespace gui {
 namespace {
 
-constexpr int kDefaultTextSize = 20;
 constexpr float kLineGap = 26;
 
 }  // namespace
