@@ -72,6 +72,10 @@ class FrontEndLink {
   virtual EFI_STATUS RunGraphicalSetup() = 0;
   // Acts on what a driver's callback asked for: submit, discard, exit and the like.
   virtual EFI_STATUS HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) = 0;
+  // A driver's callback has begun to write to the console, which setup's screen may cover: it is
+  // given the screen until HideDriverConsole, once the callback has returned.
+  virtual void ShowDriverConsole() {}
+  virtual void HideDriverConsole() {}
 };
 
 // The text page browser. All but IsRunning do nothing while it has no application.

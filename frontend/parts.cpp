@@ -207,6 +207,9 @@ Layout Tab(NodeId id) {
       .Set({PropertyId::TextColourHoverFocused, kTextOnAccent})
       .Set({PropertyId::FillColourFocused, kAccent})
       .Set({PropertyId::FillColourHoverFocused, kBrightAccent})
+      // Tells the focused tab from the one that is only selected.
+      .Set({PropertyId::OutlineColourFocused, kText})
+      .Set({PropertyId::OutlineColourHoverFocused, kText})
       .Size(kWidestTitle, kTabHeight)
       .Set({PropertyId::MarginX, kPadding})
       .Set({PropertyId::TitleAreaAutoSize, true})

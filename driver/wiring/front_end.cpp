@@ -4,6 +4,7 @@
 #include "frontend/actions/exit_actions.h"
 #include "frontend/bridge/special_actions.h"
 #include "frontend/dialogs/text_entry_popup.h"
+#include "frontend/session/display.h"
 #include "frontend/session/launcher.h"
 #include "frontend/session/resume_requests.h"
 #include "gui/core/application.h"
@@ -20,6 +21,9 @@ class FrontEndForEngine final : public engine::FrontEndLink {
     frontend::HandleBrowserActionRequest(request);
     return EFI_SUCCESS;
   }
+
+  void ShowDriverConsole() override { frontend::ShowDriverConsole(); }
+  void HideDriverConsole() override { frontend::HideDriverConsole(); }
 };
 
 // Other drivers keep SETUP_ACCESS_PROTOCOL after setup has ended, when there is no screen.

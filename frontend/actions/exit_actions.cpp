@@ -134,7 +134,13 @@ constexpr struct {
 bool SaveForExit() {
   ApplyDashboardChoices();
   if (!boot::SaveAllSetupVariables()) return false;
-  WriteFrontPageOrder();
+  // The settings are stored by now, but a lost button order must not pass for a good save.
+  if (const EFI_STATUS status = WriteFrontPageOrder(); IsError(status)) {
+    ShowMessageBoxIdText(StringId::SaveFailed,
+                         platform::WideSPrint(engine::GetEngineString(StringId::SaveFailedMessage),
+                                              kFpLayoutOrder.name, status));
+    return false;
+  }
   return true;
 }
 

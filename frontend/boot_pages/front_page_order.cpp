@@ -4,13 +4,9 @@
 
 #include "boot/options/option_list.h"
 #include "frontend/session/setup_session.h"
-#include "platform/firmware/variables.h"
 
 namespace frontend {
 namespace {
-
-constexpr platform::VariableName kFpLayoutOrder{u"FPLayoutOrder",
-                                                Guid{"4DB88A62-6721-47A0-9082-280B00323594"}};
 
 // The buttons that the numbers name, followed by the others.
 std::vector<FrontPageButton> Completed(std::span<const uint16_t> numbers) {

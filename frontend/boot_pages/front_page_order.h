@@ -6,9 +6,12 @@
 #include <span>
 #include <vector>
 
-#include "uefi/status.h"
+#include "platform/firmware/variables.h"
 
 namespace frontend {
+
+inline constexpr platform::VariableName kFpLayoutOrder{
+    u"FPLayoutOrder", Guid{"4DB88A62-6721-47A0-9082-280B00323594"}};
 
 // The numbers are those that are stored.
 enum class FrontPageButton : uint16_t { Setup = 5, Exit, Shell, BootOrder, BootNow };

@@ -47,6 +47,9 @@ struct EnginePages {
   std::vector<engine::ControlRecord> favourites;
   // While the favourites tab is chosen: how many pages below it the current one is.
   std::optional<size_t> favourites_depth;
+  // The same, when the tab was last left; the tab returns there unless the favourites changed.
+  size_t favourites_return_depth = 0;
+  bool favourites_changed = true;
 };
 
 EnginePages& Pages() { return InSession<EnginePages>(); }
@@ -82,15 +85,16 @@ void MarkTabOfPage(PageIndex page) {
   if (Tab* tab = TabOfPage(page)) tab->page_to_show = page;
 }
 
-// The tab keeps the focus when its page has nothing to take it.
-void FocusCurrentPage() {
+// The tab keeps the focus when its page has nothing to take it. A page that is switched to opens
+// on its first row, unless its rows were built anew: then on the row that had the focus before.
+void FocusCurrentPage(bool remembered = true) {
   const Ref<PageView> view = Pages().current;
   if (!view) return;
   if (const Tab* tab = TabOfPage(view->index()); tab != nullptr && tab->button) {
     const ScopedValue marking(Pages().marking_tab, true);
     gui::GuiSetFocus(tab->button->layer());
   }
-  view->RestoreFocus();
+  view->RestoreFocus(remembered);
 }
 
 void OnFrameShown() {
@@ -133,7 +137,7 @@ void StartPageSlide() {
 }
 
 // Only the rows of the current page are in the focus chain.
-void EnterCurrentPage() {
+void EnterCurrentPage(bool rows_rebuilt) {
   LayoutNode& frame = Pages().holder->root();
   if (!IsFrameShown()) {
     if (MainPage() == &frame) SetMainPageFocus(nullptr);
@@ -141,7 +145,7 @@ void EnterCurrentPage() {
   }
   gui::GuiClearFocusChain();
   ApplyNodeChangesAndEnterFocusChain(frame);
-  FocusCurrentPage();
+  FocusCurrentPage(rows_rebuilt);
 }
 
 void SwitchTo(const PageRecord& page) {
@@ -156,8 +160,8 @@ void SwitchTo(const PageRecord& page) {
   engine::Selection().current_page = page.index;
   MarkTabOfPage(page.index);
   ShowHelpOf(nullptr);
-  UpdateRows(*view, page);
-  EnterCurrentPage();
+  const bool rebuilt = UpdateRows(*view, page);
+  EnterCurrentPage(rebuilt);
 }
 
 Ref<PageRecord> ShowablePage(PageIndex index) {
@@ -166,6 +170,25 @@ Ref<PageRecord> ShowablePage(PageIndex index) {
 }
 
 bool IsCurrent(PageIndex page) { return Pages().current && Pages().current->index() == page; }
+
+void LeaveFavouritesTab() {
+  EnginePages& pages = Pages();
+  if (pages.favourites_depth) pages.favourites_return_depth = *pages.favourites_depth;
+  pages.favourites_depth.reset();
+}
+
+// The favourites tab's page, or the page below it that was shown last while the favourites stayed
+// as they were.
+Ref<PageRecord> FavouritesPageToShow(const Ref<PageRecord>& top) {
+  EnginePages& pages = Pages();
+  pages.favourites_depth = 0;
+  const Tab* tab = FindTab(top->index);
+  if (std::exchange(pages.favourites_changed, false) || tab == nullptr) return top;
+  const Ref<PageRecord> page = ShowablePage(tab->page_to_show);
+  if (!page || page == top) return top;
+  pages.favourites_depth = pages.favourites_return_depth;
+  return page;
+}
 
 }  // namespace
 
@@ -199,10 +222,10 @@ void OnTabSelected(PageIndex tab_page) {
   EnginePages& pages = Pages();
   const Ref<PageRecord> top = ShowablePage(tab_page);
   if (pages.marking_tab || !top) return;
-  pages.favourites_depth.reset();
+  LeaveFavouritesTab();
   Ref<PageRecord> page;
   if (IsBoardForm(*top, BoardForm::Favourites)) {
-    pages.favourites_depth = 0;
+    page = FavouritesPageToShow(top);
   } else if (const Tab* tab = FindTab(tab_page)) {
     page = ShowablePage(tab->page_to_show);
   }
@@ -215,7 +238,7 @@ void OnTabSelected(PageIndex tab_page) {
 void ShowEngineControl(const engine::ControlRecord& control) {
   const Ref<PageRecord> page = ShowablePage(control.page);
   if (!page) return;
-  Pages().favourites_depth.reset();
+  LeaveFavouritesTab();
   ViewOf(page->index)->RememberFocus(&control);
   SwitchTo(*page);
 }
@@ -250,7 +273,7 @@ LayoutNode* CurrentFormPage() { return Pages().current ? &Pages().current->node(
 void UpdateCurrentPageRows() {
   const Ref<PageView> view = Pages().current;
   const Ref<PageRecord> page = CurrentEnginePage();
-  if (page && UpdateRows(*view, *page)) EnterCurrentPage();
+  if (page && UpdateRows(*view, *page)) EnterCurrentPage(true);
   // A row of a list has a new copy of its help text.
   if (const LayoutNode* focus = FocusedNode(); focus != nullptr && focus->parent() != nullptr) {
     if (const ControlRow* row = ControlRowOf(*focus->parent())) ShowHelpOf(&row->control);
@@ -273,6 +296,7 @@ std::u16string GetPagePathText(PageIndex page) {
 
 void SetFavouriteControls(std::vector<engine::ControlRecord> controls) {
   Pages().favourites = std::move(controls);
+  Pages().favourites_changed = true;
   const Ref<PageRecord> page = CurrentEnginePage();
   if (page && IsBoardForm(*page, BoardForm::Favourites)) UpdateCurrentPageRows();
 }

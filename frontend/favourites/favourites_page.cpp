@@ -434,14 +434,13 @@ void ShowMarklistPage() {
   RefreshPageValues(page);
   State().expanded_maps.clear();
   ShowPage(page);
+  // It always opens on the tree of the main tab.
   const Ref<PageRecord> main = FindPageRecordByFormId(engine::BoardForm::Main);
   const std::vector<Ref<PageRecord>> pages = TreeMapPages();
-  if (main && State().shown_map == engine::kNoPage) {
+  if (main) {
     ShowTreeMapPage(main->index);
-  } else if (!pages.empty() && State().shown_map == engine::kNoPage) {
+  } else if (!pages.empty()) {
     ShowTreeMapPage(pages.front()->index);
-  } else {
-    ShowTreeMapPage(State().shown_map);
   }
 }
 

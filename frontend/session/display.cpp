@@ -1,10 +1,12 @@
 #include "frontend/session/display.h"
 
 #include "base/owners.h"
+#include "base/resident.h"
 #include "base/services.h"
 #include "boot/logo/graphics_mode.h"
 #include "frontend/input/pointer_reader.h"
 #include "gui/core/front_end.h"
+#include "gui/scene/root_view.h"
 #include "gui/scene/screen_manager.h"
 #include "protocols/console_control.h"
 #include "uefi/graphics_output.h"
@@ -35,6 +37,29 @@ ScopedLaunch::~ScopedLaunch() {
   boot::SetConsoleMode(ConsoleMode::Graphics);
   boot::SetClosestGraphicsMode(resolution_);
   RestartPointer();
+  gui::GetScreenManager().InvalidateScreen();
+}
+
+namespace {
+
+// The mode in which setup's screen was left to a driver's console, if it was.
+struct DriverConsole {
+  std::optional<boot::ScreenResolution> left;
+};
+
+}  // namespace
+
+void ShowDriverConsole() {
+  if (!gui::IsScreenOpen()) return;
+  Resident<DriverConsole>().left = boot::GetScreenResolution();
+  boot::SetConsoleMode(ConsoleMode::Text);
+}
+
+void HideDriverConsole() {
+  const auto left = std::exchange(Resident<DriverConsole>().left, std::nullopt);
+  if (!left) return;
+  boot::SetConsoleMode(ConsoleMode::Graphics);
+  boot::SetClosestGraphicsMode(*left);
   gui::GetScreenManager().InvalidateScreen();
 }
 

@@ -25,4 +25,9 @@ class ScopedLaunch {
   boot::ScreenResolution resolution_;
 };
 
+// While a driver's callback writes to the console, the console has the screen; afterwards the
+// graphics mode and the picture are setup's again. Outside the graphical setup both do nothing.
+void ShowDriverConsole();
+void HideDriverConsole();
+
 }  // namespace frontend

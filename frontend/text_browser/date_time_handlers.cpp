@@ -25,9 +25,18 @@ bool ChangesField(EngineAction code) {
   return code == EngineAction::Tab || code == EngineAction::ShiftTab || code == EngineAction::Enter;
 }
 
-EFI_STATUS HandleKey(DateTimeControl& control, const InputAction& action, EngineAction step_up) {
+bool IsKeyOrPointer(const InputAction& action) {
+  return action.kind == ActionKind::Key || action.kind == ActionKind::Pointer;
+}
+
+// A typed digit ends in `after_digit`; a changed field drops digits that are still pending.
+EFI_STATUS HandleKey(DateTimeControl& control, const InputAction& action, EngineAction step_up,
+                     EFI_STATUS (*after_digit)(DateTimeControl&)) {
   const EngineAction code = CodeOf(control, action);
-  if (code == EngineAction::Digit) return control.TypeDigit(action.key.character);
+  if (code == EngineAction::Digit) {
+    control.ShiftInDigit(action.key.character);
+    return after_digit(control);
+  }
   if (code == EngineAction::Plus || code == EngineAction::Minus) {
     control.StepField(code == step_up);
     return EFI_SUCCESS;
@@ -43,16 +52,22 @@ EFI_STATUS HandleKey(DateTimeControl& control, const InputAction& action, Engine
   return EFI_SUCCESS;
 }
 
+// The date's digits go to its commit, which this board refuses: they are shown until the field is
+// left, and never stored.
 EFI_STATUS DateControlEvent(DateTimeControl& control, InputAction& action) {
   if (action.kind == ActionKind::Timer) return control.RefreshOnTimer();
-  return control.AcceptsInput() ? HandleKey(control, action, EngineAction::Plus) : EFI_UNSUPPORTED;
+  if (!IsKeyOrPointer(action) || !control.AcceptsInput()) return EFI_UNSUPPORTED;
+  return HandleKey(control, action, EngineAction::Plus,
+                   [](DateTimeControl& date) { return date.CommitTypedField(); });
 }
 
+// The time's digits wait for a change of field, which stores them.
 EFI_STATUS TimeControlEvent(DateTimeControl& control, InputAction& action) {
   if (action.kind == ActionKind::Timer) return control.RefreshOnTimer();
-  if (!control.AcceptsInput()) return EFI_UNSUPPORTED;
+  if (!IsKeyOrPointer(action) || !control.AcceptsInput()) return EFI_UNSUPPORTED;
   if (ChangesField(CodeOf(control, action))) control.CommitTypedField();
-  return HandleKey(control, action, EngineAction::Minus);
+  return HandleKey(control, action, EngineAction::Minus,
+                   [](DateTimeControl& time) { return time.Draw(); });
 }
 
 EFI_STATUS RefreshControlEvent(textui::NumericControl& control, InputAction& action) {
@@ -60,7 +75,7 @@ EFI_STATUS RefreshControlEvent(textui::NumericControl& control, InputAction& act
 }
 
 template <typename Control>
-EFI_STATUS DrawNothing(Control& /*control*/) {
+EFI_STATUS Refuse(Control& /*control*/) {
   return EFI_UNSUPPORTED;
 }
 
@@ -71,8 +86,8 @@ void PatchDateTimeControlHandlers() {
   handlers.date_action = DateControlEvent;
   handlers.time_action = TimeControlEvent;
   handlers.numeric_action = RefreshControlEvent;
-  handlers.date_draw = DrawNothing;
-  handlers.numeric_draw = DrawNothing;
+  handlers.date_commit = Refuse;
+  handlers.numeric_draw = Refuse;
 }
 
 }  // namespace frontend

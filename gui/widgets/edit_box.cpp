@@ -139,9 +139,11 @@ bool CEditBox::HandlePlusOrMinus(EngineAction action) {
     CommitIfChanged();
     return true;
   }
-  if (IsPassword() || !commits_on_change_) return TypeKey(action);
+  // Once a text is being typed, the two keys are characters of it, as in a name or an address.
+  if (IsPassword() || !commits_on_change_ || edited_) return TypeKey(action);
 
-  // What the two keys do to such a text is up to the board, which can read which one it was.
+  // What the two keys do to a text that is not being typed is up to the board, which can read
+  // which one it was.
   GetGuiApplication().SetEditKeyState(plus ? EditKeyState::Plus : EditKeyState::Minus);
   Activate();
   GetGuiApplication().SetEditKeyState(EditKeyState::None);

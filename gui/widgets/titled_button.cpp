@@ -225,7 +225,9 @@ void CTitledButton::ShortenTitle(size_t line_count) {
 
 void CTitledButton::ShowBackground(Look look) {
   const WidgetStyle& style = GetStyle();
-  SetBoxColours(style.outline[look], style.fill[look]);
+  // The ring belongs to the focus, so that a selected button shows whether it has it too.
+  const bool ringless = IsOnlySelected() && style.fill[look] != 0;
+  SetBoxColours(ringless ? style.fill[look] : style.outline[look], style.fill[look]);
   const platform::Colour background = style.background[look];
   if (!style.image[look].DisplayOn(title_area_)) {
     if (look == Look::Normal) title_area_.SetImageVisible(false);

@@ -97,9 +97,11 @@ class Formatter {
   Field ReadField() {
     Field field;
     if (Skip(u'0')) field.pad = u'0';
+    // A width may come with blanks and a sign, as the decimal reader takes them; a negative one
+    // pads nothing.
     if (Skip(u'*')) {
       field.width = static_cast<int32_t>(NextArgument().number);
-    } else if (!format_.empty() && IsDigit(format_.front())) {
+    } else {
       field.width = WideDecimalToInt(format_, &format_);
     }
     field.is_64_bit = Skip(u'l');

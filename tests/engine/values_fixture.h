@@ -57,8 +57,13 @@ struct FakeFrontEnd : engine::FrontEndLink {
     return EFI_SUCCESS;
   }
 
+  void ShowDriverConsole() override { ++consoles_shown; }
+  void HideDriverConsole() override { ++consoles_hidden; }
+
   std::function<EFI_STATUS()> run;
   std::function<void(EFI_BROWSER_ACTION_REQUEST)> on_request;
+  int consoles_shown = 0;
+  int consoles_hidden = 0;
 };
 
 // A post manager that notes its message boxes as "title: message".

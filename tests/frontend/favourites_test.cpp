@@ -184,6 +184,23 @@ TEST_F(Favourites, FourGoesToTheQuestionOnItsPageUnderItsTab) {
   EXPECT_EQ(PageTitle(), "Tweaker");
 }
 
+TEST_F(Favourites, TheirTabReturnsToItsSubPageUntilTheyChange) {
+  ASSERT_TRUE(EnterSetup() && GoToTab("Marklist"));
+  ASSERT_TRUE(Activate("CPU Configuration"));
+  ASSERT_EQ(PageTitle(), "CPU Configuration");
+  ASSERT_TRUE(GoToTab("Main") && GoToTab("Marklist"));
+  EXPECT_EQ(PageTitle(), "CPU Configuration");
+  machine.Press(SCAN_ESC);
+  EXPECT_EQ(PageTitle(), "Marklist") << "the way back still leads to the favourites";
+
+  ASSERT_TRUE(Activate("CPU Configuration") && GoToTab("Main"));
+  ASSERT_TRUE(OpenMarklist());
+  machine.Press({kEnter, SCAN_ESC});
+  ASSERT_TRUE(GoToTab("Marklist"));
+  EXPECT_EQ(PageTitle(), "Marklist");
+  EXPECT_NE(FindRow("System Date"), nullptr);
+}
+
 TEST_F(Favourites, EveryTabHasATreeThatExpandsAndCollapses) {
   ASSERT_TRUE(EnterSetup() && OpenMarklist());
   const LayoutNode& buttons =
@@ -221,6 +238,11 @@ TEST_F(Favourites, EveryTabHasATreeThatExpandsAndCollapses) {
   machine.Press(SCAN_DOWN);
   EXPECT_EQ(Focused(), "Virtualization");
   SavePicture("marklist_unfolded");
+
+  // Opened again, the page shows the tree of the main tab.
+  machine.Press(SCAN_ESC);
+  ASSERT_TRUE(OpenMarklist());
+  EXPECT_EQ(Focused(), "System Date");
 }
 
 TEST_F(Favourites, TheTabKeyGoesRoundEveryPartOfThePage) {

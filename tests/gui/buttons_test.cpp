@@ -99,6 +99,33 @@ TEST_F(Buttons, IconButtonReportsHoverAndFocusInOrder) {
   }
 }
 
+TEST_F(Buttons, ASelectedButtonShowsWhetherItHasTheFocusToo) {
+  constexpr platform::Colour kFill = 0xFF22C3B6;
+  constexpr platform::Colour kRing = 0xFFF2F6F8;
+  CLayer& tabs = page_.GetLayer().AddLayer();
+  tabs.SetSize(1024, 768);
+  tabs.SetFocusMarkTracking(true);
+  auto& tab = Add<CIconButton>(tabs,
+                               At(0, 100, 100, 40,
+                                  {{BoxFill, true},
+                                   {BoxOutline, true},
+                                   {FillColourFocused, kFill},
+                                   {OutlineColourFocused, kRing}}),
+                               TakingFocus({}));
+  auto& elsewhere = Add<CIconButton>(page_, At(200, 100, 100, 40), TakingFocus({}));
+  Focus(tab);
+  tabs.SetFocusChild(&tab.GetLayer());
+  tabs.UpdateSelection();
+  EXPECT_EQ(ColourAt(2, 120), kRing);
+  EXPECT_EQ(ColourAt(50, 120), kFill);
+
+  Focus(elsewhere);
+  ASSERT_TRUE(tab.IsSelected());
+  tab.RefreshAppearance();
+  EXPECT_EQ(ColourAt(2, 120), kFill) << "only the focus has the ring";
+  EXPECT_EQ(ColourAt(50, 120), kFill);
+}
+
 TEST_F(Buttons, IconButtonIsSizedByItsTitleOrKeepsItsTitleInside) {
   auto& fitted = Add<CIconButton>(page_,
                                   {{Height, 30},

@@ -101,6 +101,11 @@ TEST_F(EditBoxes, LeavingCommitsOnceAndOnlyWithCommitOnChange) {
   Type(u"-");
   EXPECT_EQ(seen, EditKeyState::Minus);
   EXPECT_EQ(GetGuiApplication().GetEditKeyState(), EditKeyState::None);
+  ItemOf(eager).react = nullptr;
+
+  // In the middle of a text the two keys are typed.
+  Type(u"iqn-a+b\r");
+  EXPECT_EQ(TakeCommit(eager), u"iqn-a+b"s);
 }
 
 TEST_F(EditBoxes, PasswordIsMaskedAndReportedKeyByKey) {

@@ -87,6 +87,13 @@ void FileSystem::Write(std::u16string_view path, ByteSpan data) {
   firmware_.clock().GetTime(&file->modified, nullptr);
 }
 
+void FileSystem::Remove(std::u16string_view path) {
+  FileNode* file = root_->Walk(path);
+  if (file == nullptr || file->parent == nullptr) return;
+  std::erase_if(std::exchange(file->parent, nullptr)->children,
+                [file](const auto& child) { return child.get() == file; });
+}
+
 std::optional<Bytes> FileSystem::Read(std::u16string_view path) {
   const FileNode* file = root_->Walk(path);
   return file != nullptr && !file->IsDirectory() ? std::optional(file->data) : std::nullopt;

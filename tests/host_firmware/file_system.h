@@ -42,6 +42,7 @@ class FileSystem {
   void Write(std::u16string_view path, ByteSpan data);
   FileNode& MakeDirectory(std::u16string_view path);
   std::optional<Bytes> Read(std::u16string_view path);
+  void Remove(std::u16string_view path);
 
   // The device path that leads to a file of this volume.
   platform::DevicePath PathOf(std::u16string_view file) const;

@@ -35,12 +35,21 @@ Bytes Describe(const FileNode& node, std::u16string_view name) {
 
 }  // namespace
 
+EFI_STATUS EFIAPI OpenFile::DeleteOperation(EFI_FILE_PROTOCOL* self) {
+  OpenFile* file = static_cast<Interface<EFI_FILE_PROTOCOL, OpenFile>*>(self)->owner;
+  if (EnterCall(Call::DeleteFile) != EFI_SUCCESS) {
+    file->Close();
+    return EFI_WARN_DELETE_FAILURE;
+  }
+  return file->Delete();
+}
+
 OpenFile::OpenFile(FileSystem& volume, FileNode& node, bool writable)
     : volume_(volume), node_(node.shared_from_this()), writable_(writable) {
   protocol_.Revision = kRevision;
   protocol_.Open = Operation<Call::OpenFile, &OpenFile::Open>;
   protocol_.Close = Operation<Call::Other, &OpenFile::Close>;
-  protocol_.Delete = Operation<Call::DeleteFile, &OpenFile::Delete>;
+  protocol_.Delete = DeleteOperation;
   protocol_.Read = Operation<Call::ReadFile, &OpenFile::Read>;
   protocol_.Write = Operation<Call::WriteFile, &OpenFile::Write>;
   protocol_.GetPosition = Operation<Call::GetFilePosition, &OpenFile::GetPosition>;

@@ -15,6 +15,8 @@ class OpenFile {
                   uint64_t attributes);
   EFI_STATUS Close();
   EFI_STATUS Delete();
+  // A refused Delete still closes the handle, and can only warn.
+  static EFI_STATUS EFIAPI DeleteOperation(EFI_FILE_PROTOCOL* self);
   EFI_STATUS Read(size_t* size, void* buffer);
   EFI_STATUS Write(size_t* size, const void* buffer);
   EFI_STATUS GetPosition(uint64_t* position);

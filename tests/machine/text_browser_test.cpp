@@ -194,10 +194,22 @@ TEST_F(TextBrowserTest, DateAndTimeChangeFieldByField) {
 TEST_F(TextBrowserTest, FrontEndsHandlersReplaceTheBuiltInOnes) {
   frontend::PatchDateTimeControlHandlers();
   Open();
-  EXPECT_FALSE(Shows(u"2024"));
+  EXPECT_FALSE(Shows(u"Trim")) << "a number is no longer drawn";
+  const Bytes date = Cached(QuestionId::Day);
+  MoveTo(QuestionId::Day);
+  machine.Press({u'0', u'5'});
+  EXPECT_TRUE(Shows(u"[Wednesday 05/31/2024]"));
+  machine.Press(kEnter);
+  EXPECT_TRUE(Shows(u"[Wednesday 01/31/2024]")) << "the date's typed digits are never stored";
+  EXPECT_EQ(Cached(QuestionId::Day), date);
+  machine.Press(u'+');
+  EXPECT_TRUE(Shows(u"[Monday 01/01/2024]")) << "stepping the day still stores the date";
+
   MoveTo(QuestionId::Hour);
-  machine.Press({u'+', kEnter});
-  EXPECT_TRUE(Shows(u"[22:59:00]"));
+  machine.Press({u'+', kEnter, u'1', u'5'});
+  EXPECT_TRUE(Shows(u"[22:15:00]"));
+  machine.Press(kEnter);
+  EXPECT_TRUE(Shows(u"[22:15:00]")) << "the time's typed digits are stored when the field is left";
 }
 
 TEST_F(TextBrowserTest, LongPageScrollsAndIsNotLeftWhileInconsistent) {

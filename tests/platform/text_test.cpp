@@ -18,6 +18,7 @@ TEST(Format, FollowsTheUefiConventions) {
       {WideSPrint(u"%G", guid), "8A91B1E1-56C7-4ADC-ABEB-1C2CA1729EFF"},
       {WideSPrint(u"%r %r", EFI_NOT_FOUND, EFI_END_OF_FILE), "EFI_NOT_FOUND Status Code(1F)"},
       {WideSPrint(u"%03q%d%", 1), "q1"},
+      {WideSPrint(u"%-5d|% d|%+3x|%-q", 7, 8, 9), "7|8|  9|q"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(ToAscii(text), expected);
 }

@@ -4,8 +4,6 @@ import ipaddress
 import struct
 import time
 
-import pytest
-
 from kesto_machine.machine import differs
 from kesto_machine.tour import PAGE, area, enter_setup, next_tab, page_at_rest
 from kesto_machine.variables import read_variable
@@ -114,16 +112,61 @@ def test_a_new_vlan_joins_the_list_while_its_form_is_shown(power_on, keep_pictur
     assert differs(before, added, area(added, list_area))
 
 
-def test_the_secure_boot_pages_open(power_on, keep_picture):
+def test_the_secure_boot_key_pages_open_in_custom_mode(power_on, keep_picture):
     machine = power_on()
     keep_picture("platform_forms_secure_boot", open_advanced_row(machine, "Secure Boot"))
-    first = step(machine, ["down"])
-    keep_picture("platform_forms_secure_boot_focus", first)
+    walk(machine, "down", "enter", "down")
+    # The driver adds the link to the key pages once the mode is custom.
+    step(machine, ["enter"], keep_picture, "secure_boot_custom")
+    walk(machine, "down")
+    options = step(machine, ["enter"], keep_picture, "secure_boot_options")
+    keys = []
+    for name in ("pk", "kek", "db", "dbx"):
+        walk(machine, "down")
+        keys.append(step(machine, ["enter"], keep_picture, f"secure_boot_{name}"))
+        step(machine, ["esc"])
+    for first, second in zip([options] + keys, keys):
+        assert differs(first, second, area(second, PAGE))
 
 
-@pytest.mark.xfail(strict=True, reason="the link to a new attempt stays on its own page")
 def test_adding_an_iscsi_attempt_opens_the_attempts_form(power_on, keep_picture):
     machine = power_on()
     keep_picture("platform_forms_iscsi", open_advanced_row(machine, "iSCSI"))
-    walk(machine, "down", "down")
-    step(machine, ["enter"], keep_picture, "iscsi_attempt")
+    # The driver adds no attempt for an initiator without a name, and says so on its console.
+    unnamed = walk(machine, "down", "down")
+    step(machine, ["enter"], keep_picture, "iscsi_refusal")
+    assert not differs(unnamed, step(machine, ["enter"]), area(unnamed, PAGE))
+    walk(machine, "up")
+    type_into(machine, "iqn.2026-12.com.kesto:pc1")
+    named = walk(machine, "down")
+    # It lists the network cards in a form that it rewrites before the link is followed.
+    cards = step(machine, ["enter"], keep_picture, "iscsi_cards")
+    walk(machine, "down")
+    attempt = step(machine, ["enter"], keep_picture, "iscsi_attempt")
+    for other in (named, cards):
+        assert differs(other, attempt, area(attempt, PAGE))
+
+
+def quit_sent_form(machine, showing):
+    step(machine, ["esc"])
+    machine.press("enter")
+    return machine.wait_for(rf"sent {showing} (\S+) request (\d+)").groups()
+
+
+def test_another_driver_shows_its_own_forms_again_and_again(power_on, keep_picture):
+    machine = power_on("sent_forms")
+    machine.wait_for("sending 1")
+    first = page_at_rest(machine)
+    keep_picture("platform_forms_sent", first)
+    second = step(machine, ["enter"], keep_picture, "sent_second")
+    back = step(machine, ["esc"])
+    assert not differs(first, back, area(first, PAGE))
+    assert quit_sent_form(machine, 1) == ("EFI_SUCCESS", "0")
+
+    machine.wait_for("sending 2")
+    again = page_at_rest(machine)
+    assert not differs(first, again, area(first, PAGE)), "the same form, once"
+    assert differs(first, second, area(first, PAGE))
+    assert quit_sent_form(machine, 2) == ("EFI_SUCCESS", "0")
+    # The password is asked for between the two signals, once in a boot.
+    assert machine.log.count("stage setup-entry") == 2

@@ -304,6 +304,71 @@ TEST_F(OnlineUpdate, PppoeTakesTheLoginAndKeepsItOutOfTheLog) {
   EXPECT_TRUE(Shows("Internet (Offline)"));
 }
 
+// A failing file call or allocation, at each place that the download and its copy reach: the
+// download's result is told, and each stick keeps its old copy or gets the whole new one.
+TEST_F(OnlineUpdate, EachFailureIsToldOrLeavesEachStickWithAWholeCopy) {
+  const Bytes member(600, 7);  // Not a capsule: the utility refuses it after the copy.
+  archive = HttpResponseText(Text(net_fixtures::ZipArchive("A.CAP", member)));
+  ASSERT_TRUE(OpenInternetRoute());
+  ASSERT_TRUE(Connect("DHCP"));
+  ASSERT_TRUE(WaitFor("New.zip"));
+  host::FileSystem* sticks[] = {&stick, &*std::next(machine.file_systems().begin())};
+  const size_t open_before = stick.open_count() + sticks[1]->open_count();
+
+  constexpr std::pair<host::Call, const char*> kFaultyCalls[] = {
+      {host::Call::OpenVolume, "OpenVolume"},           {host::Call::OpenFile, "OpenFile"},
+      {host::Call::DeleteFile, "DeleteFile"},           {host::Call::WriteFile, "WriteFile"},
+      {host::Call::SetFilePosition, "SetFilePosition"}, {host::Call::GetFileInfo, "GetFileInfo"},
+      {host::Call::SetFileInfo, "SetFileInfo"},         {host::Call::FlushFile, "FlushFile"},
+      {host::Call::AllocatePool, "AllocatePool"}};
+  size_t tried = 0;
+  size_t failed_downloads = 0;
+  const Bytes old{'o', 'l', 'd'};
+  for (const bool with_old : {false, true}) {
+    for (const auto& [call, call_name] : kFaultyCalls) {
+      for (size_t nth = 1;; ++nth) {
+        SCOPED_TRACE(testing::Message()
+                     << call_name << " " << nth << (with_old ? " over old" : ""));
+        for (host::FileSystem* each : sticks) {
+          with_old ? each->Write(u"\\A.CAP", old) : each->Remove(u"\\A.CAP");
+        }
+        machine.calls().Fail(call, EFI_DEVICE_ERROR, nth);
+        ASSERT_TRUE(ClickText("OK"));
+        machine.RunUntil([&] { return Shows("is not a UEFI BIOS") || Shows("File not found!"); },
+                         120'000);
+        const bool reached = !machine.calls().WillFail(call);
+        machine.calls().Restore(call);
+        const bool downloaded = Shows("is not a UEFI BIOS");
+        ASSERT_TRUE(downloaded || Shows("File not found!"));
+        EXPECT_TRUE(downloaded || reached) << "a download failed where nothing failed";
+        for (host::FileSystem* each : sticks) {
+          const std::optional<Bytes> copy = each->Read(u"\\A.CAP");
+          EXPECT_TRUE(copy == member || copy == (with_old ? std::optional(old) : std::nullopt));
+          if (call != host::Call::DeleteFile) {
+            EXPECT_FALSE(each->Read(u"\\A.CAP.~new")) << "a draft stayed behind";
+            EXPECT_FALSE(each->Read(u"\\A.CAP.~old")) << "a backup stayed behind";
+          }
+        }
+        ASSERT_TRUE(ClickText(downloaded ? "Ok" : "OK"));
+        if (downloaded) {
+          ASSERT_TRUE(ClickText("Internet (Online)"));
+        } else {
+          ++failed_downloads;
+          ASSERT_TRUE(ClickText("Internet (Offline)"));
+          ASSERT_TRUE(Connect("DHCP"));
+        }
+        ASSERT_TRUE(WaitFor("New.zip"));
+        EXPECT_EQ(stick.open_count() + sticks[1]->open_count(), open_before);
+        if (!reached) break;
+        ++tried;
+      }
+    }
+  }
+  EXPECT_GE(failed_downloads, 1U);
+  RecordProperty("tried", static_cast<int>(tried));
+  RecordProperty("failed_downloads", static_cast<int>(failed_downloads));
+}
+
 TEST_F(OnlineUpdate, TheDrawnPercentageFollowsTheDownload) {
   const Bytes capsule = GoodCapsule();
   const std::string response = HttpResponseText(Text(net_fixtures::ZipArchive("A.CAP", capsule)));

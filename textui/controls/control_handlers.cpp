@@ -7,8 +7,8 @@
 namespace textui {
 
 ControlHandlers::ControlHandlers()
-    : date_draw(DateTimeControl::BuiltInDraw),
-      date_action(DateTimeControl::BuiltInAction),
+    : date_action(DateTimeControl::BuiltInAction),
+      date_commit(DateTimeControl::BuiltInCommit),
       time_action(DateTimeControl::BuiltInAction),
       numeric_draw(NumericControl::BuiltInDraw),
       numeric_action(NumericControl::BuiltInAction) {}

@@ -12,8 +12,9 @@ struct InputAction;
 struct ControlHandlers {
   ControlHandlers();
 
-  EFI_STATUS (*date_draw)(DateTimeControl&);
   EFI_STATUS (*date_action)(DateTimeControl&, InputAction&);
+  // Stores the digits typed into the date's selected field.
+  EFI_STATUS (*date_commit)(DateTimeControl&);
   EFI_STATUS (*time_action)(DateTimeControl&, InputAction&);
   EFI_STATUS (*numeric_draw)(NumericControl&);
   EFI_STATUS (*numeric_action)(NumericControl&, InputAction&);

@@ -86,26 +86,31 @@ void DateTimeControl::StepField(bool up) {
   editing_ = true;
 }
 
-EFI_STATUS DateTimeControl::TypeDigit(char16_t digit) {
+void DateTimeControl::ShiftInDigit(char16_t digit) {
   typed_ = FieldText(Read(), field_).substr(1) + digit;
   editing_ = true;
+}
+
+EFI_STATUS DateTimeControl::TypeDigit(char16_t digit) {
+  ShiftInDigit(digit);
   return Draw();
 }
 
-void DateTimeControl::CommitTypedField() {
-  if (!DropTypedDigits()) return;
-  EFI_TIME time = Read();
-  SetField(time, field_, platform::WideDecimalToInt(typed_));
-  engine::SnapshotQuestionValue(&record_);
-  engine::SetDateTimeValue(record_, time);
-  if (engine::GetDateTimeStorage(record_.opcode()) == engine::DateTimeStorage::Variable)
-    RunChangeCallback();
+EFI_STATUS DateTimeControl::BuiltInCommit(DateTimeControl& control) {
+  if (!control.DropTypedDigits()) return EFI_SUCCESS;
+  EFI_TIME time = control.Read();
+  control.SetField(time, control.field_, platform::WideDecimalToInt(control.typed_));
+  engine::SnapshotQuestionValue(&control.record_);
+  engine::SetDateTimeValue(control.record_, time);
+  if (engine::GetDateTimeStorage(control.record_.opcode()) == engine::DateTimeStorage::Variable)
+    control.RunChangeCallback();
+  return EFI_SUCCESS;
 }
 
-EFI_STATUS DateControl::Draw() { return Handlers().date_draw(*this); }
 EFI_STATUS DateControl::HandleAction(InputAction& action) {
   return Handlers().date_action(*this, action);
 }
+EFI_STATUS DateControl::CommitTypedField() { return Handlers().date_commit(*this); }
 
 int DateControl::GetField(const EFI_TIME& time, size_t field) const {
   if (field == kYear) return time.Year;

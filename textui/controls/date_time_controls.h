@@ -14,6 +14,7 @@ class DateTimeControl : public FormControl {
 
   static EFI_STATUS BuiltInDraw(DateTimeControl& control);
   static EFI_STATUS BuiltInAction(DateTimeControl& control, InputAction& action);
+  static EFI_STATUS BuiltInCommit(DateTimeControl& control);
 
   // Both go round at the ends.
   void SelectNextField() { field_ = (field_ + 1) % kFieldCount; }
@@ -21,10 +22,12 @@ class DateTimeControl : public FormControl {
   // Changes the selected field by one and stores the value. The field is then being edited, so the
   // driver's callback runs when it is left.
   void StepField(bool up);
-  // Shifts a digit into the selected field from the right, and draws.
+  // Shifts a digit into the selected field from the right.
+  void ShiftInDigit(char16_t digit);
+  // The same, then draws.
   EFI_STATUS TypeDigit(char16_t digit);
-  // Stores the typed digits, if there are any.
-  void CommitTypedField();
+  // Stores the typed digits, if there are any; the date's goes through Handlers().
+  virtual EFI_STATUS CommitTypedField() { return BuiltInCommit(*this); }
   // Returns whether there were typed digits.
   bool DropTypedDigits() { return std::exchange(editing_, false); }
 
@@ -49,8 +52,9 @@ class DateTimeControl : public FormControl {
 // Month, day and year, behind the day of the week.
 class DateControl final : public DateTimeControl {
  public:
-  EFI_STATUS Draw() override;
+  EFI_STATUS Draw() override { return BuiltInDraw(*this); }
   EFI_STATUS HandleAction(InputAction& action) override;
+  EFI_STATUS CommitTypedField() override;
 
  private:
   int GetField(const EFI_TIME& time, size_t field) const override;

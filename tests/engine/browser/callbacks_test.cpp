@@ -1,9 +1,11 @@
 #include "engine/browser/callbacks.h"
 
+#include "base/services.h"
 #include "engine/hii/strings.h"
 #include "engine/hooks/hook_row.h"
 #include "engine/storage/question_storage.h"
 #include "tests/engine/values_fixture.h"
+#include "uefi/simple_text_output.h"
 
 namespace engine {
 namespace {
@@ -68,6 +70,30 @@ TEST_F(CallbacksTest, DriverSeesTheNewValueBesideTheOldAndDecides) {
     EXPECT_EQ(driver.actions, c.actions);
     EXPECT_FALSE(State().in_config_callback);
   }
+}
+
+// Setup's screen covers the console, on which a driver may say why it refused.
+TEST_F(CallbacksTest, ConsoleIsHandedOverOnlyToADriverThatWritesAndOnlyUntilItReturns) {
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console = *System().ConOut;
+  const auto output = console.OutputString;
+  const auto clear = console.ClearScreen;
+  Run(Q::Mode, CallbackMode::Retrieve);
+  EXPECT_EQ(front_end->consoles_shown, 0);
+
+  driver.on_callback = [&](const Call&) {
+    console.ClearScreen(&console);
+    EXPECT_EQ(front_end->consoles_shown, 1);
+    console.OutputString(&console, u"No name, ");
+    console.OutputString(&console, u"no attempt");
+    EXPECT_EQ(front_end->consoles_shown, 1);
+    EXPECT_EQ(front_end->consoles_hidden, 0);
+    return EFI_NOT_FOUND;
+  };
+  EXPECT_EQ(Run(Q::Mode, CallbackMode::Retrieve), EFI_NOT_FOUND);
+  EXPECT_TRUE(firmware.console().Contains(u"No name, no attempt"));
+  EXPECT_EQ(front_end->consoles_hidden, 1);
+  EXPECT_EQ(console.OutputString, output);
+  EXPECT_EQ(console.ClearScreen, clear);
 }
 
 TEST_F(CallbacksTest, DriverWithoutConfigurationAccessAgreesToNothing) {

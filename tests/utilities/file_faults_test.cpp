@@ -1,0 +1,163 @@
+#include <functional>
+#include <optional>
+
+#include "tests/support/setup_fixture.h"
+
+namespace {
+
+using host::Call;
+
+// Whatever touches the medium, and the pool.
+constexpr std::pair<Call, const char*> kFaultyCalls[] = {{Call::OpenVolume, "OpenVolume"},
+                                                         {Call::OpenFile, "OpenFile"},
+                                                         {Call::DeleteFile, "DeleteFile"},
+                                                         {Call::ReadFile, "ReadFile"},
+                                                         {Call::WriteFile, "WriteFile"},
+                                                         {Call::GetFilePosition, "GetFilePosition"},
+                                                         {Call::SetFilePosition, "SetFilePosition"},
+                                                         {Call::GetFileInfo, "GetFileInfo"},
+                                                         {Call::SetFileInfo, "SetFileInfo"},
+                                                         {Call::FlushFile, "FlushFile"},
+                                                         {Call::AllocatePool, "AllocatePool"}};
+
+enum class Told { Nothing, Success, Failure };
+
+// A file that a utility writes to a USB stick, with or without an older one in its place.
+class FileFaults : public tests::SetupTest {
+ protected:
+  struct Attempt {
+    // From the stick's root.
+    std::u16string file;
+    std::function<Told()> run;
+    std::function<bool(const Bytes&)> whole;
+  };
+
+  // Runs the attempt with the n-th call of each kind failing, for every n that it reaches. After
+  // each one, the file holds the old bytes (or is missing if there were none) unless a success
+  // was told, and then it is whole; nothing stays open or behind.
+  void Sweep(const Attempt& attempt, const std::optional<Bytes>& old) {
+    const size_t open_before = stick.open_count();
+    for (const auto& [call, call_name] : kFaultyCalls) {
+      for (size_t nth = 1;; ++nth) {
+        SCOPED_TRACE(testing::Message() << call_name << " " << nth);
+        const std::u16string& file = attempt.file;
+        old ? stick.Write(file, *old) : stick.Remove(file);
+        machine.calls().Fail(call, EFI_DEVICE_ERROR, nth);
+        const Told told = attempt.run();
+        const bool reached = !machine.calls().WillFail(call);
+        machine.calls().Restore(call);
+        ASSERT_NE(told, Told::Nothing);
+        const std::optional<Bytes> now = stick.Read(file);
+        if (told == Told::Success) {
+          EXPECT_TRUE(now && attempt.whole(*now));
+        } else {
+          EXPECT_TRUE(reached) << "a failure was told where nothing failed";
+          EXPECT_EQ(now, old);
+        }
+        // Only a medium that refuses to delete keeps them, and the next save takes them away.
+        if (call != Call::DeleteFile) {
+          EXPECT_FALSE(stick.Read(file + u".~new")) << "a draft stayed behind";
+          EXPECT_FALSE(stick.Read(file + u".~old")) << "a backup stayed behind";
+        }
+        machine.Press(host::kEnter);
+        ASSERT_TRUE(IsInSetup());
+        EXPECT_EQ(stick.open_count(), open_before);
+        if (!reached) break;
+        ++tried;
+        told_failures += told == Told::Failure ? 1 : 0;
+      }
+    }
+  }
+
+  // Waits a little for one of the messages.
+  Told Outcome(const char* success, std::initializer_list<const char*> failures) {
+    for (int look = 0; look < 3; ++look) {
+      if (Shows(success)) return Told::Success;
+      for (const char* failure : failures) {
+        if (Shows(failure)) return Told::Failure;
+      }
+      machine.RunFor(500);
+    }
+    return Told::Nothing;
+  }
+
+  void Report() {
+    RecordProperty("tried", static_cast<int>(tried));
+    RecordProperty("told_failures", static_cast<int>(told_failures));
+  }
+
+  host::FileSystem& stick = machine.file_systems().front();
+  size_t tried = 0;
+  size_t told_failures = 0;
+};
+
+class CaptureFaults : public FileFaults, public testing::WithParamInterface<bool> {
+ protected:
+  Attempt Capture() {
+    return {.file = u"\\250307180509.BMP",
+            .run =
+                [this] {
+                  machine.Press(SCAN_F12);
+                  const EFI_TIME time{2025, 3, 7, 18, 5, 9, 0, 0, EFI_UNSPECIFIED_TIMEZONE, 0, 0};
+                  Runtime().SetTime(&time);
+                  machine.Press(host::kEnter);
+                  return Outcome("Image saved in", {"Screen Capture Failed"});
+                },
+            .whole =
+                [](const Bytes& file) {
+                  return file.size() == 3'145'782U && file[0] == 'B' && file[1] == 'M';
+                }};
+  }
+};
+
+TEST_P(CaptureFaults, EachFailureIsToldAndLeavesTheOldFileOrNone) {
+  ASSERT_TRUE(EnterSetup());
+  const std::optional<Bytes> old =
+      GetParam() ? std::optional(Bytes{'o', 'l', 'd'}) : std::optional<Bytes>();
+  Sweep(Capture(), old);
+  EXPECT_GE(told_failures, 5U);
+  Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Capture, CaptureFaults, testing::Bool(),
+                         [](const auto& test) { return test.param ? "OverAnOldFile" : "NewFile"; });
+
+class ProfileFaults : public FileFaults, public testing::WithParamInterface<bool> {
+ protected:
+  Attempt SaveProfile() {
+    return {.file = u"\\p1.CMO",
+            .run =
+                [this] {
+                  machine.Press(SCAN_F2);
+                  machine.Type(u"p1");
+                  machine.Press(host::kEnter);
+                  return Outcome("BIOS settings saved", {"failed to save", "is not supported"});
+                },
+            .whole = [this](const Bytes& file) { return file == good_; }};
+  }
+
+  Bytes good_;
+};
+
+TEST_P(ProfileFaults, EachFailureIsToldAndLeavesTheOldFileOrNone) {
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(GoToTab("Tool") && Activate("Overclocking Profile"));
+  machine.Press(SCAN_F2);
+  machine.Type(u"good");
+  machine.Press(host::kEnter);
+  ASSERT_TRUE(Shows("BIOS settings saved"));
+  machine.Press(host::kEnter);
+  good_ = stick.Read(u"\\good.CMO").value_or(Bytes());
+  ASSERT_FALSE(good_.empty());
+
+  const std::optional<Bytes> old =
+      GetParam() ? std::optional(Bytes{'o', 'l', 'd'}) : std::optional<Bytes>();
+  Sweep(SaveProfile(), old);
+  EXPECT_GE(told_failures, 5U);
+  Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile, ProfileFaults, testing::Bool(),
+                         [](const auto& test) { return test.param ? "OverAnOldFile" : "NewFile"; });
+
+}  // namespace
