@@ -27,6 +27,7 @@ struct Probe {
   uint64_t full_screen_blt = 0;
   uint32_t measured_mode = UINT32_MAX;
   Event poll;
+  const DriverPoolUse* pool = nullptr;
 
   // The key being answered; key_time 0 before the first.
   uint16_t scan_code = 0;
@@ -77,9 +78,10 @@ void EFIAPI Poll(EFI_EVENT /*event*/, void* /*context*/) {
   if (probe.key_time == 0 || probe.blts == 0) return;
   const uint64_t still = platform::ReadTimeStampCounter() - probe.last_blt;
   if (still < probe.ticks_per_millisecond * kBurstGapMilliseconds) return;
-  Log(u"debug burst %x %x from %ld to %ld blts %d blt %ld", probe.scan_code, probe.character,
-      probe.first_blt - probe.key_time, probe.last_blt - probe.key_time, probe.blts,
-      probe.full_screen_blt);
+  const DriverPoolUse pool = probe.pool != nullptr ? *probe.pool : DriverPoolUse{};
+  Log(u"debug burst %x %x from %ld to %ld blts %d blt %ld pool %ld peak %ld", probe.scan_code,
+      probe.character, probe.first_blt - probe.key_time, probe.last_blt - probe.key_time,
+      probe.blts, probe.full_screen_blt, pool.bytes, pool.peak);
   probe.blts = 0;
 }
 
@@ -91,6 +93,7 @@ EFI_STATUS StartResponseProbe() {
   if (display == nullptr) return EFI_NOT_FOUND;
   Probe& probe = Resident<Probe>();
   probe.display = display;
+  probe.pool = Locate<DriverPoolUse>(kBenchRequest);
   probe.blt = display->Blt;
   const uint64_t start = platform::ReadTimeStampCounter();
   Boot().Stall(kCalibrationMicroseconds);

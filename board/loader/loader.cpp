@@ -5,6 +5,7 @@
 #include "board/diagnostics/response_probe.h"
 #include "board/loader/emulator_files.h"
 #include "board/loader/hand_off.h"
+#include "board/loader/pool_meter.h"
 #include "platform/runtime/image_entry.h"
 #include "platform/runtime/panic.h"
 #include "protocols/board_boot.h"
@@ -18,11 +19,13 @@ namespace {
 constexpr std::string_view kVolumeFile = "opt/kesto/volume";
 constexpr std::string_view kBenchFile = "opt/kesto/bench";
 
-// tools/bench asks the board to time the screen's answers to keys.
+// tools/bench asks the board to time the screen's answers to keys, and to count the driver's pool
+// from before the driver is loaded.
 void PassOnBenchRequest() {
   if (!ReadEmulatorFile(kBenchFile)) return;
+  DriverPoolUse* pool = StartPoolMeter().value_or(nullptr);
   EFI_HANDLE handle = nullptr;
-  Boot().InstallProtocolInterface(&handle, &kBenchRequest, EFI_NATIVE_INTERFACE, nullptr);
+  Boot().InstallProtocolInterface(&handle, &kBenchRequest, EFI_NATIVE_INTERFACE, pool);
 }
 
 EFI_STATUS DispatchVolume() {

@@ -21,7 +21,8 @@ from kesto_machine import FIRMWARE, ROOT, MachineError
 from kesto_machine.hardware import Hardware, kvm_usable
 from kesto_machine.machine import Machine
 from kesto_machine.state import State
-from kesto_machine.tour import page_at_rest
+from kesto_machine.__main__ import sample_files
+from kesto_machine.tour import PAGE, TAB_STRIP, area, page_at_rest, take_tour
 from kesto_machine.variables import write_variable
 
 REPORT = ROOT / "build" / "bench.txt"
@@ -56,22 +57,33 @@ def power_on(folder, driver, run=0):
     return Machine(state, Hardware(drivers=[FIRMWARE / "tests" / f"{driver}.efi"]))
 
 
-def power_on_product(folder, run):
-    """The product alone, with the board timing the screen's answer to each key."""
+def power_on_product(folder, run, drivers=(), variables=(), empty_disks=False, stick_files=None):
+    """The product, with the board timing the screen's answer to each key and counting the
+    driver's pool. Empty disks leave nothing to boot, so that leaving setup comes back to it."""
     state = State(Path(folder) / f"product-{run}")
-    state.prepare()
+    state.forget()
+    if empty_disks:
+        state.folder.mkdir(parents=True, exist_ok=True)
+        for disk in state.disks:
+            disk.create()
+    state.prepare(stick_files)
+    for variable, data, vendor in variables:
+        write_variable(state.variables, variable, data, vendor)
     extra = ["-fw_cfg", "name=opt/kesto/bench,string=1"]
-    return Machine(state, Hardware(extra_arguments=extra))
+    return Machine(state, Hardware(extra_arguments=extra, drivers=list(drivers)))
 
 
-BURST = r"^debug burst \w+ \w+ from (\d+) to (\d+) blts (\d+) blt (\d+)$"
+BURST = r"^debug burst \w+ \w+ from (\d+) to (\d+) blts (\d+) blt (\d+) pool (\d+) peak (\d+)$"
 
 
 class Burst:
-    """Blts that the board saw after a key, with times in full-screen Blts from the key."""
+    """Blts that the board saw after a key, with times in full-screen Blts from the key, and the
+    driver's pool in bytes as the burst ended."""
 
     def __init__(self, match):
-        start, end, self.count, blt = (int(match[group]) for group in range(1, 5))
+        start, end, self.count, blt, self.pool, self.peak = (
+            int(match[group]) for group in range(1, 7)
+        )
         self.start, self.end, self.ticks_per_blt = start / blt, end / blt, blt
 
     @property
@@ -86,12 +98,20 @@ def first_burst(machine, key):
 
 
 def setup_entry(machine, ticks_per_millisecond):
-    """Delete to the first page at rest: the end of the last burst that began before then."""
+    """Delete to the first page at rest."""
+    return answer_at_rest(
+        machine, "delete", ticks_per_millisecond, lambda: machine.wait_for("stage setup-entry")
+    )
+
+
+def answer_at_rest(machine, key, ticks_per_millisecond, shown):
+    """A key to the page at rest that it leads to, once shown() has told that it is on its way:
+    the end of the last burst that began before then."""
     machine.skip_log()
     since = len(machine.log)
     pressed = time.monotonic()
-    machine.press("delete")
-    machine.wait_for("stage setup-entry")
+    machine.press(key)
+    shown()
     page_at_rest(machine)
     at_rest = (time.monotonic() - pressed) * 1000 * ticks_per_millisecond
     time.sleep(0.5)  # for the last burst to be logged
@@ -99,8 +119,49 @@ def setup_entry(machine, ticks_per_millisecond):
     return max(b.end for b in bursts if b.start * b.ticks_per_blt <= at_rest)
 
 
+def last_pool(machine):
+    """The latest burst, once the screen has been still a while: its pool is what setup holds."""
+    time.sleep(1.5)
+    return Burst(list(re.finditer(BURST, machine.log, re.M))[-1])
+
+
+def still(machine):
+    """The screen once its page has stopped changing."""
+    return machine.settled_screen(area(machine.screen(), PAGE), still_seconds=1.0)
+
+
+def walk(machine, *keys):
+    """Each key once the page has shown its answer to the one before and has been still for a
+    second, since setup drops keys that come while it is busy."""
+    for key in keys:
+        before = machine.screen()
+        machine.press(key)
+        box = area(before, TAB_STRIP if key in ("left", "right") else PAGE)
+        machine.wait_for_change(before, box)
+        still(machine)
+
+
+# From the first row of the Advanced tab to the first of the chipset's 60 root-port settings,
+# below the way back.
+TO_ROOT_PORTS = ["down"] * 4 + ["enter", "end", "enter", "down"]
+
+
+def value_changes(machine, samples):
+    """On the root-port page: a choice is opened and moved, and Enter commits it."""
+    walk(machine, *TO_ROOT_PORTS)
+    page_at_rest(machine)
+    found = []
+    for sample in range(samples):
+        walk(machine, "enter", "down" if sample % 2 == 0 else "up")
+        found.append(first_burst(machine, "enter").end)
+        still(machine)
+    walk(machine, "esc", "esc")
+    return found
+
+
 def setup_answers(folder, runs):
-    """Delete at POST, moves of the focus, and tabs seen for the first time, in the product."""
+    """Delete at POST, moves of the focus, tabs seen for the first time, and commits on a page of
+    60 rows, in the product."""
     found = {}
 
     def add(name, value):
@@ -114,12 +175,77 @@ def setup_answers(folder, runs):
             add("setup_entry_blts", setup_entry(machine, int(ready[1])))
             for _ in range(4):
                 add("focus_move_blts", first_burst(machine, "down").end)
-            for _ in range(5):
+            for _ in range(5):  # Main to Tool
                 burst = first_burst(machine, "right")
                 add("tab_switch_blts", burst.start)
                 add("animation_frame_blts", burst.frame)
                 page_at_rest(machine)
+            walk(machine, "left", "left", "left")
+            page_at_rest(machine)
+            found.setdefault("value_change_blts", []).extend(value_changes(machine, 4))
     return found
+
+
+def peak_pool(folder):
+    """The driver's peak pool in the tour that ./run takes, which visits the pages and the
+    utilities and restarts twice: the most that any burst of the boot has reported."""
+    with power_on_product(folder, "tour", stick_files=sample_files()) as machine:
+        take_tour(machine, lambda name, picture: None)
+        peaks = [Burst(match).peak for match in re.finditer(BURST, machine.log, re.M)]
+    return {"peak_pool_mib": [max(peaks) / MIB]}
+
+
+def entry_and_open(folder, questions):
+    """Delete at POST to setup at rest, and Enter on the link to a driver's form set of so many
+    questions to that page at rest, in full-screen Blts."""
+    scale = [("QuestionScale", struct.pack("<H", questions), QUESTION_SCALE)]
+    driver = [FIRMWARE / "tests" / "question_scale.efi"]
+    with power_on_product(folder, f"scale-{questions}", driver, scale) as machine:
+        ready = machine.wait_for(r"debug response probe ready, ticks a millisecond (\d+)")
+        machine.wait_for("stage wait-begins")
+        entry = setup_entry(machine, int(ready[1]))
+        walk(machine, "right", "right")
+        page_at_rest(machine)
+        # The link is the fourth from the end of the Advanced tab; the platform's drivers follow.
+        walk(machine, "end", "up", "up", "up", "up")
+        before = machine.screen()
+        return entry + answer_at_rest(
+            machine,
+            "enter",
+            int(ready[1]),
+            lambda: machine.wait_for_change(before, area(before, PAGE)),
+        )
+
+
+QUESTION_SCALE = "9A3E6C12-5B74-4F08-8D21-E6C0B7A4F953"
+
+
+def scale(folder, runs):
+    found = []
+    for _ in range(runs):
+        found.append(entry_and_open(folder, 2000) / entry_and_open(folder, 200))
+    return {"scale_ratio": found}
+
+
+def reentry_growth(folder, visits=50):
+    """The driver's pool with setup at rest after its 2nd and its last entry in one boot. Setup is
+    left by Discard Changes & Exit; with nothing to boot, it comes back at once."""
+    held = {}
+    with power_on_product(folder, "reentry", empty_disks=True) as machine:
+        machine.wait_for("stage wait-begins")
+        machine.press("delete")
+        machine.wait_for("stage setup-entry")
+        page_at_rest(machine)
+        for visit in range(2, visits + 1):
+            walk(machine, "left", "left")  # Main, Marklist, then Exit
+            page_at_rest(machine)
+            walk(machine, "down", "down", "down", "enter")  # Discard Changes & Exit, and yes
+            machine.press("enter")
+            machine.wait_for("stage setup-left")
+            machine.wait_for(BURST)
+            page_at_rest(machine)
+            held[visit] = last_pool(machine).pool
+    return {"reentry_growth_kib": [(held[visits] - held[2]) / 1024]}
 
 
 SETUP_VARIABLES = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
@@ -233,6 +359,9 @@ def main():
         with tempfile.TemporaryDirectory() as folder:
             figures |= boot_overhead(folder, options.runs)
             figures |= setup_answers(folder, options.runs)
+            figures |= scale(folder, options.runs)
+            figures |= peak_pool(folder)
+            figures |= reentry_growth(folder)
             figures |= scene_focus_moves(folder, samples=5 * options.runs)
             figures |= widget_costs(folder, options.runs)
             figures |= drawing_costs(folder, options.runs)

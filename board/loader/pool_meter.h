@@ -1,0 +1,13 @@
+#pragma once
+
+#include "base/result.h"
+#include "board/diagnostics/response_probe.h"
+
+namespace board {
+
+// Counts, from here on, the pool that the setup driver holds: the boot services' AllocatePool and
+// FreePool are wrapped, a block counts from its allocation by code in the driver's image until
+// anyone frees it. The driver is known when the firmware loads it, before its entry point runs.
+Result<DriverPoolUse*> StartPoolMeter();
+
+}  // namespace board
