@@ -64,7 +64,6 @@ WIZARD_CANCEL = (766, 665)
 RESTING_PLACE = (713, 370)
 
 TWEAKER_ROWS_TO_TIMINGS = 5
-TOOL_ROWS_TO_GRAPHICS_SLOT = 4
 
 
 def area(picture, box):
@@ -177,10 +176,8 @@ def tour_advanced_pages(machine, keep):
     tour_tool_pages(machine, keep)
     press(machine, "down", PAGE)
     keep("memory-modules", press(machine, "ret", PAGE))
-    # A page that is gone back to opens on its first row.
     press(machine, "esc", PAGE)
-    for _ in range(TOOL_ROWS_TO_GRAPHICS_SLOT):
-        press(machine, "down", PAGE)
+    press(machine, "down", PAGE)
     keep("graphics-slot", press(machine, "ret", PAGE))
     press(machine, "esc", PAGE)
 
