@@ -8,6 +8,7 @@
 #include "base/resident.h"
 #include "base/services.h"
 #include "engine/hii/protocols.h"
+#include "engine/ifr/form_set_header.h"
 #include "engine/lifecycle.h"
 #include "engine/links.h"
 #include "engine/message_box.h"
@@ -49,8 +50,10 @@ EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> handles, const Guid* form_s
 
   FormRequest request;
   if (form_set != nullptr) request.form_set = *form_set;
+  // A form set of another class would be left out of the forms, leaving nothing to show.
   for (EFI_HII_HANDLE handle : handles) {
-    if (GetFormsPackage(handle)) request.handles.push_back(handle);
+    const auto package = GetFormsPackage(handle);
+    if (package && HasSetupClass((*package)->First())) request.handles.push_back(handle);
   }
   if (request.handles.empty()) return EFI_NOT_FOUND;
   if (!links.front_end) return EFI_UNSUPPORTED;
@@ -104,6 +107,20 @@ Result<EngineVariable> FindBufferStore(const Guid& guid, const char16_t* name) {
   return found;
 }
 
+// A question without a store of its own, such as a link, is answered with the first buffer store
+// of its form set: that is where its driver keeps what the link's forms show.
+EngineVariable StoreMeantBy(const HiiContext& context) {
+  const VariableRecord* own = GetVariableRecord(context.variable);
+  if (own != nullptr && own->handle == context.handle) return context.variable;
+  for (size_t i = 0; i < VariableCount(); ++i) {
+    const VariableRecord& record = *GetVariableRecord(VariableAt(i));
+    if (record.handle == context.handle && !record.flags.efi && !record.flags.name_value) {
+      return VariableAt(i);
+    }
+  }
+  return context.variable;
+}
+
 // The working entry in the size that the store's driver expects.
 Bytes UnsavedBytes(EngineVariable variable) {
   Bytes bytes = GetCachedVariableCopy(variable).value_or(Bytes());
@@ -152,7 +169,7 @@ EFI_STATUS EFIAPI BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL* /*self*/, si
   const auto context = CurrentHiiContext();
   if (guid == nullptr && !context) return EFI_SUCCESS;
   const EngineVariable variable =
-      guid != nullptr ? TRY(FindBufferStore(*guid, name)) : context->variable;
+      guid != nullptr ? TRY(FindBufferStore(*guid, name)) : StoreMeantBy(*context);
   const VariableRecord* record = GetVariableRecord(variable);
   if (record == nullptr || variable == EngineVariable::Scratch) return EFI_NOT_FOUND;
   if (record->flags.efi) return EFI_INVALID_PARAMETER;

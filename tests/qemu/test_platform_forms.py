@@ -20,6 +20,16 @@ QUIET_SECONDS = 1
 FROM_THE_END = {"IPv4": 2, "VLAN": 3, "iSCSI": 4, "Secure Boot": 9}
 
 
+# The left parts of two value fields of the attempt form.
+ATTEMPT_NAME = (484, 203, 700, 225)
+ATTEMPT_ISID = (484, 443, 700, 465)
+
+
+def holds_text(picture, box):
+    """Whether the box shows more than a plain fill."""
+    return len(picture.crop(box).getcolors(maxcolors=4096)) > 8
+
+
 def step(machine, keys, keep=None, name=None, shows=True):
     """Presses the keys, waits for the page to show their effect and to rest, gives the picture."""
     before = machine.screen()
@@ -145,6 +155,9 @@ def test_adding_an_iscsi_attempt_opens_the_attempts_form(power_on, keep_picture)
     attempt = step(machine, ["enter"], keep_picture, "iscsi_attempt")
     for other in (named, cards):
         assert differs(other, attempt, area(attempt, PAGE))
+    # The driver fills in the new attempt's name and session id while the link is followed.
+    for field in (ATTEMPT_NAME, ATTEMPT_ISID):
+        assert holds_text(attempt, area(attempt, field))
 
 
 def quit_sent_form(machine, showing):

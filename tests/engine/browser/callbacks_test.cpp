@@ -196,7 +196,7 @@ TEST_F(CallbacksTest, FormOpenPassesNoValueAndStoresNone) {
     return EFI_SUCCESS;
   };
   RunCallbacksForAllQuestions(CallbackMode::FormOpen);
-  EXPECT_EQ(driver.actions, Actions(7, EFI_BROWSER_ACTION_FORM_OPEN));
+  EXPECT_EQ(driver.actions, Actions(8, EFI_BROWSER_ACTION_FORM_OPEN));
   EXPECT_EQ(Get(Q::Mode), 1);
 }
 

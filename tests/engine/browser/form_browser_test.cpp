@@ -4,6 +4,7 @@
 #include "engine/lifecycle.h"
 #include "engine/model/loader.h"
 #include "engine/variables/engine_variables.h"
+#include "tests/engine/ifr_builder.h"
 #include "tests/engine/values_fixture.h"
 #include "uefi/form_browser2.h"
 
@@ -79,6 +80,31 @@ TEST_F(FormBrowserTest, DriverMaySetItsStoreWhileThatIsBeingRead) {
   EXPECT_TRUE(Cached(EngineVariable::Setup).empty());
 }
 
+// A driver that prepares the values of the form that a link leads to, in the store it does not
+// name.
+TEST_F(FormBrowserTest, LinkCallbackFillsInTheStoreOfItsFormSet) {
+  const Bytes setup = Cached(EngineVariable::Setup);
+  std::u16string seen;
+  driver.on_callback = [&](const auto& call) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_UNSUPPORTED;
+    size_t size = 0;
+    EXPECT_EQ(browser->BrowserCallback(browser, &size, nullptr, true, nullptr, nullptr),
+              EFI_BUFFER_TOO_SMALL);
+    seen.resize(size / sizeof(char16_t));
+    EXPECT_EQ(browser->BrowserCallback(browser, &size, seen.data(), true, nullptr, nullptr),
+              EFI_SUCCESS);
+    EXPECT_EQ(Change(u"OFFSET=6&WIDTH=1&VALUE=2A"), EFI_SUCCESS);
+    return EFI_SUCCESS;
+  };
+  const ControlRecord link = Question(Q::Pick);
+  ASSERT_EQ(link.destination_page, Page(tests::sample::FormId::Leaf));
+  EXPECT_EQ(RunQuestionCallback(link, Raw(Q::Pick), CallbackMode::Change), EFI_SUCCESS);
+  EXPECT_EQ(std::u16string(seen.c_str()),
+            u"OFFSET=0&WIDTH=10&VALUE=0f0e0d0c0b0a09080706050403020100");
+  EXPECT_EQ(Get(Q::LeafValue), 0x2A);
+  EXPECT_EQ(Cached(EngineVariable::Setup), setup);
+}
+
 TEST_F(FormBrowserTest, CallbackIsRefusedWhatItMayNotTouch) {
   const std::u16string block = u"OFFSET=0&WIDTH=1&VALUE=01";
   const Bytes before = Cached(Q::Mode);
@@ -94,8 +120,16 @@ TEST_F(FormBrowserTest, CallbackIsRefusedWhatItMayNotTouch) {
 }
 
 TEST_F(FormBrowserTest, SendFormRefusesWhatItCannotShow) {
+  using tests::kOtherGuid;
+  const Bytes other_class = tests::FormSet(tests::Form(1), kOtherGuid, kOtherGuid).bytes;
+  const EFI_HII_HANDLE foreign =
+      firmware.hii().Add(kOtherGuid, {host::Package(EFI_HII_PACKAGE_FORMS, other_class)});
+  bool shown = false;
+  front_end->run = [&] { return std::exchange(shown, true), EFI_SUCCESS; };
   EXPECT_EQ(Send({}), EFI_INVALID_PARAMETER);
   EXPECT_EQ(Send({State().hii_handle}), EFI_NOT_FOUND);
+  EXPECT_EQ(Send({foreign}), EFI_NOT_FOUND);
+  EXPECT_FALSE(shown);
   EXPECT_TRUE(boxes.shown.empty());
 
   InCallback(Q::Go, [&] { EXPECT_EQ(Send({driver.handle()}), EFI_UNSUPPORTED); });
