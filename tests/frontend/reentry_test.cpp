@@ -2,9 +2,9 @@
 #include <sanitizer/common_interface_defs.h>
 
 #include <string>
-#include <utility>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "tests/support/setup_fixture.h"
 
@@ -29,7 +29,6 @@ class HeapCensus {
   struct Count {
     size_t bytes = 0;
     size_t blocks = 0;
-    bool operator==(const Count&) const = default;
   };
 
   HeapCensus() {
@@ -135,7 +134,7 @@ TEST_F(Reentry, FiftyVisitsInOneBootTakeNoMoreMemoryOrStrings) {
   const HeapCensus::Count after = census.OfSystemUnderTest();
   EXPECT_EQ(after.bytes, heap.bytes);
   EXPECT_EQ(after.blocks, heap.blocks);
-  EXPECT_GT(heap.blocks, 1000U);
+  EXPECT_GT(heap.blocks, 1000U) << "without the sources' names every block looks like a library's";
 }
 
 }  // namespace
