@@ -12,6 +12,7 @@
 #include "engine/model/control_value.h"
 #include "engine/model/form_set_database.h"
 #include "engine/state.h"
+#include "engine/variables/kept_from_user.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/firmware/signals.h"
 #include "protocols/boot_stages.h"
@@ -65,6 +66,7 @@ void LoadQuestionDefault(const engine::ControlRecord& control,
 
 void LoadAllDefaults(const engine::VariableCache& defaults) {
   const ScopedValue loading(engine::State().loading_defaults, true);
+  const engine::KeptFromUser kept;
   for (const auto& page : engine::AllPages()) {
     if (!page->InUse()) continue;
     for (const engine::ControlRecord& control : page->controls) {

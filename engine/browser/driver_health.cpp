@@ -202,8 +202,6 @@ EFI_STATUS RebuildDriverHealthList(size_t driver) {
   return EFI_SUCCESS;
 }
 
-std::span<const DriverHealthNode> DriverHealthNodes() { return Chosen().nodes; }
-
 std::optional<std::u16string> GetControllerHealthLine(size_t node) {
   const auto health = ChosenProtocol();
   if (!health || node >= Chosen().nodes.size()) return std::nullopt;

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 
 #include "uefi/driver_health.h"
@@ -24,9 +23,6 @@ std::optional<std::u16string> GetDriverHealthLine(size_t driver);
 
 // Chooses the n-th driver, lists its controllers and publishes their number for the forms.
 EFI_STATUS RebuildDriverHealthList(size_t driver);
-
-// The controllers of the chosen driver.
-std::span<const DriverHealthNode> DriverHealthNodes();
 
 // Name and health of the n-th of them, asked of the driver afresh.
 std::optional<std::u16string> GetControllerHealthLine(size_t node);

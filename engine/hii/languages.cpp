@@ -67,6 +67,11 @@ void InitLanguageList() {
   if (SplitLanguages(codes).empty()) codes = kEnglish;
 
   std::vector<LanguageEntry>& list = Resident<Languages>().list;
+  // Strings cannot be deleted, so the names of an earlier list keep their ids for the new one.
+  std::vector<EFI_STRING_ID> earlier;
+  for (const LanguageEntry& language : list) {
+    if (language.name_id != 0 && language.name_id != kNoString) earlier.push_back(language.name_id);
+  }
   list.clear();
   for (const std::string_view code : SplitLanguages(codes)) {
     const std::u16string wide_code = platform::ToWide(code);
@@ -74,8 +79,17 @@ void InitLanguageList() {
                     GetHiiString(OwnStrings(), kLanguageName, code).value_or(wide_code)});
   }
   // Adding a string walks the list, so that has to be whole first.
-  for (LanguageEntry& language : list) {
-    language.name_id = AddStringAllLanguages(OwnStrings(), language.display_name);
+  const std::string own_languages = GetSupportedLanguages(OwnStrings());
+  for (size_t i = 0; i < list.size(); ++i) {
+    LanguageEntry& language = list[i];
+    if (i >= earlier.size()) {
+      language.name_id = AddStringAllLanguages(OwnStrings(), language.display_name);
+      continue;
+    }
+    language.name_id = earlier[i];
+    for (const std::string_view tag : SplitLanguages(own_languages)) {
+      SetHiiString(OwnStrings(), language.name_id, tag, language.display_name);
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/variables/special_options.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "base/byte_reader.h"
@@ -20,9 +22,13 @@ namespace engine {
 namespace {
 
 // The strings that hold a list's option names, in the form set that was last given the list.
+// HII strings cannot be deleted: an id that rows may still show with its old name is set aside,
+// and used again once no row can show it.
 struct OptionStrings {
   EFI_HII_HANDLE handle = nullptr;
   std::vector<EFI_STRING_ID> ids;  // By list position.
+  std::vector<EFI_STRING_ID> set_aside;
+  std::vector<EFI_STRING_ID> spare;
 };
 
 struct OptionStringCaches {
@@ -46,8 +52,15 @@ EFI_STRING_ID GetOptionStringId(OptionListKind kind, EFI_HII_HANDLE handle, size
   const auto held = id != kNoString ? GetHiiString(handle, id) : std::nullopt;
   if (held == name) return id;
   // After an edit, rows that were not rebuilt may still show the old string.
-  const bool reusable = held && !State().value_changed;
-  id = reusable ? SetStringAllLanguages(handle, id, name) : AddStringAllLanguages(handle, name);
+  if (!State().value_changed) {
+    strings.spare.insert(strings.spare.end(), strings.set_aside.begin(), strings.set_aside.end());
+    strings.set_aside.clear();
+    if (held) return id = SetStringAllLanguages(handle, id, name);
+  }
+  if (held) strings.set_aside.push_back(id);
+  if (strings.spare.empty()) return id = AddStringAllLanguages(handle, name);
+  id = SetStringAllLanguages(handle, strings.spare.back(), name);
+  strings.spare.pop_back();
   return id;
 }
 
@@ -76,8 +89,33 @@ void BuildLoadOptionOptions(OptionListKind kind, ControlRecord& control, size_t 
   SetOptionsAndDisabled(control, std::move(options), marked, lists->DisabledMarker(kind));
 }
 
+// A form's string copied into the driver's own, with its text in each language: one own id for
+// each string of each form set, so that changing the language adds none.
+struct OwnCopy {
+  EFI_HII_HANDLE handle;
+  EFI_STRING_ID id;
+  EFI_STRING_ID own;
+};
+struct OwnCopies {
+  std::vector<OwnCopy> copies;
+};
+
 EFI_STRING_ID CopyToOwnStrings(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
-  return InternString(OwnStrings(), GetHiiString(handle, id).value_or(u""));
+  std::vector<OwnCopy>& copies = Resident<OwnCopies>().copies;
+  auto copy = std::find_if(copies.begin(), copies.end(), [&](const OwnCopy& known) {
+    return known.handle == handle && known.id == id;
+  });
+  if (copy == copies.end()) {
+    const EFI_STRING_ID own = AddStringAllLanguages(OwnStrings(), u"");
+    if (own == kNoString) return kNoString;
+    copy = copies.insert(copies.end(), {handle, id, own});
+  }
+  const std::string languages = GetSupportedLanguages(OwnStrings());
+  for (const std::string_view language : SplitLanguages(languages)) {
+    SetHiiString(OwnStrings(), copy->own, language,
+                 GetHiiString(handle, id, language).value_or(u""));
+  }
+  return copy->own;
 }
 
 std::optional<ListedLegacyGroup> CurrentLegacyGroup() {

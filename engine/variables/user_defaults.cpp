@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 
 #include "base/byte_reader.h"
@@ -10,8 +11,10 @@
 #include "engine/model/form_set_database.h"
 #include "engine/state.h"
 #include "engine/variables/engine_variables.h"
+#include "engine/variables/kept_from_user.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/text/strings.h"
+#include "protocols/password_variable.h"
 
 namespace engine {
 namespace {
@@ -48,6 +51,10 @@ bool IsSaved(EngineVariable variable) {
   }
 }
 
+// Of the password record, only the setting behind the passwords belongs to the user's defaults:
+// the passwords themselves are neither kept a second time nor brought back from an older image.
+constexpr size_t kPasswordsEnd = offsetof(PasswordVariable, quiet_boot);
+
 bool Describes(const SavedVariable& saved, const VariableRecord& record) {
   const Guid guid = saved.guid;
   const StoredName name = saved.name;
@@ -77,8 +84,9 @@ EFI_STATUS RestoreRecords(ByteSpan image, VariableCache& cache) {
     // What is never written tells the state of the machine, such as the access level or the lock of
     // a drive, and an older state would be a wrong one.
     if (!target || GetVariableRecord(*target)->flags.no_write) continue;
-    if (cache[*target].size() >= data.size()) {
-      std::copy(data.begin(), data.end(), cache[*target].begin());
+    const size_t skipped = *target == EngineVariable::Passwords ? kPasswordsEnd : 0;
+    if (cache[*target].size() >= data.size() && data.size() > skipped) {
+      std::copy(data.begin() + skipped, data.end(), cache[*target].begin() + skipped);
     }
   }
   return EFI_SUCCESS;
@@ -98,7 +106,11 @@ EFI_STATUS SaveUserDefaults() {
     if (!IsSaved(VariableAt(i)) || data.size() > UINT16_MAX) continue;
     const VariableRecord& record = *GetVariableRecord(VariableAt(i));
     const auto size = static_cast<uint16_t>(data.size());
-    image.Write(SavedVariable{i, size, record.guid, StoredNameOf(record)}).Append(data);
+    Bytes saved = Copy(data);
+    if (VariableAt(i) == EngineVariable::Passwords) {
+      std::fill_n(saved.begin(), std::min(kPasswordsEnd, saved.size()), 0);
+    }
+    image.Write(SavedVariable{i, size, record.guid, StoredNameOf(record)}).Append(saved);
     ++count;
   }
   image.Patch(0, count);
@@ -108,8 +120,11 @@ EFI_STATUS SaveUserDefaults() {
 void RestoreUserDefaults() {
   const auto image = GetCachedVariableCopy(EngineVariable::UserDefaults);
   if (!image) return;
-  // An image that breaks off still gives the variables before the break.
-  RestoreRecords(*image, *WorkingCache());
+  {
+    const KeptFromUser kept;
+    // An image that breaks off still gives the variables before the break.
+    RestoreRecords(*image, *WorkingCache());
+  }
   CallHooks(HOOK_VARIABLE_CACHE_RESET);
   State().value_changed = true;
   State().reset_required = true;

@@ -50,6 +50,20 @@ Layout BootCard(ImageId icon, StringId heading, StringId hint, Layout list) {
       });
 }
 
+// Stands over the empty list.
+Layout NoBootableDeviceNote(bool shown) {
+  return Body()
+      .At((1024 - kCardWidth) / 2 + 2 * kPadding, kCardTop + kListTop + kPadding)
+      .Width(kListWidth - 2 * kPadding)
+      .TextColour(kSecondaryText)
+      .Text(StringId::NoBootableDevice)
+      .OnlyIf(shown);
+}
+
+Layout EntryList(LayoutType type, Node node) {
+  return Layout(type, node).Set({PropertyId::ListStart, kGap}).Set({PropertyId::ListSpacing, 4});
+}
+
 // ---- Boot order ----
 
 void ShowBootOrderPageWithFocus(uint16_t option);
@@ -69,9 +83,7 @@ bool OnBootOrderKey(LayoutNode& page, const gui::ItemEvent& event) {
 
 Ref<LayoutNode> BuildBootOrderPage() {
   const gui::ItemOrder options = ShownBootPriority();
-  Layout list = Layout(LayoutType::ReorderList, Node::BootOrderList)
-                    .Set({PropertyId::ListStart, kGap})
-                    .Set({PropertyId::ListSpacing, 4})
+  Layout list = EntryList(LayoutType::ReorderList, Node::BootOrderList)
                     .Value(gui::ValueKind::Choice, ShownBootPriority)
                     .OnCommit(OnBootPriorityChanged);
   for (const uint16_t option : options) {
@@ -85,12 +97,7 @@ Ref<LayoutNode> BuildBootOrderPage() {
       .Holding({
           TopBar(StringId::BootPageTitle),
           BootCard(ImageId::ListIcon, StringId::BootOrderHeading, StringId::BootOrderHint, list),
-          Body()
-              .At((1024 - kCardWidth) / 2 + 2 * kPadding, kCardTop + kListTop + kPadding)
-              .Width(kListWidth - 2 * kPadding)
-              .TextColour(kSecondaryText)
-              .Text(StringId::NoBootableDevice)
-              .OnlyIf(options.empty()),
+          NoBootableDeviceNote(options.empty()),
           BottomBar({
               ToolButton(ImageId::SaveIcon, StringId::BootPageSave, OnBootOrderSave,
                          Node::BootOrderSave),
@@ -119,9 +126,7 @@ void SaveBootOrderAndShowFrontPage() {
 // ---- Boot now ----
 
 Ref<LayoutNode> BuildBootNowPage() {
-  Layout list = Layout(LayoutType::VerticalList, Node::BootNowList)
-                    .Set({PropertyId::ListStart, kGap})
-                    .Set({PropertyId::ListSpacing, 4});
+  Layout list = EntryList(LayoutType::VerticalList, Node::BootNowList);
   bool listed = false;
   for (size_t entry = 0, count = boot::CountBootEntries(); entry < count; ++entry) {
     const auto name = boot::GetBootEntryName(entry);
@@ -140,12 +145,7 @@ Ref<LayoutNode> BuildBootNowPage() {
       .Holding({
           TopBar(StringId::BbsMenu),
           BootCard(ImageId::PowerIcon, StringId::BbsMenu, StringId::SelectBootDevice, list),
-          Body()
-              .At((1024 - kCardWidth) / 2 + 2 * kPadding, kCardTop + kListTop + kPadding)
-              .Width(kListWidth - 2 * kPadding)
-              .TextColour(kSecondaryText)
-              .Text(StringId::NoBootableDevice)
-              .OnlyIf(!listed),
+          NoBootableDeviceNote(!listed),
           BottomBar({ToolButton(ImageId::BackIcon, StringId::BootPageBack, OnBootNowBack,
                                 Node::BootNowBack)}),
       });

@@ -85,16 +85,15 @@ void MarkTabOfPage(PageIndex page) {
   if (Tab* tab = TabOfPage(page)) tab->page_to_show = page;
 }
 
-// The tab keeps the focus when its page has nothing to take it. A page that is switched to opens
-// on its first row, unless its rows were built anew: then on the row that had the focus before.
-void FocusCurrentPage(bool remembered = true) {
+// The tab keeps the focus when its page has nothing to take it.
+void FocusCurrentPage() {
   const Ref<PageView> view = Pages().current;
   if (!view) return;
   if (const Tab* tab = TabOfPage(view->index()); tab != nullptr && tab->button) {
     const ScopedValue marking(Pages().marking_tab, true);
     gui::GuiSetFocus(tab->button->layer());
   }
-  view->RestoreFocus(remembered);
+  view->RestoreFocus();
 }
 
 void OnFrameShown() {
@@ -137,7 +136,7 @@ void StartPageSlide() {
 }
 
 // Only the rows of the current page are in the focus chain.
-void EnterCurrentPage(bool rows_rebuilt) {
+void EnterCurrentPage() {
   LayoutNode& frame = Pages().holder->root();
   if (!IsFrameShown()) {
     if (MainPage() == &frame) SetMainPageFocus(nullptr);
@@ -145,7 +144,7 @@ void EnterCurrentPage(bool rows_rebuilt) {
   }
   gui::GuiClearFocusChain();
   ApplyNodeChangesAndEnterFocusChain(frame);
-  FocusCurrentPage(rows_rebuilt);
+  FocusCurrentPage();
 }
 
 void SwitchTo(const PageRecord& page) {
@@ -160,8 +159,8 @@ void SwitchTo(const PageRecord& page) {
   engine::Selection().current_page = page.index;
   MarkTabOfPage(page.index);
   ShowHelpOf(nullptr);
-  const bool rebuilt = UpdateRows(*view, page);
-  EnterCurrentPage(rebuilt);
+  UpdateRows(*view, page);
+  EnterCurrentPage();
 }
 
 Ref<PageRecord> ShowablePage(PageIndex index) {
@@ -273,7 +272,7 @@ LayoutNode* CurrentFormPage() { return Pages().current ? &Pages().current->node(
 void UpdateCurrentPageRows() {
   const Ref<PageView> view = Pages().current;
   const Ref<PageRecord> page = CurrentEnginePage();
-  if (page && UpdateRows(*view, *page)) EnterCurrentPage(true);
+  if (page && UpdateRows(*view, *page)) EnterCurrentPage();
   // A row of a list has a new copy of its help text.
   if (const LayoutNode* focus = FocusedNode(); focus != nullptr && focus->parent() != nullptr) {
     if (const ControlRow* row = ControlRowOf(*focus->parent())) ShowHelpOf(&row->control);

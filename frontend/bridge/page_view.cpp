@@ -90,8 +90,8 @@ gui::CLayer* PageView::FindRememberedFocus() const {
   return same_question;
 }
 
-bool PageView::RestoreFocus(bool remembered) const {
-  gui::CLayer* target = remembered ? FindRememberedFocus() : nullptr;
+bool PageView::RestoreFocus() const {
+  gui::CLayer* target = FindRememberedFocus();
   for (const Ref<LayoutNode>& row : list_->children()) {
     if (target == nullptr) target = FirstFocusableIn(*row);
   }

@@ -25,9 +25,9 @@ class PageView final : public RefCounted {
 
   // Null stands for the top of the page.
   void RememberFocus(const engine::ControlRecord* control);
-  // Focuses the remembered row (when `remembered`), or else the first that takes the focus, and
-  // scrolls to it. False when there is none.
-  bool RestoreFocus(bool remembered = true) const;
+  // Focuses the remembered row, or else the first that takes the focus, and scrolls to it. False
+  // when there is none.
+  bool RestoreFocus() const;
 
  private:
   struct FocusMemory {

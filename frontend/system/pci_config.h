@@ -20,6 +20,12 @@ inline constexpr uint16_t kSubordinateBus = 0x1A;
 inline constexpr uint16_t kCapabilities = 0x34;
 }  // namespace pci_register
 
+// The 16 bits at pci_register::kSubClass: the base class above the sub-class.
+namespace pci_class {
+inline constexpr uint16_t kAhci = 0x0106;
+inline constexpr uint16_t kNvme = 0x0108;
+}  // namespace pci_class
+
 struct PciFunction {
   uint8_t bus = 0;
   uint8_t device = 0;

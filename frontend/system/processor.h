@@ -23,6 +23,9 @@ struct CpuPortLocation {
   PciFunction port;
 };
 
+// Where a family 15h processor has its own SATA controller.
+inline constexpr PciFunction kFamily15hSata{0, 0x11, 0};
+
 // Both are EFI_NOT_FOUND for a processor whose ports are not known.
 // The port behind which the chipset sits, with its SATA ports and its M.2 lanes.
 Result<CpuPortLocation> GetCpuM2PortLocation();

@@ -22,10 +22,7 @@ using platform::WideSPrint;
 
 constexpr uint32_t kM2Socket = 4;
 constexpr uint8_t kIdeSubClass = 1;
-constexpr uint16_t kAhciClass = 0x0106;
-constexpr uint16_t kNvmeClass = 0x0108;
 constexpr uint8_t kSecondIdeFunction = 5;
-constexpr PciFunction kFamily15hSata{0, 0x11, 0};
 
 // Device id above vendor id.
 constexpr uint32_t kChipsetIds[] = {0x43B01022, 0x43B11022, 0x43B21022, 0x43B31022, 0x43C61022};
@@ -183,7 +180,7 @@ bool GetStorageControllerKind(const DevicePath& drive) {
     return false;
   }
   const uint16_t device_class = place.Read16(pci_register::kSubClass);
-  return device_class == kAhciClass || device_class == kNvmeClass;
+  return device_class == pci_class::kAhci || device_class == pci_class::kNvme;
 }
 
 std::optional<uint32_t> ChipsetSataConnector(uint32_t channel) {

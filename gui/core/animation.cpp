@@ -81,8 +81,6 @@ CAnimation::Timing& CAnimation::GetTiming() { return state_->timing; }
 
 bool CAnimation::IsRunning() const { return state_->running; }
 
-double CAnimation::GetProgress() const { return state_->progress; }
-
 void CAnimation::StartAnimation() {
   const Ref<State> state = state_;
   state->start = NowMilliseconds();

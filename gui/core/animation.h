@@ -57,7 +57,6 @@ class CAnimation {
 
   Timing& GetTiming();
   bool IsRunning() const;
-  double GetProgress() const;
 
   // From the beginning, even when it is running.
   void StartAnimation();

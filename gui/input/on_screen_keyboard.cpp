@@ -259,8 +259,6 @@ bool IsOnScreenKeyboardShown() {
   return Host().keyboard != nullptr && Host().keyboard->IsShown != 0;
 }
 
-bool IsOnScreenKeyboardToggledOn() { return Host().toggled_on; }
-
 bool IsOnScreenKeyboardPressed() { return Host().window && Host().window->IsPressed(); }
 
 void RaiseOnScreenKeyboard() {

@@ -24,7 +24,6 @@ EFI_STATUS ShowOnScreenKeyboard(KeyboardKind kind);
 void HideOnScreenKeyboard();
 
 bool IsOnScreenKeyboardShown();
-bool IsOnScreenKeyboardToggledOn();
 // The pointer is down on the keyboard's window.
 bool IsOnScreenKeyboardPressed();
 // Brings the window above a page that has just been raised.

@@ -1,5 +1,7 @@
 #include "gui/text/text_measure.h"
 
+#include <string_view>
+
 #include "platform/graphics/typeface.h"
 
 namespace gui {
@@ -10,6 +12,34 @@ constexpr int kDeltaFractionBits = 6;
 constexpr int kHalfPixelDelta = 1 << (kDeltaFractionBits - 1);
 
 bool IsWhiteSpace(char32_t code_point) { return code_point >= 1 && code_point <= u' '; }
+
+// Chinese and Japanese are written without spaces: a line may break before or after any of their
+// ideographs, kana and full-width signs. Korean keeps to its spaces.
+bool IsIdeographic(char32_t code_point) {
+  return (code_point >= 0x2E80 && code_point <= 0x9FFF) ||
+         (code_point >= 0xF900 && code_point <= 0xFAFF) ||
+         (code_point >= 0xFF00 && code_point <= 0xFF60) || code_point >= 0x20000;
+}
+
+// Closing signs, small kana and the prolonged sound mark stay on the line of what they follow.
+bool KeepsToWhatPrecedes(char32_t code_point) {
+  constexpr std::u32string_view kSigns =
+      U"、。，．・：；？！ー）」』】〕〉》］｝"
+      U"ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々ゝゞヽヾ"
+      U"),.:;!?]}%";
+  return kSigns.find(code_point) != std::u32string_view::npos;
+}
+
+// Opening signs stay on the line of what they precede.
+bool KeepsToWhatFollows(char32_t code_point) {
+  constexpr std::u32string_view kSigns = U"（「『【〔〈《［｛([{";
+  return kSigns.find(code_point) != std::u32string_view::npos;
+}
+
+bool MayBreakBetween(char32_t before, char32_t after) {
+  return (IsIdeographic(before) || IsIdeographic(after)) && !KeepsToWhatPrecedes(after) &&
+         !KeepsToWhatFollows(before) && !IsWhiteSpace(before);
+}
 
 }  // namespace
 
@@ -42,6 +72,7 @@ size_t BreakLine(std::u16string_view text, const platform::Paint& paint, int wid
   Pen pen(paint);
   size_t word_start = 0;
   bool after_space = true;
+  char32_t previous = 0;
   bool full = false;
   for (std::u16string_view rest = text; !rest.empty();) {
     const size_t before = text.size() - rest.size();
@@ -50,8 +81,9 @@ size_t BreakLine(std::u16string_view text, const platform::Paint& paint, int wid
     if (code_point == u'\n') return after;
 
     const bool is_space = IsWhiteSpace(code_point);
-    if (!is_space && after_space) word_start = before;
+    if (!is_space && (after_space || MayBreakBetween(previous, code_point))) word_start = before;
     after_space = is_space;
+    previous = code_point;
     pen.Advance(code_point);
     full = full || pen.GetX() > width;
     // White space may hang over the edge.

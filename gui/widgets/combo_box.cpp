@@ -18,7 +18,6 @@ namespace {
 using enum PropertyId;
 using platform::Rect;
 
-constexpr int kDefaultTextSize = 20;
 constexpr int kDefaultArrowSize = 24;
 // A row of the list is this much lower than the box.
 constexpr int kRowSaving = 4;

@@ -11,7 +11,6 @@
 namespace gui {
 namespace {
 
-constexpr int kDefaultTextSize = 20;
 constexpr char16_t kMaskCharacter = u'*';
 constexpr int kCaretRoom = 2;
 
@@ -201,8 +200,7 @@ void CEditBox::CommitText() {
 }
 
 void CEditBox::CommitNumber(const NumberRange& range) {
-  const auto typed = range.Parse(buffer_);
-  const auto number = typed ? range.Snap(*typed) : std::nullopt;
+  const auto number = range.ParseSnapped(buffer_);
   if (number) display_text_ = range.Format(*number);
   SetEditText(display_text_);
   if (!number) return GetFrontEnd().ShowInvalidInputPrompt();

@@ -7,13 +7,6 @@ CImageView::CImageView(CLayer& parent)
       base_(GetPaddedLayer().AddLayer()),
       top_(GetPaddedLayer().AddLayer()) {}
 
-void CImageView::SetImageId(uint16_t id) {
-  LookImage& image = GetStyle().image[Look::Normal];
-  image.file.reset();
-  image.id = id;
-  RefreshAppearance();
-}
-
 void CImageView::ApplyProperties(Properties properties) {
   CWidget::ApplyProperties(properties);
   const platform::Colour background = GetStyle().background[Look::Normal];

@@ -10,9 +10,6 @@ class CImageView : public CInteractiveWidget {
  public:
   explicit CImageView(CLayer& parent);
 
-  // Replaces the normal look's picture with another of the same package.
-  void SetImageId(uint16_t id);
-
   void ApplyProperties(Properties properties) override;
   CLayer* GetContentLayer() override { return &base_; }
   void RefreshAppearance() override;

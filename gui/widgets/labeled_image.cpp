@@ -5,7 +5,7 @@
 namespace gui {
 namespace {
 
-constexpr int kDefaultTextSize = 9;
+constexpr int kLabelTextSize = 9;
 // A centred label leaves this much more room on its right, where the pictures have their shadow.
 constexpr int kShadowWidth = 3;
 
@@ -13,7 +13,7 @@ constexpr int kShadowWidth = 3;
 
 CLabeledImage::CLabeledImage(CLayer& parent)
     : CImageView(parent), label_(GetPaddedLayer().AddView<CTextView>()) {
-  label_.SetTextSize(ScaledY(kDefaultTextSize));
+  label_.SetTextSize(ScaledY(kLabelTextSize));
   label_.SetHorizontalAlignment(HorizontalAlignment::Centre);
   label_.GetLayer().SetAutoSize(true);
   label_.GetLayer().SetForegroundColour(platform::kWhite);

@@ -19,7 +19,6 @@ namespace {
 using enum PropertyId;
 using platform::Rect;
 
-constexpr int kDefaultTextSize = 20;
 constexpr int kDefaultFieldWidth = 56;
 constexpr int kDefaultFieldHeight = 28;
 // A field has room for four digits; a value out of range is cut rather than widening it.

@@ -42,6 +42,11 @@ std::optional<uint64_t> NumberRange::Snap(uint64_t number) const {
   return limits_.step != 0 ? number - (rank - LowestRank()) % limits_.step : number;
 }
 
+std::optional<uint64_t> NumberRange::ParseSnapped(std::u16string_view text) const {
+  const auto typed = Parse(text);
+  return typed ? Snap(*typed) : std::nullopt;
+}
+
 uint64_t NumberRange::StepUp(uint64_t number) const {
   const uint64_t rank = Rank(number);
   const bool has_room = rank <= HighestRank() && HighestRank() - rank >= limits_.step;

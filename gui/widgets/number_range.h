@@ -26,6 +26,8 @@ class NumberRange {
 
   // The number lowered to a whole number of steps from the minimum; nothing outside the range.
   std::optional<uint64_t> Snap(uint64_t number) const;
+  // What a typed text commits: parsed, then snapped; nothing for no number or one out of range.
+  std::optional<uint64_t> ParseSnapped(std::u16string_view text) const;
   // The number itself when the step would pass the bound.
   uint64_t StepUp(uint64_t number) const;
   uint64_t StepDown(uint64_t number) const;

@@ -7,7 +7,6 @@
 namespace gui {
 namespace {
 
-constexpr int kDefaultTextSize = 20;
 constexpr int kDefaultTextWidth = 300;
 
 }  // namespace

@@ -8,7 +8,6 @@
 namespace gui {
 namespace {
 
-constexpr int kDefaultTextSize = 20;
 constexpr int kIconStart = 2;
 constexpr int kIconGap = 3;
 // After the title of a button that takes its title's width and has an icon.

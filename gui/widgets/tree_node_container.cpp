@@ -13,7 +13,6 @@ namespace {
 
 using platform::Rect;
 
-constexpr int kDefaultTextSize = 20;
 constexpr int kActionIconMargin = 5;
 constexpr platform::Colour kFocusedHighlight = 0x55FFFFFF;
 constexpr platform::Colour kHoverHighlight = 0x33FFFFFF;

@@ -11,7 +11,7 @@ namespace {
 
 using enum PropertyId;
 
-constexpr int kDefaultTextSize = 14;
+constexpr int kOptionTextSize = 14;
 constexpr platform::Colour kDefaultTextColour = 0xFF1CECFE;
 constexpr int kKnobClearance = 2;
 constexpr uint8_t kDisabledKnobAlpha = 0x30;
@@ -37,7 +37,7 @@ CTwoOptionSelector::CTwoOptionSelector(CLayer& parent)
       first_(GetPaddedLayer().AddView<CTextView>()),
       second_(GetPaddedLayer().AddView<CTextView>()) {
   for (CTextView* text : {&first_, &second_}) {
-    text->SetTextSize(ScaledY(kDefaultTextSize));
+    text->SetTextSize(ScaledY(kOptionTextSize));
     text->SetHorizontalAlignment(HorizontalAlignment::Centre);
     text->SetVerticalAlignment(VerticalAlignment::Middle);
     text->GetLayer().SetForegroundColour(kDefaultTextColour);

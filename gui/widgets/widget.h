@@ -18,6 +18,9 @@ namespace gui {
 
 enum class WidgetState : uint8_t { Normal = 0, Disabled = 1, Hidden = 2 };
 
+// The size, before scaling, of a widget's text until its properties give another.
+inline constexpr int kDefaultTextSize = 20;
+
 // The edge of a viewport at which an item comes to rest.
 enum class ScrollEdge : uint8_t { Start = 1, End = 2 };
 

@@ -11,7 +11,6 @@
 namespace gui {
 namespace {
 
-constexpr int kDefaultTextSize = 20;
 constexpr float kLineGap = 26;
 
 }  // namespace
@@ -144,9 +143,7 @@ void CWrapEditBox::Commit() {
   if (buffer_.empty()) return;
   const auto* limits = std::get_if<NumberLimits>(&GetItemList());
   if (limits == nullptr) return CWidget::Bind(buffer_);
-  const NumberRange range(*limits, GetValueKind());
-  const auto typed = range.Parse(buffer_);
-  const auto number = typed ? range.Snap(*typed) : std::nullopt;
+  const auto number = NumberRange(*limits, GetValueKind()).ParseSnapped(buffer_);
   Bind(number ? ItemValue(*number) : GetValue());
 }
 

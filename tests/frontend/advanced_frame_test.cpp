@@ -72,8 +72,7 @@ TEST_F(AdvancedFrame, EscapeClimbsToTheTabAndThenAsksToQuit) {
   machine.Press(SCAN_ESC);
   EXPECT_TRUE(Shows("Quit without saving?"));
   ASSERT_TRUE(ClickText("Cancel"));
-  // The page that Esc climbed to opens on its first row, and the dialog gives the focus back.
-  EXPECT_EQ(FocusedPrompt(), "Fast Boot");
+  EXPECT_EQ(FocusedPrompt(), "Boot Configuration");
 }
 
 TEST_F(AdvancedFrame, TheKeyboardReachesBothBarsAndComesBackToThePage) {

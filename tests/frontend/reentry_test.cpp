@@ -137,4 +137,17 @@ TEST_F(Reentry, FiftyVisitsInOneBootTakeNoMoreMemoryOrStrings) {
   EXPECT_GT(heap.blocks, 1000U) << "without the sources' names every block looks like a library's";
 }
 
+// The pages show some strings of other form sets through the driver's own, which can only grow.
+TEST_F(Reentry, ChangingTheLanguageBackAndForthAddsNoStrings) {
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(LeaveAndComeBack());
+  const size_t strings = HiiStrings();
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(ClickText("English") && ClickText("Deutsch"));
+    ASSERT_TRUE(ClickText("Deutsch") && ClickText("English"));
+  }
+  ASSERT_TRUE(LeaveAndComeBack());
+  EXPECT_EQ(HiiStrings(), strings);
+}
+
 }  // namespace

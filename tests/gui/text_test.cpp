@@ -70,6 +70,11 @@ TEST_F(Text, LinesBreakBetweenWordsAtLineFeedsAndInsideWordsThatAreTooLong) {
       {u"mmmmmmm", Width(u"mmm"), u"mmm|mmm|m|"},
       {u"ab\U0001F600", 1, u"a|b|\U0001F600|"},
       {u"启动设置启动", Width(u"启动设置"), u"启动设置|启动|"},
+      // Japanese breaks between its characters, not only at the spaces of words among them.
+      {u"AB あいうえおかき", Width(u"AB あいうえ"), u"AB あいうえ|おかき|"},
+      {u"モードSATAモード", Width(u"モードSA"), u"モード|SATA|モード|"},
+      {u"あいう、えお", Width(u"あいう"), u"あい|う、え|お|"},
+      {u"あ「いう」", Width(u"あい"), u"あ|「い|う」|"},
       {u"\x1b[1;31;40mone \\x1b[mtwo", Width(u"one two"), u"one two|"},
       {u"one", 0, u""},
   };

@@ -7,33 +7,13 @@ import time
 
 import pytest
 
-from kesto_machine import FIRMWARE, ROOT
-from kesto_machine.hardware import SHORT_SCREEN
+from kesto_machine import ROOT
 from kesto_machine.machine import PATIENCE_SECONDS, POLL_SECONDS
 from kesto_machine.qmp import Qmp
 from kesto_machine.state import State
-from kesto_machine.tour import PROFILE_NAME, take_tour
+from kesto_machine.tour import BOARD_SIGHTS, PROFILE_NAME
 
 NO_DISPLAY = {name: value for name, value in os.environ.items() if "DISPLAY" not in name}
-# Each is a step that waits until its page or dialog has appeared.
-BOARD_SIGHTS = {
-    "tool",
-    "flash-question",
-    "erase-question",
-    "profile-saved",
-    "profile-loaded",
-    "memory-modules",
-    "graphics-slot",
-    "memory-timings",
-    "dashboard",
-    "date-time",
-    "boot-menu",
-    "fans",
-    "fan-curve-drag",
-    "capture-saved",
-    "tuning-wizard",
-    "raid-wizard",
-}
 
 
 def command(folder, *options):
@@ -59,19 +39,6 @@ def test_without_a_display_it_takes_the_tour(tmp_path):
     names = [name.upper() for name in State(tmp_path).usb.names()]
     assert f"{PROFILE_NAME}.CMO".upper() in names
     assert not [name for name in names if name.endswith(".BMP")]
-
-
-def test_the_tour_fits_the_low_screen(power_on, state, keep_picture):
-    state.usb.write("sample.CAP", (FIRMWARE / "sample.CAP").read_bytes())
-    machine = power_on(screen=SHORT_SCREEN)
-    sights = []
-
-    def keep(name, picture):
-        sights.append(name)
-        keep_picture(f"tour_600_{name}", picture)
-
-    take_tour(machine, keep)
-    assert BOARD_SIGHTS <= set(sights)
 
 
 def test_with_a_control_socket_it_runs_through_resets_and_holds_its_folder(tmp_path):

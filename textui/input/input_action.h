@@ -14,10 +14,6 @@ enum class ActionKind : uint16_t { None, Key, Timer, Pointer };
 
 // What a text UI object is asked to handle; `kind` tells which member counts.
 struct InputAction {
-  static InputAction ForKey(uint16_t scan_code, char16_t character = 0) {
-    return {.kind = ActionKind::Key, .key = {.scan_code = scan_code, .character = character}};
-  }
-
   // The meaning of a key or pointer action, as the board's hooks map it.
   EngineAction Code() const;
   // Whether this is a stroke of the hot key. No stroke matches an all-zero one.

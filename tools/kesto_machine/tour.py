@@ -13,6 +13,26 @@ FOCUS_FILL = (0x11, 0x50, 0x5A)
 ACCENT = (0x22, 0xC3, 0xB6)
 TABS_AFTER_MAIN = ["tweaker", "advanced", "monitor", "boot"]
 PROFILE_NAME = "tour"
+# The board's pages and utilities that the tour shows. Each is a step that waits until its page or
+# dialog has appeared.
+BOARD_SIGHTS = {
+    "tool",
+    "flash-question",
+    "erase-question",
+    "profile-saved",
+    "profile-loaded",
+    "memory-modules",
+    "graphics-slot",
+    "memory-timings",
+    "dashboard",
+    "date-time",
+    "boot-menu",
+    "fans",
+    "fan-curve-drag",
+    "capture-saved",
+    "tuning-wizard",
+    "raid-wizard",
+}
 
 # Parts of the screen at 1024x768, clear of the clock and the hardware monitor. Pages are laid out
 # for that screen and stretched to the height of another.
@@ -44,7 +64,6 @@ WIZARD_CANCEL = (766, 665)
 RESTING_PLACE = (713, 370)
 
 TWEAKER_ROWS_TO_TIMINGS = 5
-TOOL_ROWS_TO_GRAPHICS_SLOT = 4
 
 
 def area(picture, box):
@@ -157,10 +176,8 @@ def tour_advanced_pages(machine, keep):
     tour_tool_pages(machine, keep)
     press(machine, "down", PAGE)
     keep("memory-modules", press(machine, "ret", PAGE))
-    # A page that is gone back to opens on its first row.
     press(machine, "esc", PAGE)
-    for _ in range(TOOL_ROWS_TO_GRAPHICS_SLOT):
-        press(machine, "down", PAGE)
+    press(machine, "down", PAGE)
     keep("graphics-slot", press(machine, "ret", PAGE))
     press(machine, "esc", PAGE)
 

@@ -18,8 +18,6 @@ constexpr char16_t kSecondSocket[] = u"M.2_2: ";
 
 // The processor's root port that is wired to the first socket.
 constexpr PciFunction kSocketRootPort{0, 1, 1};
-constexpr PciFunction kFamily15hSata{0, 0x11, 0};
-constexpr uint16_t kAhciClass = 0x0106;
 constexpr uint32_t kNoDevice = 0xFFFFFFFF;
 
 Result<PciFunction> ControllerOf(const platform::DevicePath& drive) {
@@ -41,7 +39,7 @@ bool IsInSecondSocket(const platform::DevicePath& drive, PciFunction chipset_por
   if (socket_bridge.Read32(frontend::pci_register::kId) == kNoDevice) return false;
   const auto controller = ControllerOf(drive);
   return controller && controller->bus == socket_bridge.Behind(0, 0).bus &&
-         controller->Read16(frontend::pci_register::kSubClass) == kAhciClass;
+         controller->Read16(frontend::pci_register::kSubClass) == frontend::pci_class::kAhci;
 }
 
 // The port of the processor's own SATA controller that leads to the first socket.
@@ -61,7 +59,7 @@ Result<std::u16string> SataPortLabel(const platform::DevicePath& drive, uint8_t 
 
   const bool is_family15h = bridge.processor == CpuPackageClass::Family15h;
   if (!is_family15h && first == kSocketRootPort) return kFirstSocket;
-  if (first == (is_family15h ? kFamily15hSata : bridge.port)) {
+  if (first == (is_family15h ? frontend::kFamily15hSata : bridge.port)) {
     return port == SocketPortOf(bridge.processor) ? kFirstSocket : u"";
   }
   if (first != chipset.port) return u"";

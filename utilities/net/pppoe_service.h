@@ -83,6 +83,8 @@ struct PPPOEService final : utilities::net::PppSender {
   EFI_STATUS SendPadi();
   EFI_STATUS SendPadr();
   EFI_STATUS SendPadt();
+  // The service that the configuration asks for; empty for any.
+  ByteSpan ServiceName() const;
   void Terminate();
   EFI_STATUS Publish();
   // Polls the card until `done` holds or the time is up; false on time-out.

@@ -74,6 +74,12 @@ TEST_F(HiiStringsTest, ListsEachLanguageUnderItsOwnName) {
   ASSERT_EQ(LanguageList().size(), 3);
   EXPECT_EQ(LanguageList()[2].display_name, u"Deutsch");
   EXPECT_EQ(GetHiiString(OwnStrings(), LanguageList()[2].name_id, "fr-FR"), u"Deutsch");
+
+  // Built again, the list names its languages with the same strings.
+  const EFI_STRING_ID name = LanguageList()[2].name_id;
+  InitLanguageList();
+  EXPECT_EQ(LanguageList()[2].name_id, name);
+  EXPECT_EQ(GetHiiString(OwnStrings(), name, "fr-FR"), u"Deutsch");
 }
 
 TEST_F(HiiStringsTest, VersionIsFormattedOnceInEveryLanguage) {

@@ -1,5 +1,7 @@
 #include "engine/variables/defaults.h"
 
+#include <algorithm>
+
 #include "engine/variables/legacy_order.h"
 #include "engine/variables/page_defaults.h"
 #include "engine/variables/user_defaults.h"
@@ -99,6 +101,23 @@ TEST_F(DefaultsTest, UserDefaultsLeaveTheStateOfTheMachineAlone) {
   SetQuestionNumber(EngineVariable::SystemAccess, 0, 1, 1);
   RestoreUserDefaults();
   EXPECT_EQ(Cached(EngineVariable::SystemAccess), Bytes{1});
+}
+
+TEST_F(DefaultsTest, UserDefaultsNeitherKeepNorBringBackThePasswords) {
+  Bytes record(81, 0x11);
+  record[80] = 1;
+  Plant(tests::kPasswordStore, record, platform::kStoredVariable);
+  LoadVariableCache();
+  ASSERT_EQ(SaveUserDefaults(), EFI_SUCCESS);
+  const Bytes image = Stored(kUserDefaults);
+  EXPECT_EQ(std::search_n(image.begin(), image.end(), 2, 0x11), image.end());
+
+  Bytes changed(81, 0x22);
+  changed[80] = 2;
+  WriteCacheBytes(*WorkingCache(), EngineVariable::Passwords, 0, changed);
+  RestoreUserDefaults();
+  changed[80] = 1;
+  EXPECT_EQ(Cached(EngineVariable::Passwords), changed);
 }
 
 TEST_F(DefaultsTest, DamagedUserDefaultsGiveWhatIsWhole) {

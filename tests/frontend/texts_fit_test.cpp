@@ -1,0 +1,138 @@
+// Every text of the fixed screens fits its box in every language: a longer translation must not be
+// cut off at a box's edge or run into its neighbour.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/model/form_set_database.h"
+#include "frontend/bridge/engine_pages.h"
+#include "frontend/bridge/page_records.h"
+#include "frontend/bridge/page_view.h"
+#include "frontend/bridge/row_layouts.h"
+#include "frontend/tree/layout_node.h"
+#include "gui/scene/layer.h"
+#include "gui/scene/root_view.h"
+#include "gui/text/text_view.h"
+#include "gui/widgets/widget.h"
+#include "tests/support/setup_fixture.h"
+#include "uefi/simple_text_input_ex.h"
+
+namespace {
+
+struct Language {
+  const char* name;  // As the language list shows it.
+  const char* code;
+};
+
+// A line may reach a pixel or two into the layer's rounding.
+constexpr int kSlack = 2;
+
+class TextsFit : public tests::SetupTest, public testing::WithParamInterface<Language> {
+ protected:
+  // "screen: text" for each shown text that is wider or taller than its layer, or that reaches
+  // past a side of what clips it. Lists scroll up and down, so their top and bottom do not count.
+  static void CollectCut(const gui::CLayer& layer, const std::string& screen,
+                         std::vector<std::string>& cut) {
+    if (!layer.GetVisible() || layer.GetAlpha() == 0) return;
+    auto* text = const_cast<gui::CTextView*>(gui::ViewOf<gui::CTextView>(&layer));
+    if (text != nullptr && !text->GetText().empty() && layer.GetWidth() > 0 &&
+        layer.GetHeight() > 0) {
+      const gui::TextBox& box = text->GetTextBox();
+      const int widest = box.GetWidestLine(box.CountLines());
+      const gui::CLayer* clipping = layer.GetClipAncestor();
+      const platform::Rect clip =
+          clipping != nullptr ? clipping->GetBounds() : gui::GetRootView().GetLayer().GetBounds();
+      const int left = layer.GetAbsoluteX();
+      const int right = left + std::min(layer.GetWidth(), widest);
+      const bool sticks_out =
+          left < clip.right && (right > clip.right + kSlack || left < clip.left - kSlack);
+      const bool too_wide = widest > layer.GetWidth() + kSlack;
+      const bool too_tall = text->GetTextHeight() > layer.GetHeight() + text->GetTextSize();
+      if (too_wide || too_tall || sticks_out) {
+        cut.push_back(screen + ": \"" + tests::Utf8(text->GetText()) + "\" " +
+                      std::to_string(widest) + "x" + std::to_string(text->GetTextHeight()) +
+                      " in " + std::to_string(layer.GetWidth()) + "x" +
+                      std::to_string(layer.GetHeight()) + " at " + std::to_string(left));
+      }
+    }
+    for (const gui::CLayer& child : layer.Children()) CollectCut(child, screen, cut);
+  }
+
+  // A prompt must end before its row's reading and editor begin.
+  void CollectOverlaps(const std::string& screen) {
+    using frontend::RowNode;
+    if (frontend::CurrentPageView() == nullptr) return;
+    for (const Ref<frontend::LayoutNode>& row : frontend::CurrentPageView()->rows()) {
+      const frontend::LayoutNode* prompt = row->FindNodeById(RowNode::Prompt);
+      if (prompt == nullptr || prompt->layer() == nullptr || !prompt->layer()->GetVisible()) {
+        continue;
+      }
+      const int prompt_right = prompt->layer()->GetBounds().right;
+      for (const RowNode next : {RowNode::LiveValue, RowNode::Answer}) {
+        const frontend::LayoutNode* other = row->FindNodeById(next);
+        if (other == nullptr || other->layer() == nullptr || !other->layer()->GetVisible() ||
+            other->layer()->GetWidth() == 0) {
+          continue;
+        }
+        if (prompt_right > other->layer()->GetBounds().left) {
+          const std::u16string* text = prompt->shown_value.AsText();
+          cut_.push_back(screen + ": prompt \"" + (text ? tests::Utf8(*text) : "") +
+                         "\" runs into its row's value");
+        }
+      }
+    }
+  }
+
+  void Look(const std::string& screen) {
+    machine.RunFor(800);
+    CollectCut(gui::GetRootView().GetLayer(), screen, cut_);
+    CollectOverlaps(screen);
+  }
+
+  std::vector<std::string> cut_;
+};
+
+TEST_P(TextsFit, OnEveryFixedScreen) {
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(ClickText("English"));
+  ASSERT_TRUE(ClickText(GetParam().name));
+  Look("advanced frame");
+  for (int tab = 0; tab < 7; ++tab) {
+    machine.Press(SCAN_RIGHT);
+    Look("tab " + std::to_string(tab + 1));
+  }
+  for (const auto& [key, screen] : std::vector<std::pair<uint16_t, std::string>>{
+           {SCAN_F1, "hot keys"}, {SCAN_F10, "review"}, {SCAN_F5, "defaults"}}) {
+    machine.Press(key);
+    Look(screen);
+    machine.Press(SCAN_ESC);
+  }
+  for (const Ref<engine::PageRecord>& page : engine::AllPages()) {
+    if (!frontend::CanBeShown(*page)) continue;
+    frontend::ShowEnginePage(page->index);
+    Look("page " + tests::Utf8(frontend::GetPageTitle(*page)));
+  }
+  frontend::ShowEnginePage(frontend::TopLevelPages().front()->index);
+  machine.Press(SCAN_F3);
+  Look("marklist");
+  machine.Press(SCAN_ESC);
+  machine.Press(SCAN_F7);
+  Look("dashboard");
+  machine.Press(SCAN_F6);
+  Look("fans");
+  machine.Press(SCAN_ESC);
+  machine.Press(SCAN_F11);
+  Look("tuning wizard");
+  EXPECT_TRUE(cut_.empty()) << testing::PrintToString(cut_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextsFit,
+                         testing::Values(Language{"English", "en"}, Language{"Deutsch", "de"},
+                                         Language{"Русский", "ru"}, Language{"日本語", "ja"},
+                                         Language{"Français", "fr"}, Language{"Español", "es"}),
+                         [](const auto& info) { return std::string(info.param.code); });
+
+}  // namespace
