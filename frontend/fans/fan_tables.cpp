@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/resident.h"
+#include "base/services.h"
 #include "boot/hooks/working_copy.h"
 #include "frontend/fans/fan_controller.h"
 #include "platform/firmware/variables.h"
@@ -56,6 +57,16 @@ struct FanData {
       for (FanVariant variant : kVariants) Table(header, variant) = TableAtLoad(header, variant);
     }
   }
+  // The block is published once more on a handle of its own at every run, so the handles are
+  // found again here rather than kept: a list of them would grow with every setup entry.
+  ~FanData() {
+    for (EFI_HANDLE handle : HandlesWith<COOLIX_FAN_DATA_PROTOCOL>()) {
+      if (ProtocolOn<COOLIX_FAN_DATA_PROTOCOL>(handle) != &published) continue;
+      Boot().UninstallProtocolInterface(handle, &COOLIX_FAN_DATA_PROTOCOL::kGuid, &published);
+    }
+  }
+  FanData(const FanData&) = delete;
+  FanData& operator=(const FanData&) = delete;
 
   FanTable& Table(const FanHeader& header, FanVariant variant) {
     return tables[&header - kHeaders][Raw(variant)];
@@ -64,7 +75,6 @@ struct FanData {
 
   FanTable tables[std::size(kHeaders)][std::size(kVariants)];
   COOLIX_FAN_DATA_PROTOCOL published{};
-  std::vector<InstalledProtocol> installations;
 };
 
 FanData& Fans() { return Resident<FanData>(); }
@@ -77,9 +87,8 @@ const FanHeader* HeaderOf(FanId fan) {
 }
 
 EFI_STATUS InstallOnNewHandle(const Guid& guid, void* interface) {
-  InstalledProtocol installed = TRY(InstalledProtocol::Install(nullptr, guid, interface));
-  Fans().installations.push_back(std::move(installed));
-  return EFI_SUCCESS;
+  EFI_HANDLE handle = nullptr;
+  return Boot().InstallProtocolInterface(&handle, &guid, EFI_NATIVE_INTERFACE, interface);
 }
 
 FanVariant ChooseVariant(const FanHeader& header, FanControlMode mode) {

@@ -231,6 +231,9 @@ TEST_F(OtherBoard, FanTablesFollowTheSettingsTheFeaturesAndTheCalibration) {
   ApplyFanSetting(FanId::Chassis, FanProfile::FullSpeed, points, FanVariant::Pwm, false);
   EXPECT_EQ(board.fans.chassis.mode, FanControlMode::Disabled);
   EXPECT_EQ(board.fans.chassis.profile, FanProfile::Silent);
+
+  ReleaseResidents();
+  EXPECT_TRUE(HandlesWith<COOLIX_FAN_DATA_PROTOCOL>().empty()) << "the tables go with the driver";
 }
 
 TEST_F(OtherBoard, DrivesAreListedByTheirConnectors) {
