@@ -25,6 +25,8 @@ TABS_TO_TOOL = 5
 WHOLE = (0, 0, 1024, 768)
 # The clock in the top bar, which may tick between a screenshot and the capture.
 CLOCK = (780, 0, 1024, 100)
+# Left of the hardware monitor, whose readings move every second.
+BESIDE_MONITOR = 800
 FIRST_ROW = (16, 146, 796, 194)
 
 
@@ -68,9 +70,8 @@ def test_f12_leaves_the_screen_on_the_stick(power_on, state, keep_picture, scree
     picture = bmp_picture(state.usb.read(name))
     assert picture.size == shown.size
     clock = area(shown, CLOCK)
-    assert not differs(
-        picture.crop((0, clock[3], *shown.size)), shown.crop((0, clock[3], *shown.size))
-    )
+    still = (0, clock[3], BESIDE_MONITOR, shown.size[1])
+    assert not differs(picture.crop(still), shown.crop(still))
 
 
 @pytest.mark.parametrize("screen", [TALL_SCREEN, SHORT_SCREEN], ids=["768", "600"])
