@@ -9,11 +9,9 @@ device of the namespace, behind which the same servers answer.
 import os
 import shutil
 import subprocess
-import sys
-import uuid
-from pathlib import Path
 
 import pytest
+from wire import Wire
 
 from kesto_machine import FIRMWARE
 from kesto_machine.variables import STORED, read_variable, write_variable
@@ -26,7 +24,6 @@ PPPOE_CLIENT = "10.0.0.5"
 PPPOE_SERVER = "10.0.3.1"
 PPPOE_ACCOUNT = "kesto"
 PPPOE_PASSWORD = "pppoe-test-pw"
-CONCENTRATOR = Path(__file__).with_name("pppoe_peer.py")
 PUBLIC_DNS = "192.0.2.53"  # The build's setting.
 TAP = "ktap0"
 ENTER_PEXO_UPDATE = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
@@ -76,27 +73,13 @@ def run(*command):
     subprocess.run(command, check=True, capture_output=True)
 
 
-class Namespace:
-    """A network namespace with its servers, all gone when it closes."""
+class Namespace(Wire):
+    """The wire with its servers, all gone when it closes."""
 
     def __init__(self, folder):
         if os.geteuid() != 0 or not (shutil.which("dnsmasq") and shutil.which("nginx")):
             pytest.skip("needs root, dnsmasq and nginx")
-        self.folder = folder
-        self.name = f"kesto-{uuid.uuid4().hex[:8]}"
-        self.inside = ["ip", "netns", "exec", self.name]
-        self.servers = []
-        run("ip", "netns", "add", self.name)
-        self.run("ip", "link", "set", "lo", "up")
-        self.run("ip", "tuntap", "add", "dev", TAP, "mode", "tap")
-        self.run("sysctl", "-q", "-w", f"net.ipv6.conf.{TAP}.disable_ipv6=1")
-
-    def run(self, *command):
-        run(*self.inside, *command)
-
-    def start(self, *command, **options):
-        self.servers.append(subprocess.Popen([*self.inside, *command], **options))
-        return self.servers[-1]
+        super().__init__(folder, TAP)
 
     def serve_updates(self, server, *dnsmasq_options):
         """nginx on the server's address with an index that names a newer capsule, packed by zip,
@@ -130,19 +113,7 @@ class Namespace:
             f"--log-facility={self.folder / 'dnsmasq.log'}",
             *dnsmasq_options,
         )
-        return {
-            "wrapper": self.inside,
-            "network": f"tap,ifname={TAP},script=no,downscript=no",
-            "log": self.folder,
-            "capsule": capsule.read_bytes(),
-        }
-
-    def close(self):
-        for server in reversed(self.servers):
-            if server.poll() is None:
-                server.terminate()
-                server.wait(timeout=10)
-        subprocess.run(["ip", "netns", "delete", self.name], check=False)
+        return self.hardware() | {"log": self.folder, "capsule": capsule.read_bytes()}
 
 
 @pytest.fixture
@@ -177,18 +148,13 @@ def pppoe_server(namespace):
     namespace.run("ip", "link", "set", "tun0", "mtu", "1492", "up")
     namespace.run("ip", "addr", "add", f"{PPPOE_SERVER}/32", "dev", "lo")
     served = namespace.serve_updates(PPPOE_SERVER, f"--listen-address={PEER}")
-    served["capture"] = namespace.folder / "wire.pcap"
-    served["start_concentrator"] = lambda *options: start_concentrator(namespace, *options)
+    served["wire"] = namespace
     return served
 
 
-def start_concentrator(namespace, *options):
-    command = [sys.executable, str(CONCENTRATOR), "--interface", TAP, "--tun", "tun0"]
-    command += ["--capture", str(namespace.folder / "wire.pcap"), "--seconds", "3000"]
-    command += ["--name", PPPOE_ACCOUNT, "--password", PPPOE_PASSWORD, *options]
-    peer = namespace.start(*command, stdout=subprocess.PIPE, text=True)
-    assert peer.stdout.readline().strip() == "ready"
-    return peer
+def start_concentrator(wire, *options):
+    account = ["--name", PPPOE_ACCOUNT, "--password", PPPOE_PASSWORD]
+    return wire.start_concentrator("--tun", "tun0", "--seconds", "3000", *account, *options)
 
 
 def shown(machine, *marks):
@@ -312,17 +278,10 @@ def test_a_fixed_address_reaches_the_same_server(update_server, power_on, state)
     assert "10.0.2.30" in (update_server["log"] / "access.log").read_text()
 
 
-def decoded(capture, *fields, shown_only=""):
-    command = ["tshark", "-r", str(capture), "-T", "fields"]
-    command += [word for field in fields for word in ("-e", field)]
-    command += ["-Y", shown_only] if shown_only else []
-    lines = subprocess.run(command, check=True, capture_output=True, text=True).stdout
-    return [tuple(line.split("\t")) for line in lines.splitlines()]
-
-
 @pytest.mark.parametrize("auth", ["pap", "chap"])
 def test_an_update_over_pppoe_completes(pppoe_server, power_on, state, auth):
-    concentrator = pppoe_server["start_concentrator"]("--auth", auth)
+    wire = pppoe_server["wire"]
+    start_concentrator(wire, "--auth", auth)
     machine = start_with_network(power_on, pppoe_server, state)
     choose_method(machine, PPPOE_TILE)
     # The account box has the focus; Down moves on to the password and then to Back.
@@ -335,17 +294,14 @@ def test_an_update_over_pppoe_completes(pppoe_server, power_on, state, auth):
     assert PPPOE_CLIENT in access
     assert PPPOE_PASSWORD not in state.log.read_text(errors="replace")
 
-    concentrator.terminate()
-    concentrator.wait(timeout=30)
-    capture = pppoe_server["capture"]
-    protocols = {int(p, 16) for (p,) in decoded(capture, "ppp.protocol", shown_only="pppoes")}
+    protocols = {int(p, 16) for (p,) in wire.decoded("ppp.protocol", shown="pppoes")}
     assert {0xC021, 0xC023 if auth == "pap" else 0xC223, 0x8021, 0x0021} <= protocols
     # Authenticate-Ack or Success: the concentrator accepted the login that was typed.
     accepted = "pap.code == 2" if auth == "pap" else "chap.code == 3"
-    assert decoded(capture, "frame.number", shown_only=accepted), auth
+    assert wire.decoded("frame.number", shown=accepted), auth
     # The index and the archive were asked for inside the session.
-    requests = decoded(capture, "http.request.uri", shown_only="pppoes && http.request")
+    requests = wire.decoded("http.request.uri", shown="pppoes && http.request")
     assert (f"/firmware/idx/staging/{MODEL}.idx",) in requests
     assert (f"/files/{MODEL}.zip",) in requests
-    broken = decoded(capture, "frame.number", "_ws.col.Info", shown_only="_ws.malformed")
+    broken = wire.decoded("frame.number", "_ws.col.Info", shown="_ws.malformed")
     assert broken == [], broken

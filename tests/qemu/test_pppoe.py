@@ -5,90 +5,21 @@ runs against our own concentrator on raw frames (pppoe_peer.py). Every capture m
 without a malformed packet. No packet leaves the namespace.
 """
 
-import itertools
 import json
 import os
 import signal
-import subprocess
-import sys
-from pathlib import Path
 
 import pytest
+from wire import Wire
 
-PEER = Path(__file__).with_name("pppoe_peer.py")
 PASSWORD = "pppoe-test-pw"
 FIRST_IPCP_REQUEST = "030600000000810600000000830600000000"
-_names = itertools.count()
-
-
-class Wire:
-    """A tap interface in a namespace of its own."""
-
-    def __init__(self, folder):
-        self.name = f"kppp{os.getpid() % 100000}x{next(_names)}"
-        self.inside = ["ip", "netns", "exec", self.name]
-        self.capture_file = folder / "wire.pcap"
-        self.processes = []
-        subprocess.run(["ip", "netns", "add", self.name], check=True)
-        for command in (
-            ["ip", "link", "set", "lo", "up"],
-            ["ip", "tuntap", "add", "dev", "tap0", "mode", "tap"],
-            ["sysctl", "-q", "-w", "net.ipv6.conf.tap0.disable_ipv6=1"],
-            ["ip", "link", "set", "tap0", "up"],
-        ):
-            subprocess.run(self.inside + command, check=True)
-        self.peer = None
-
-    def start_peer(self, *options):
-        """Our concentrator on the wire, which also keeps the capture of all that passes."""
-        command = [sys.executable, str(PEER), "--interface", "tap0"]
-        command += ["--capture", str(self.capture_file), *options]
-        self.peer = self.start(command, stdout=subprocess.PIPE, text=True)
-        assert self.peer.stdout.readline().strip() == "ready"
-        return self.peer
-
-    def start(self, command, **options):
-        process = subprocess.Popen(self.inside + command, **options)
-        self.processes.append(process)
-        return process
-
-    def run(self, command):
-        return subprocess.run(self.inside + command, check=True, capture_output=True, text=True)
-
-    def hardware(self):
-        return {
-            "network": "tap,ifname=tap0,script=no,downscript=no",
-            "wrapper": self.inside,
-        }
-
-    def decoded(self, *fields, shown=""):
-        """The capture's packets, one tuple of fields a packet, as tshark decodes them."""
-        self.stop(self.peer)
-        command = ["tshark", "-r", str(self.capture_file), "-T", "fields"]
-        command += [word for field in fields for word in ("-e", field)]
-        if shown:
-            command += ["-Y", shown]
-        lines = subprocess.run(command, check=True, capture_output=True, text=True).stdout
-        return [tuple(line.split("\t")) for line in lines.splitlines()]
-
-    def stop(self, process):
-        if process.poll() is None:
-            process.send_signal(signal.SIGTERM)
-            try:
-                process.wait(10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-
-    def close(self):
-        for process in reversed(self.processes):
-            self.stop(process)
-        subprocess.run(["ip", "netns", "del", self.name], check=False)
 
 
 @pytest.fixture
 def wire(tmp_path):
-    made = Wire(tmp_path)
+    made = Wire(tmp_path, "tap0")
+    made.run("ip", "link", "set", "tap0", "up")
     yield made
     made.close()
 
@@ -106,9 +37,9 @@ def test_discovery_finds_debians_concentrator(wire, power_on, tmp_path):
     options = tmp_path / "pppd-options"
     options.write_text("noauth\n")
     pid_file = tmp_path / "pppoe-server.pid"
-    wire.start_peer("--passive")
+    wire.start_concentrator("--passive")
     server = ["pppoe-server", "-I", "tap0", "-S", "BIOS", "-C", "kesto-debian-ac", "-N", "1"]
-    wire.run(server + ["-L", "10.0.0.1", "-R", "10.0.0.5", "-O", str(options), "-X", str(pid_file)])
+    wire.run(*server, "-L", "10.0.0.1", "-R", "10.0.0.5", "-O", str(options), "-X", str(pid_file))
     try:
         machine = power_on("pppoe_client", **wire.hardware())
         machine.wait_for("debug pppoe devices EFI_SUCCESS [1-9]")
@@ -124,10 +55,10 @@ def test_discovery_finds_debians_concentrator(wire, power_on, tmp_path):
 
 @pytest.mark.parametrize("auth", ["pap", "chap"])
 def test_session_comes_up_and_carries_ipv4(wire, power_on, state, auth):
-    wire.run(["ip", "tuntap", "add", "dev", "tun0", "mode", "tun"])
-    wire.run(["ip", "addr", "add", "10.0.0.1", "peer", "10.0.0.5", "dev", "tun0"])
-    wire.run(["ip", "link", "set", "tun0", "up"])
-    peer = wire.start_peer("--auth", auth, "--tun", "tun0")
+    wire.run("ip", "tuntap", "add", "dev", "tun0", "mode", "tun")
+    wire.run("ip", "addr", "add", "10.0.0.1", "peer", "10.0.0.5", "dev", "tun0")
+    wire.run("ip", "link", "set", "tun0", "up")
+    peer = wire.start_concentrator("--auth", auth, "--tun", "tun0")
 
     machine = power_on("pppoe_client", **wire.hardware())
     machine.wait_for("debug pppoe discovery EFI_SUCCESS")
