@@ -3,6 +3,7 @@
 #include "base/resident.h"
 #include "platform/firmware/signals.h"
 #include "uefi/managed_network.h"
+#include "utilities/net/net_io.h"
 #include "utilities/net/pppoe_service.h"
 
 namespace utilities::net {
@@ -13,9 +14,8 @@ using platform::DebugPrint;
 
 EFI_STATUS EFIAPI LocateDevices(KESTO_PPPOE_PROTOCOL* /*self*/, size_t* count,
                                 EFI_HANDLE** handles) {
-  if (count == nullptr || handles == nullptr) return EFI_INVALID_PARAMETER;
-  const EFI_STATUS status = Boot().LocateHandleBuffer(
-      ByProtocol, &EFI_MANAGED_NETWORK_SERVICE_BINDING_PROTOCOL::kGuid, nullptr, count, handles);
+  const EFI_STATUS status =
+      LocateDeviceHandles(EFI_MANAGED_NETWORK_SERVICE_BINDING_PROTOCOL::kGuid, count, handles);
   if (IsError(status)) DebugPrint(DebugLevel::Error, u"Error: Locate Handle Buffer = %r\n", status);
   return status;
 }
