@@ -203,7 +203,7 @@ TEST_F(TextBrowserTest, FrontEndsHandlersReplaceTheBuiltInOnes) {
   EXPECT_TRUE(Shows(u"[Wednesday 01/31/2024]")) << "the date's typed digits are never stored";
   EXPECT_EQ(Cached(QuestionId::Day), date);
   machine.Press(u'+');
-  EXPECT_TRUE(Shows(u"[Monday 01/01/2024]")) << "stepping the day still stores the date";
+  EXPECT_TRUE(Shows(u"[Monday 01/01/2024] ")) << "stepping the day stores the date, drawn whole";
 
   MoveTo(QuestionId::Hour);
   machine.Press({u'+', kEnter, u'1', u'5'});

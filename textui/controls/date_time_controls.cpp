@@ -46,6 +46,8 @@ EFI_STATUS DateTimeControl::BuiltInDraw(DateTimeControl& control) {
   control.DrawPrompt(look.prompt);
 
   size_t column = control.ValueLeft();
+  // A shorter weekday name than the last one drawn must not leave its tail behind.
+  DrawRepeated(column, control.rect_.top, control.ValueWidth(), u' ', look.plain_value);
   const auto put = [&](std::u16string_view text, uint8_t attribute) {
     DrawTextAt(column, control.rect_.top, text, attribute);
     column += TextColumns(text);
