@@ -7,6 +7,7 @@ build/bench.txt. This is a benchmark, not a test: it judges nothing.
 
 import argparse
 import lzma
+import os
 import re
 import statistics
 import struct
@@ -27,6 +28,8 @@ from kesto_machine.variables import write_variable
 
 REPORT = ROOT / "build" / "bench.txt"
 MIB = 1024 * 1024
+# One-minute load for each processor above which a run is called busy.
+BUSY_LOAD = 0.25
 
 # What the driver's part of a flash chip holds: the image, its setup data, fonts and pictures.
 FLASH_FILES = {
@@ -345,6 +348,19 @@ def flash_size():
     return {"flash_mib": [len(packed) / MIB]}
 
 
+def warn_if_busy(when):
+    """Warns when the host is busy: the Blt-relative figures still move with its load, a busy
+    host reading several times higher on the fastest paths."""
+    load = os.getloadavg()[0]
+    processors = os.cpu_count() or 1
+    if load > BUSY_LOAD * processors:
+        print(
+            f"tools/bench: the host was busy {when} (load {load:.1f} on {processors} processors);"
+            " these figures are not those of a quiet machine",
+            file=sys.stderr,
+        )
+
+
 def main():
     parser = argparse.ArgumentParser("tools/bench", description=__doc__)
     parser.add_argument("--runs", type=int, default=3, help="boots for each figure (default: 3)")
@@ -352,6 +368,7 @@ def main():
     options = parser.parse_args()
     if kvm_usable():
         print("tools/bench: KVM is in use; the figures are meant for an emulated processor")
+    warn_if_busy("before the run")
     try:
         if not options.no_build:
             build()
@@ -367,6 +384,7 @@ def main():
             figures |= drawing_costs(folder, options.runs)
     except MachineError as error:
         sys.exit(f"tools/bench: {error}")
+    warn_if_busy("during the run")
     lines = [f"{name} {statistics.median(values):.3g}" for name, values in figures.items()]
     REPORT.parent.mkdir(exist_ok=True)
     REPORT.write_text("".join(f"{line}\n" for line in lines))
