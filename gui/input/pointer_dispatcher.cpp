@@ -29,6 +29,7 @@ void CPointerDispatcher::SetRootLayer(CLayer* root) { root_ = root; }
 
 void CPointerDispatcher::OnPointerMove(Point position) {
   press_.reset();
+  pointer_ = position;
   const WeakRef<CLayer> hit = Hit(position);
   if (hovered_ && hovered_ != hit.get()) {
     CLayer& left = *std::exchange(hovered_, {});
@@ -37,6 +38,22 @@ void CPointerDispatcher::OnPointerMove(Point position) {
   if (captured_) {
     captured_->Drag(RelativeTo(*captured_, position, hit.get()));
   } else if (hit) {
+    hovered_ = hit;
+    hit->PointerOver(RelativeTo(*hit, position, hit.get()));
+  }
+}
+
+// Unlike a move, it leaves a press, a drag and an unchanged hover alone.
+void CPointerDispatcher::RefreshHover() {
+  if (captured_ || !pointer_) return;
+  const Point position = *pointer_;
+  const WeakRef<CLayer> hit = Hit(position);
+  if (hit == hovered_.get()) return;
+  if (hovered_) {
+    CLayer& left = *std::exchange(hovered_, {});
+    left.PointerLeave(RelativeTo(left, position, hit.get()));
+  }
+  if (hit) {
     hovered_ = hit;
     hit->PointerOver(RelativeTo(*hit, position, hit.get()));
   }

@@ -32,6 +32,9 @@ class CPointerDispatcher final : public PointerListener {
 
   // Without a PointerLeave.
   void ForgetHover();
+  // For layers that moved under a pointer at rest, such as the rows of a list that scrolls: the
+  // hover passes to whatever now lies under the pointer, as if it had moved.
+  void RefreshHover();
   // The captured layer gets its PointerUp, and no click.
   void CancelCapture();
 
@@ -43,6 +46,7 @@ class CPointerDispatcher final : public PointerListener {
   WeakRef<CLayer> captured_;
   WeakRef<CLayer> hovered_;
   std::optional<platform::Point> press_;
+  std::optional<platform::Point> pointer_;  // Where the last report put it; none before.
   bool captured_by_button2_ = false;
 };
 

@@ -31,6 +31,7 @@ CListScroller::CListScroller(CLayer& parent, DragAxes axes)
   GetLayer().SetPointerTarget(true);
   thumb_.SetFillColour(GetFrontEnd().ScrollBarColour());
   scrolled_.Subscribe(scrolled_changed_, kYChanged | kWidthChanged | kHeightChanged);
+  scrolled_.Subscribe(scrolled_moved_, kXChanged | kYChanged);
 }
 
 void CListScroller::SetAxes(DragAxes axes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/core/listener.h"
+#include "gui/input/pointer_dispatcher.h"
 #include "gui/motion/kinetic_scroller.h"
 #include "gui/scene/view.h"
 #include "platform/graphics/geometry.h"
@@ -42,6 +43,8 @@ class CListScroller final : public CView {
   CLayer& thumb_;  // A layer of its own, so that scrolling repaints nothing.
   CKineticScroller kinetic_;
   CListener scrolled_changed_{[this] { FollowScrolledLayer(); }};
+  // Rows that glide or scroll away under a pointer at rest take their hover along otherwise.
+  CListener scrolled_moved_{[] { GetPointerDispatcher().RefreshHover(); }};
   bool grabbing_bar_ = false;
 };
 

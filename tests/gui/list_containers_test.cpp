@@ -81,6 +81,35 @@ TEST_F(RowList, ExactlyOneRowIsHighlightedAndItsOwnerFollows) {
   ExpectNoStalePixels();
 }
 
+TEST_F(RowList, HoverFollowsTheRowsThatScrollUnderAPointerAtRest) {
+  AddRows(12);
+  const auto row_under = [&](int y) { return (y - 100 - list_.GetScrolledLayer().GetY()) / 30; };
+  const auto expect_hovered = [&](int hovered) {
+    for (int row = 1; row < 12; ++row) {
+      if (values_[row] == Focused()) continue;
+      EXPECT_EQ(HighlightOf(row), row == hovered ? kHoverColour : 0U) << "row " << row;
+    }
+  };
+  Focus(*values_[1]);
+  MovePointer(60, 175);
+  expect_hovered(2);
+
+  for (const host::Key key : {SCAN_PAGE_DOWN, SCAN_END, SCAN_HOME}) {
+    SCOPED_TRACE(key.record.scan_code);
+    Press(key);
+    Settle();
+    expect_hovered(row_under(175));
+  }
+  EXPECT_EQ(row_under(175), 2);
+
+  // A flung list glides on after the release.
+  Drag({60, 175}, {60, 115}, 6);
+  Settle();
+  EXPECT_LT(list_.GetScrolledLayer().GetY(), -60);
+  expect_hovered(row_under(115));
+  ExpectNoStalePixels();
+}
+
 TEST_F(RowList, RowWithAPictureShowsThatInstead) {
   AddImage(7, tests::SolidBmp(2, 2, 0xFF00FF00));
   AddRows(3, {{ImageIdFocused, 7}});
