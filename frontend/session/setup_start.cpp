@@ -3,6 +3,7 @@
 #include "base/owners.h"
 #include "base/resident.h"
 #include "boot/flow/boot_flow_state.h"
+#include "boot/hooks/page_fixes.h"
 #include "engine/browser/callbacks.h"
 #include "engine/hooks/hooks.h"
 #include "engine/model/form_set_database.h"
@@ -72,7 +73,7 @@ EFI_STATUS PrepareEngine() {
   TRY(LoadFormsAndValues());
   AdoptCachedLanguage();
   KeepSessionLanguage();
-  engine::CallHooks(engine::HOOK_SETUP_ENTER);
+  engine::CallHooks(engine::HOOK_SETUP_ENTER, boot::SetupEnterPageFixes);
   engine::CallHooks(engine::HOOK_SETUP_READY);
   if (const auto reset_request = engine::FindVariableByKey(engine::kResetRequestKey)) {
     engine::SetQuestionNumber(*reset_request, 0, sizeof(uint16_t), 0);
