@@ -27,7 +27,6 @@
 #include "frontend/session/setup_session.h"
 #include "frontend/system/system_info.h"
 #include "frontend/tree/shown_page.h"
-#include "platform/firmware/variables.h"
 
 namespace frontend {
 namespace {
@@ -38,8 +37,6 @@ struct Snapshot {
 
 struct SetupStart {
   bool pages_built = false;
-  bool logo_wanted =
-      platform::ReadRecordVariable<SetupVariable>().value_or({}).hide_setup_logo == 0;
 };
 
 EFI_STATUS LoadFormsAndValues() {
@@ -127,8 +124,6 @@ SetupVariable WorkingSetup() {
   const auto working = engine::GetCachedVariableCopy(engine::EngineVariable::Setup);
   return ReadAt<SetupVariable>(working.value_or(Bytes())).value_or(SetupVariable{});
 }
-
-bool IsSetupLogoWanted() { return InSession<SetupStart>().logo_wanted; }
 
 bool PageAnimationAllowed() { return WorkingSetup().no_page_slide == 0; }
 

@@ -12,6 +12,7 @@
 #include "tests/utilities/net_fixtures.h"
 #include "uefi/ip4_config2.h"
 #include "utilities/net/http_instance.h"
+#include "utilities/net/point_to_point.h"
 #include "utilities/net/update_flow.h"
 
 namespace {
