@@ -4,6 +4,7 @@
 
 #include "base/owners.h"
 #include "base/resident.h"
+#include "boot/hooks/entry_init.h"
 #include "boot/logo/bgrt.h"
 #include "boot/post/console_watch.h"
 #include "boot/post_manager/post_manager.h"
@@ -60,7 +61,7 @@ EFI_STATUS EngineEntryPoint(EFI_HANDLE image) {
   TRY(textui::AllocateScreenBuffers());
   TRY(LoadSetupData(image));
 
-  engine::CallHooks(engine::HOOK_ENTRY_INIT);
+  engine::CallHooks(engine::HOOK_ENTRY_INIT, [] { boot::EntryInit(); });
   engine::State().post_state = PostState::NotStarted;
   TRY(InstallProtocols());
   return boot::RegisterConsoleNotifications();

@@ -120,9 +120,12 @@ constexpr HookRow kRows[] = {
     Row<HOOK_RESERVED_27>(),
 };
 
-constexpr bool OutOfOrder(const HookRow& a, const HookRow& b) { return a.id >= b.id; }
-static_assert(std::adjacent_find(std::begin(kRows), std::end(kRows), OutOfOrder) ==
-              std::end(kRows));
+// Each row follows the one before it by one, from the first id to the last, so none is missing:
+// a missing row would quietly bring back a caller's default.
+constexpr bool NotNext(const HookRow& a, const HookRow& b) { return b.id != a.id + 1; }
+static_assert(std::adjacent_find(std::begin(kRows), std::end(kRows), NotNext) == std::end(kRows));
+static_assert(std::begin(kRows)->id == HOOK_DRAW_POST_SCREEN.value &&
+              std::prev(std::end(kRows))->id == HOOK_RESERVED_27.value);
 
 }  // namespace
 

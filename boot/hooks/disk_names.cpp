@@ -61,8 +61,7 @@ std::optional<uint32_t> AhciConnector(PciNodeData place, uint32_t id, uint32_t p
   };
 
   if (place.device == 0 && place.function == 1 && is_one_of(kChipsetControllers, id)) {
-    if (port >= std::size(kChipsetConnectors)) return std::nullopt;
-    return kChipsetConnectors[port];
+    return ChipsetSataConnectorIndex(port);
   }
   if (place.device == kProcessorSataDevice && place.function == 0) return with_m2_on(1);
   if (place.device == 0 && is_one_of(kProcessorControllers, id >> 16)) {
@@ -73,6 +72,11 @@ std::optional<uint32_t> AhciConnector(PciNodeData place, uint32_t id, uint32_t p
 }
 
 }  // namespace
+
+std::optional<uint32_t> ChipsetSataConnectorIndex(uint32_t port) {
+  if (port >= std::size(kChipsetConnectors)) return std::nullopt;
+  return kChipsetConnectors[port];
+}
 
 std::optional<uint32_t> GetSataPortIndex(EFI_HANDLE disk) {
   const DevicePath path = DevicePath::Of(disk);

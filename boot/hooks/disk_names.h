@@ -20,4 +20,7 @@ std::u16string GetDiskModelName(EFI_HANDLE disk);
 // The position of the disk's connector on the board; nothing for a disk that is on none of them.
 std::optional<uint32_t> GetSataPortIndex(EFI_HANDLE disk);
 
+// The position of the connector behind a port of the chipset's SATA controller.
+std::optional<uint32_t> ChipsetSataConnectorIndex(uint32_t port);
+
 }  // namespace boot

@@ -3,6 +3,7 @@
 #include "base/owners.h"
 #include "base/resident.h"
 #include "boot/flow/boot_flow_state.h"
+#include "boot/hooks/page_fixes.h"
 #include "engine/browser/callbacks.h"
 #include "engine/hooks/hooks.h"
 #include "engine/model/form_set_database.h"
@@ -26,7 +27,6 @@
 #include "frontend/session/setup_session.h"
 #include "frontend/system/system_info.h"
 #include "frontend/tree/shown_page.h"
-#include "platform/firmware/variables.h"
 
 namespace frontend {
 namespace {
@@ -37,8 +37,6 @@ struct Snapshot {
 
 struct SetupStart {
   bool pages_built = false;
-  bool logo_wanted =
-      platform::ReadRecordVariable<SetupVariable>().value_or({}).hide_setup_logo == 0;
 };
 
 EFI_STATUS LoadFormsAndValues() {
@@ -72,7 +70,7 @@ EFI_STATUS PrepareEngine() {
   TRY(LoadFormsAndValues());
   AdoptCachedLanguage();
   KeepSessionLanguage();
-  engine::CallHooks(engine::HOOK_SETUP_ENTER);
+  engine::CallHooks(engine::HOOK_SETUP_ENTER, boot::SetupEnterPageFixes);
   engine::CallHooks(engine::HOOK_SETUP_READY);
   if (const auto reset_request = engine::FindVariableByKey(engine::kResetRequestKey)) {
     engine::SetQuestionNumber(*reset_request, 0, sizeof(uint16_t), 0);
@@ -126,8 +124,6 @@ SetupVariable WorkingSetup() {
   const auto working = engine::GetCachedVariableCopy(engine::EngineVariable::Setup);
   return ReadAt<SetupVariable>(working.value_or(Bytes())).value_or(SetupVariable{});
 }
-
-bool IsSetupLogoWanted() { return InSession<SetupStart>().logo_wanted; }
 
 bool PageAnimationAllowed() { return WorkingSetup().no_page_slide == 0; }
 

@@ -20,9 +20,6 @@ const engine::VariableCache& FrontEndSnapshot();
 // The Setup variable with its unsaved changes; zeros when there is none.
 SetupVariable WorkingSetup();
 
-// As the setting was stored when this run started.
-bool IsSetupLogoWanted();
-
 bool PageAnimationAllowed();
 
 }  // namespace frontend

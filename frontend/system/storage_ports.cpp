@@ -5,6 +5,7 @@
 
 #include "base/resident.h"
 #include "base/services.h"
+#include "boot/hooks/disk_names.h"
 #include "boot/options/device_lookup.h"
 #include "frontend/system/ata_identify.h"
 #include "frontend/system/markup.h"
@@ -31,7 +32,6 @@ constexpr uint32_t kChipsetSataIds[] = {0x43B51022, 0x43B61022, 0x43B71022,
 // By the chipset's port index.
 constexpr PciFunction kChipsetBridges[] = {{0, 2, 1}, {0, 2, 2}, {0, 2, 3}, {0, 2, 4},
                                            {0, 2, 5}, {0, 1, 1}, {0, 1, 2}, {0, 1, 3}};
-constexpr uint8_t kChipsetConnectors[] = {1, 2, 5, 6, 3, 4, 7, 8};
 
 struct StoragePortList {
   bool built = false;
@@ -184,8 +184,9 @@ bool GetStorageControllerKind(const DevicePath& drive) {
 }
 
 std::optional<uint32_t> ChipsetSataConnector(uint32_t channel) {
-  if (channel >= std::size(kChipsetConnectors)) return std::nullopt;
-  return kChipsetConnectors[channel];
+  const auto index = boot::ChipsetSataConnectorIndex(channel);
+  if (!index) return std::nullopt;
+  return *index + 1;
 }
 
 }  // namespace frontend

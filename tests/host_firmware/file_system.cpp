@@ -15,6 +15,17 @@ std::u16string_view TakeName(std::u16string_view& path) {
   return name;
 }
 
+std::shared_ptr<FileNode> CopyTree(const FileNode& node, FileNode* parent) {
+  auto copy = std::make_shared<FileNode>();
+  copy->name = node.name;
+  copy->attributes = node.attributes;
+  copy->modified = node.modified;
+  copy->data = node.data;
+  copy->parent = parent;
+  for (const auto& child : node.children) copy->children.push_back(CopyTree(*child, copy.get()));
+  return copy;
+}
+
 }  // namespace
 
 FileNode* FileNode::Walk(std::u16string_view path) {
@@ -58,10 +69,15 @@ FileSystem::~FileSystem() = default;
 
 void FileSystem::PowerOn() {
   open_.clear();
+  if (kept_root_) root_ = std::exchange(kept_root_, nullptr);
   if (!media.MediaPresent) return;
   Handles& handles = firmware_.handles();
   handle_ = handles.Install(protocol_.get(), handles.Install(&block_io_, handles.AddDevice(path_)));
 }
+
+void FileSystem::KeepMediumAsItIs() { kept_root_ = CopyTree(*root_, nullptr); }
+
+void FileSystem::Changed() { firmware_.NoteMediumChange(); }
 
 void FileSystem::Unplug() {
   media.MediaPresent = false;

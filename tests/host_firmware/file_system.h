@@ -57,7 +57,11 @@ class FileSystem {
   EFI_BLOCK_IO_MEDIA media{1, true, true, false, false, false, 512, 0, 0x1FFFF};
 
  private:
+  friend class Firmware;
   friend class OpenFile;
+  // What the medium holds now is what the next power-on finds.
+  void KeepMediumAsItIs();
+  void Changed();
   EFI_STATUS OpenVolume(EFI_FILE_PROTOCOL** root);
   EFI_FILE_PROTOCOL* Open(FileNode& node, bool writable);
   size_t FreeSpace() const;
@@ -68,6 +72,7 @@ class FileSystem {
   platform::DevicePath path_;
   EFI_HANDLE handle_ = nullptr;
   std::shared_ptr<FileNode> root_ = std::make_shared<FileNode>();
+  std::shared_ptr<FileNode> kept_root_;  // Since a power cut.
   std::vector<std::unique_ptr<OpenFile>> open_;
 };
 

@@ -36,6 +36,8 @@ Firmware& Firmware::Current() { return *current; }
 
 void Firmware::PowerOn() {
   reset_type_.reset();
+  changes_before_cut_ = 0;
+  power_cut_ = false;
   events_.emplace(*this);
   handles_.emplace(*this);
   hii_.emplace(*this);
@@ -78,6 +80,14 @@ void Firmware::PowerOff() {
 void Firmware::Reboot() {
   PowerOff();
   PowerOn();
+}
+
+void Firmware::CutPowerAfterMediumChange(size_t nth) { changes_before_cut_ = nth; }
+
+void Firmware::NoteMediumChange() {
+  if (changes_before_cut_ == 0 || --changes_before_cut_ > 0) return;
+  power_cut_ = true;
+  for (FileSystem& file_system : file_systems_) file_system.KeepMediumAsItIs();
 }
 
 void Firmware::ResetSystem(EFI_RESET_TYPE type) {

@@ -74,6 +74,14 @@ class Firmware {
   // Powers off and on. Non-volatile variables, the clock, volumes, file systems, executables,
   // hardware registers and armed failures remain; all else starts afresh.
   void Reboot();
+  // The power goes right after the `nth` call from now that changes a file system's medium (a
+  // write, flush, SetInfo, delete or create): nothing later reaches any medium, and the next
+  // power-on finds each medium as that call left it. Until then the run goes on, and sees its own
+  // later changes. A power-on ends the cut, or disarms one that did not come.
+  void CutPowerAfterMediumChange(size_t nth);
+  bool power_cut() const { return power_cut_; }
+  // For the file systems, after each call that changed a medium.
+  void NoteMediumChange();
 
   FirmwareVolume& AddVolume();
   FileSystem& AddFileSystem(const platform::DevicePath& path);
@@ -136,6 +144,8 @@ class Firmware {
   std::optional<SystemTable> system_;
   std::optional<EFI_RESET_TYPE> reset_type_;
   EFI_HANDLE image_ = nullptr;
+  size_t changes_before_cut_ = 0;  // 0 when no cut is armed.
+  bool power_cut_ = false;
 };
 
 }  // namespace host

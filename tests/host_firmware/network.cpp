@@ -423,7 +423,7 @@ struct Network::ServiceBinding {
   }
 };
 
-Network::Network(Firmware& firmware, uint8_t slot) : firmware_(firmware) {
+Network::Network(Firmware& firmware, uint8_t slot) : firmware_(firmware), slot_(slot) {
   dhcp_binding_.reset(new ServiceBinding<EFI_DHCP4_SERVICE_BINDING_PROTOCOL>{{}, this});
   udp_binding_.reset(new ServiceBinding<EFI_UDP4_SERVICE_BINDING_PROTOCOL>{{}, this});
   tcp_binding_.reset(new ServiceBinding<EFI_TCP4_SERVICE_BINDING_PROTOCOL>{{}, this});
@@ -433,8 +433,14 @@ Network::Network(Firmware& firmware, uint8_t slot) : firmware_(firmware) {
                             ServiceBinding<EFI_UDP4_SERVICE_BINDING_PROTOCOL>::DestroyChild}};
   tcp_binding_->binding = {{ServiceBinding<EFI_TCP4_SERVICE_BINDING_PROTOCOL>::CreateChild,
                             ServiceBinding<EFI_TCP4_SERVICE_BINDING_PROTOCOL>::DestroyChild}};
-  Handles& handles = firmware.handles();
-  device_ = handles.AddDevice(PciPath(slot));
+  PlugIn();
+}
+
+void Network::PlugIn() {
+  for (auto& child : children_) *child->alive = false;
+  children_.clear();
+  Handles& handles = firmware_.handles();
+  device_ = handles.AddDevice(PciPath(slot_));
   handles.Install(&dhcp_binding_->binding, device_);
   handles.Install(&udp_binding_->binding, device_);
   handles.Install(&tcp_binding_->binding, device_);

@@ -60,6 +60,8 @@ class Network {
   Network& operator=(const Network&) = delete;
 
   EFI_HANDLE device() const { return device_; }
+  // Puts the card back, without children, after a reboot has taken every fake away.
+  void PlugIn();
 
   // The DHCP server: none when empty.
   std::optional<Lease> lease;
@@ -92,6 +94,7 @@ class Network {
   friend struct DhcpChild;
 
   Firmware& firmware_;
+  uint8_t slot_;
   EFI_HANDLE device_ = nullptr;
   std::list<std::unique_ptr<Child>> children_;
   std::unique_ptr<ServiceBinding<EFI_DHCP4_SERVICE_BINDING_PROTOCOL>> dhcp_binding_;

@@ -80,6 +80,7 @@ Result<FileNode*> OpenFile::Create(std::u16string_view path, uint64_t attributes
     return Error(EFI_INVALID_PARAMETER);
   FileNode& node = directory->AddChild(name, attributes);
   volume_.firmware_.clock().GetTime(&node.modified, nullptr);
+  volume_.Changed();
   return &node;
 }
 
@@ -108,7 +109,10 @@ EFI_STATUS OpenFile::Close() {
 EFI_STATUS OpenFile::Delete() {
   const bool possible =
       CheckWritable() == EFI_SUCCESS && node_->parent != nullptr && node_->children.empty();
-  if (possible) std::erase(std::exchange(node_->parent, nullptr)->children, node_);
+  if (possible) {
+    std::erase(std::exchange(node_->parent, nullptr)->children, node_);
+    volume_.Changed();
+  }
   Close();
   return possible ? EFI_SUCCESS : EFI_WARN_DELETE_FAILURE;
 }
@@ -145,6 +149,7 @@ EFI_STATUS OpenFile::Write(size_t* size, const void* buffer) {
   std::copy_n(static_cast<const uint8_t*>(buffer), count, node_->data.data() + position_);
   position_ += count;
   *size = count;
+  volume_.Changed();
   return EFI_SUCCESS;
 }
 
@@ -188,9 +193,14 @@ EFI_STATUS OpenFile::SetInfo(const Guid* type, size_t size, const void* buffer) 
   if (!node_->IsDirectory()) TRY(Resize(info.FileSize));
   node_->name = name;
   node_->attributes = info.Attribute;
+  volume_.Changed();
   return EFI_SUCCESS;
 }
 
-EFI_STATUS OpenFile::Flush() { return CheckWritable(); }
+EFI_STATUS OpenFile::Flush() {
+  TRY(CheckWritable());
+  volume_.Changed();
+  return EFI_SUCCESS;
+}
 
 }  // namespace host

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "tests/support/setup_fixture.h"
+#include "tests/utilities/power_cuts.h"
 
 namespace {
 
@@ -86,13 +87,6 @@ class FileFaults : public tests::SetupTest {
     RecordProperty("told_failures", static_cast<int>(told_failures));
   }
 
-  host::FileSystem& stick = machine.file_systems().front();
-  size_t tried = 0;
-  size_t told_failures = 0;
-};
-
-class CaptureFaults : public FileFaults, public testing::WithParamInterface<bool> {
- protected:
   Attempt Capture() {
     return {.file = u"\\250307180509.BMP",
             .run =
@@ -108,7 +102,40 @@ class CaptureFaults : public FileFaults, public testing::WithParamInterface<bool
                   return file.size() == 3'145'782U && file[0] == 'B' && file[1] == 'M';
                 }};
   }
+
+  Attempt SaveProfile() {
+    return {.file = u"\\p1.CMO",
+            .run =
+                [this] {
+                  machine.Press(SCAN_F2);
+                  machine.Type(u"p1");
+                  machine.Press(host::kEnter);
+                  return Outcome("BIOS settings saved", {"failed to save", "is not supported"});
+                },
+            .whole = [this](const Bytes& file) { return file == good_; }};
+  }
+
+  bool OpenProfilePage() { return GoToTab("Tool") && Activate("Overclocking Profile"); }
+
+  // What the profile save writes with the settings as they stand.
+  bool LearnGoodProfile() {
+    if (!EnterSetup() || !OpenProfilePage()) return false;
+    machine.Press(SCAN_F2);
+    machine.Type(u"good");
+    machine.Press(host::kEnter);
+    if (!Shows("BIOS settings saved")) return false;
+    machine.Press(host::kEnter);
+    good_ = stick.Read(u"\\good.CMO").value_or(Bytes());
+    return !good_.empty();
+  }
+
+  host::FileSystem& stick = machine.file_systems().front();
+  Bytes good_;
+  size_t tried = 0;
+  size_t told_failures = 0;
 };
+
+class CaptureFaults : public FileFaults, public testing::WithParamInterface<bool> {};
 
 TEST_P(CaptureFaults, EachFailureIsToldAndLeavesTheOldFileOrNone) {
   ASSERT_TRUE(EnterSetup());
@@ -122,33 +149,10 @@ TEST_P(CaptureFaults, EachFailureIsToldAndLeavesTheOldFileOrNone) {
 INSTANTIATE_TEST_SUITE_P(Capture, CaptureFaults, testing::Bool(),
                          [](const auto& test) { return test.param ? "OverAnOldFile" : "NewFile"; });
 
-class ProfileFaults : public FileFaults, public testing::WithParamInterface<bool> {
- protected:
-  Attempt SaveProfile() {
-    return {.file = u"\\p1.CMO",
-            .run =
-                [this] {
-                  machine.Press(SCAN_F2);
-                  machine.Type(u"p1");
-                  machine.Press(host::kEnter);
-                  return Outcome("BIOS settings saved", {"failed to save", "is not supported"});
-                },
-            .whole = [this](const Bytes& file) { return file == good_; }};
-  }
-
-  Bytes good_;
-};
+class ProfileFaults : public FileFaults, public testing::WithParamInterface<bool> {};
 
 TEST_P(ProfileFaults, EachFailureIsToldAndLeavesTheOldFileOrNone) {
-  ASSERT_TRUE(EnterSetup());
-  ASSERT_TRUE(GoToTab("Tool") && Activate("Overclocking Profile"));
-  machine.Press(SCAN_F2);
-  machine.Type(u"good");
-  machine.Press(host::kEnter);
-  ASSERT_TRUE(Shows("BIOS settings saved"));
-  machine.Press(host::kEnter);
-  good_ = stick.Read(u"\\good.CMO").value_or(Bytes());
-  ASSERT_FALSE(good_.empty());
+  ASSERT_TRUE(LearnGoodProfile());
 
   const std::optional<Bytes> old =
       GetParam() ? std::optional(Bytes{'o', 'l', 'd'}) : std::optional<Bytes>();
@@ -159,5 +163,38 @@ TEST_P(ProfileFaults, EachFailureIsToldAndLeavesTheOldFileOrNone) {
 
 INSTANTIATE_TEST_SUITE_P(Profile, ProfileFaults, testing::Bool(),
                          [](const auto& test) { return test.param ? "OverAnOldFile" : "NewFile"; });
+
+enum class Saved { Capture, Profile };
+
+class PowerCuts : public FileFaults, public testing::WithParamInterface<std::tuple<Saved, bool>> {};
+
+TEST_P(PowerCuts, AfterAnyChangeTheMachineEntersSetupAndTheFileIsOldOrNewOrComesBack) {
+  const auto [saved, over_old] = GetParam();
+  if (saved == Saved::Profile) {
+    ASSERT_TRUE(LearnGoodProfile());
+  }
+  const Attempt attempt = saved == Saved::Capture ? Capture() : SaveProfile();
+  const tests::StickSave save{
+      .file = attempt.file,
+      .open = [&] { return EnterSetup() && (saved == Saved::Capture || OpenProfilePage()); },
+      .save =
+          [&] {
+            const Told told = attempt.run();
+            machine.Press(host::kEnter);
+            return told == Told::Success;
+          },
+      .whole = attempt.whole};
+  tests::SweepPowerCuts(machine, {&stick}, save,
+                        over_old ? std::optional(Bytes{'o', 'l', 'd'}) : std::optional<Bytes>());
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSaves, PowerCuts,
+                         testing::Combine(testing::Values(Saved::Capture, Saved::Profile),
+                                          testing::Bool()),
+                         [](const auto& test) {
+                           const bool capture = std::get<0>(test.param) == Saved::Capture;
+                           return std::string(capture ? "Capture" : "Profile") +
+                                  (std::get<1>(test.param) ? "OverAnOldFile" : "NewFile");
+                         });
 
 }  // namespace

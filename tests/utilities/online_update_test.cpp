@@ -10,8 +10,10 @@
 #include "tests/utilities/fake_flash_driver.h"
 #include "tests/utilities/firmware_image.h"
 #include "tests/utilities/net_fixtures.h"
+#include "tests/utilities/power_cuts.h"
 #include "uefi/ip4_config2.h"
 #include "utilities/net/http_instance.h"
+#include "utilities/net/point_to_point.h"
 #include "utilities/net/update_flow.h"
 
 namespace {
@@ -368,6 +370,45 @@ TEST_F(OnlineUpdate, EachFailureIsToldOrLeavesEachStickWithAWholeCopy) {
   RecordProperty("tried", static_cast<int>(tried));
   RecordProperty("failed_downloads", static_cast<int>(failed_downloads));
 }
+
+class UpdatePowerCuts : public OnlineUpdate, public testing::WithParamInterface<bool> {};
+
+// The copy on each stick, with the power cut after each change that it makes to either stick.
+TEST_P(UpdatePowerCuts, AfterAnyChangeTheMachineEntersSetupAndEachCopyIsOldOrNewOrComesBack) {
+  const Bytes member(600, 7);  // Not a capsule: the utility refuses it after the copy.
+  archive = HttpResponseText(Text(net_fixtures::ZipArchive("A.CAP", member)));
+  const StickSave save{
+      .file = u"\\A.CAP",
+      .open =
+          [&, powered_on = false]() mutable {
+            if (!OpenInternetRoute()) return false;
+            if (std::exchange(powered_on, true)) network.PlugIn();
+            return Connect("DHCP") && WaitFor("New.zip");
+          },
+      .save =
+          [&] {
+            ClickText("OK");
+            machine.RunUntil(
+                [&] { return Shows("is not a UEFI BIOS") || Shows("File not found!"); }, 120'000);
+            const bool downloaded = Shows("is not a UEFI BIOS");
+            if (downloaded) {
+              ClickText("Ok");
+              ClickText("Internet (Online)");
+            } else {
+              ClickText("OK");
+              ClickText("Internet (Offline)");
+              Connect("DHCP");
+            }
+            return WaitFor("New.zip") && downloaded;
+          },
+      .whole = [&](const Bytes& file) { return file == member; }};
+  const std::optional<Bytes> old =
+      GetParam() ? std::optional(Bytes{'o', 'l', 'd'}) : std::optional<Bytes>();
+  SweepPowerCuts(machine, {&stick, &*std::next(machine.file_systems().begin())}, save, old);
+}
+
+INSTANTIATE_TEST_SUITE_P(Copy, UpdatePowerCuts, testing::Bool(),
+                         [](const auto& test) { return test.param ? "OverAnOldFile" : "NewFile"; });
 
 TEST_F(OnlineUpdate, TheDrawnPercentageFollowsTheDownload) {
   const Bytes capsule = GoodCapsule();

@@ -112,4 +112,40 @@ TEST_F(Volumes, AFailedSaveKeepsTheOldFileAndLeavesNothingElse) {
   EXPECT_EQ(save(), SaveResult::Removed);
 }
 
+// What a save that lost its power left: the next one puts the old file back first, and sweeps the
+// rest away, whether it succeeds or not.
+TEST_F(Volumes, ASaveAfterAPowerCutBringsTheOldFileBackAndClearsWhatWasLeft) {
+  host::FileSystem& stick = firmware.AddFileSystem(host::UsbPath(1));
+  const VolumeList list = *BuildVolumeList();
+  const Bytes old_data(100, 'o');
+  const Bytes new_data(60, 'n');
+  const Bytes part(7, 'n');
+  struct Case {
+    const char* left;
+    std::vector<std::pair<std::u16string, Bytes>> files;
+    std::optional<Bytes> after_failure;
+  };
+  const Case cases[] = {{"a draft of a new file", {{u"\\f.bin.~new", part}}, std::nullopt},
+                        {"the old file aside, and the draft",
+                         {{u"\\f.bin.~old", old_data}, {u"\\f.bin.~new", new_data}},
+                         old_data},
+                        {"the new file, and the old one aside",
+                         {{u"\\f.bin", new_data}, {u"\\f.bin.~old", old_data}},
+                         new_data}};
+  for (const Case& left : cases) {
+    SCOPED_TRACE(left.left);
+    for (const bool fails : {true, false}) {
+      for (const auto* name : {u"\\f.bin", u"\\f.bin.~new", u"\\f.bin.~old"}) stick.Remove(name);
+      for (const auto& [name, data] : left.files) stick.Write(name, data);
+      if (fails) firmware.calls().Fail(Call::WriteFile, EFI_DEVICE_ERROR);
+      EXPECT_EQ(SaveFile(list, u"fs0:\\f.bin", new_data),
+                fails ? SaveResult::CannotWrite : SaveResult::Saved);
+      EXPECT_EQ(stick.Read(u"\\f.bin"), fails ? left.after_failure : std::optional(new_data));
+      EXPECT_FALSE(stick.Read(u"\\f.bin.~new"));
+      EXPECT_FALSE(stick.Read(u"\\f.bin.~old"));
+    }
+  }
+  EXPECT_EQ(stick.open_count(), 0U);
+}
+
 }  // namespace

@@ -1,7 +1,6 @@
 #include "utilities/net/update_flow.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -20,9 +19,7 @@
 #include "gui/widgets/edit_box.h"
 #include "platform/firmware/variables.h"
 #include "platform/text/format.h"
-#include "protocols/network_stack_variable.h"
 #include "protocols/post_manager.h"
-#include "protocols/setup_variable.h"
 #include "settings/board_identity.h"
 #include "settings/online_update.h"
 #include "uefi/ip4_config.h"
@@ -32,6 +29,8 @@
 #include "utilities/net/dhcp_result.h"
 #include "utilities/net/http_instance.h"
 #include "utilities/net/net_io.h"
+#include "utilities/net/network_stack_switch.h"
+#include "utilities/net/point_to_point.h"
 #include "utilities/net/pppoe_config.h"
 #include "utilities/net/pppoe_service.h"
 #include "utilities/net/update_addresses.h"
@@ -52,19 +51,8 @@ enum class EndCode : uint8_t {
 };
 
 constexpr platform::VariableName kFtmActiveFlag{u"FTMActiveFlag", kFrontEndVariableGuid};
-constexpr EFI_IPv4_ADDRESS kHostMask{{255, 255, 255, 255}};
 constexpr int kDnsRetries = 2;
 constexpr uint64_t kProgressPeriod = Milliseconds(100);
-
-uint32_t HostOrder(const EFI_IPv4_ADDRESS& address) {
-  return uint32_t{address.Addr[0]} << 24 | uint32_t{address.Addr[1]} << 16 |
-         uint32_t{address.Addr[2]} << 8 | address.Addr[3];
-}
-
-EFI_IPv4_ADDRESS BigEndianAddress(uint32_t value) {
-  return {{static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
-           static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)}};
-}
 
 // The running firmware's version as the index numbers it: its two parts read as one decimal.
 uint64_t CurrentFirmwareVersion() {
@@ -570,65 +558,12 @@ void ChooseServer() {
   state.index_folder = factory ? "/staging/" : "/release/";
 }
 
-// The smallest subnet in which both ends are hosts: neither its network nor its broadcast address.
-std::optional<EFI_IPv4_ADDRESS> LinkMask(uint32_t own, uint32_t peer) {
-  for (int prefix = std::min(std::countl_zero(own ^ peer), 30); prefix > 0; --prefix) {
-    const uint32_t hosts = ~0u >> prefix;
-    const auto is_host = [hosts](uint32_t address) {
-      return (address & hosts) != 0 && (address & hosts) != hosts;
-    };
-    if (is_host(own) && is_host(peer)) return BigEndianAddress(~hosts);
-  }
-  return std::nullopt;
-}
-
 class Route final : public InternetRoute {
   bool EnableNetworkStack() override { return net::EnableNetworkStack(); }
   void StartInternetUpdate() override { net::StartInternetUpdate(); }
 };
 
 }  // namespace
-
-Ipv4Settings PointToPointSettings(EFI_IPv4_ADDRESS own, EFI_IPv4_ADDRESS peer) {
-  const uint32_t own_value = HostOrder(own);
-  const uint32_t peer_value = HostOrder(peer);
-  if (peer_value != 0 && peer_value != own_value) {
-    if (const auto mask = LinkMask(own_value, peer_value)) return {own, *mask, peer};
-  }
-  return {own, kHostMask, {}};
-}
-
-bool EnableNetworkStack() {
-  uint32_t stack_attributes = platform::kStoredVariable;
-  uint32_t setup_attributes = 0;
-  const auto stack = platform::ReadVariableAs<NetworkStackVariable>(
-      platform::kVariableOf<NetworkStackVariable>, &stack_attributes);
-  auto setup = platform::ReadVariableAs<SetupVariable>(platform::kVariableOf<SetupVariable>,
-                                                       &setup_attributes);
-  if (stack && setup && stack->enabled == 1 &&
-      setup->network_rom_policy == OptionRomPolicy::UefiFirst) {
-    return true;
-  }
-  if (ShowMessageBoxByIds(StringId::UpdateMethodTitle, StringId::EnableNetworkQuestion,
-                          BoxType::YesNo) != kChoiceYes) {
-    return false;
-  }
-  // Only what was read whole is written back; a missing stack variable starts from zeros.
-  if (!setup || (!stack && stack.status() != EFI_NOT_FOUND)) return false;
-  NetworkStackVariable enabled = stack.value_or(NetworkStackVariable{});
-  if (!stack) stack_attributes = platform::kStoredVariable;
-  enabled.enabled = 1;
-  setup->network_rom_policy = OptionRomPolicy::UefiFirst;
-  if (IsError(platform::WriteVariableAs(platform::kVariableOf<NetworkStackVariable>,
-                                        stack_attributes, enabled)) ||
-      IsError(platform::WriteVariableAs(platform::kVariableOf<SetupVariable>, setup_attributes,
-                                        *setup)) ||
-      IsError(platform::WriteVariableAs(kEnterPexoUpdate, platform::kStoredVariable, uint8_t{1}))) {
-    return false;
-  }
-  Runtime().ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
-  return false;
-}
 
 void StartInternetUpdate() {
   if (!EnableNetworkStack()) return;
