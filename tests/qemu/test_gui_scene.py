@@ -62,3 +62,14 @@ def test_the_scene_follows_keys_and_tablet_and_leaves_no_traces(power_on, keep_p
     machine.wait_for("debug focus 59$")
     machine.wait_for_change(first, LIST_BOX)
     keep_picture("gui_scene_scrolled", machine.settled_screen())
+
+    # The rows scroll under a pointer at rest, and the one that ends under it is the hovered one:
+    # a nudge of the pointer changes nothing to the left of it.
+    x, y = row_middle(3)
+    move(machine, x, y)
+    machine.press("home")
+    machine.wait_for("debug focus 0$")
+    scrolled_back = machine.settled_screen(LIST_BOX)
+    move(machine, x + 1, y)
+    nudged = machine.settled_screen(LIST_BOX)
+    assert not differs(scrolled_back, nudged, (LIST_BOX[0], LIST_BOX[1], x - 40, LIST_BOX[3]))
