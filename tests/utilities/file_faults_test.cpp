@@ -1,5 +1,7 @@
 #include <functional>
 #include <optional>
+#include <string>
+#include <tuple>
 
 #include "tests/support/setup_fixture.h"
 #include "tests/utilities/power_cuts.h"
@@ -135,48 +137,49 @@ class FileFaults : public tests::SetupTest {
   size_t told_failures = 0;
 };
 
-class CaptureFaults : public FileFaults, public testing::WithParamInterface<bool> {};
-
-TEST_P(CaptureFaults, EachFailureIsToldAndLeavesTheOldFileOrNone) {
-  ASSERT_TRUE(EnterSetup());
-  const std::optional<Bytes> old =
-      GetParam() ? std::optional(Bytes{'o', 'l', 'd'}) : std::optional<Bytes>();
-  Sweep(Capture(), old);
-  EXPECT_GE(told_failures, 5U);
-  Report();
-}
-
-INSTANTIATE_TEST_SUITE_P(Capture, CaptureFaults, testing::Bool(),
-                         [](const auto& test) { return test.param ? "OverAnOldFile" : "NewFile"; });
-
-class ProfileFaults : public FileFaults, public testing::WithParamInterface<bool> {};
-
-TEST_P(ProfileFaults, EachFailureIsToldAndLeavesTheOldFileOrNone) {
-  ASSERT_TRUE(LearnGoodProfile());
-
-  const std::optional<Bytes> old =
-      GetParam() ? std::optional(Bytes{'o', 'l', 'd'}) : std::optional<Bytes>();
-  Sweep(SaveProfile(), old);
-  EXPECT_GE(told_failures, 5U);
-  Report();
-}
-
-INSTANTIATE_TEST_SUITE_P(Profile, ProfileFaults, testing::Bool(),
-                         [](const auto& test) { return test.param ? "OverAnOldFile" : "NewFile"; });
-
 enum class Saved { Capture, Profile };
 
-class PowerCuts : public FileFaults, public testing::WithParamInterface<std::tuple<Saved, bool>> {};
+// Each of the two saves, with or without an older file in its place.
+class EachSave : public FileFaults, public testing::WithParamInterface<std::tuple<Saved, bool>> {
+ protected:
+  Saved saved() const { return std::get<0>(GetParam()); }
+  std::optional<Bytes> OldFile() const {
+    return std::get<1>(GetParam()) ? std::optional(Bytes{'o', 'l', 'd'}) : std::nullopt;
+  }
+  Attempt Attempted() { return saved() == Saved::Capture ? Capture() : SaveProfile(); }
+};
+
+std::string SaveName(const testing::TestParamInfo<std::tuple<Saved, bool>>& test) {
+  const bool capture = std::get<0>(test.param) == Saved::Capture;
+  return std::string(capture ? "Capture" : "Profile") +
+         (std::get<1>(test.param) ? "OverAnOldFile" : "NewFile");
+}
+
+class SweptFaults : public EachSave {};
+
+TEST_P(SweptFaults, EachFailureIsToldAndLeavesTheOldFileOrNone) {
+  // A saved profile is whole when it holds what a good save of the same settings wrote.
+  ASSERT_TRUE(saved() == Saved::Profile ? LearnGoodProfile() : EnterSetup());
+  Sweep(Attempted(), OldFile());
+  EXPECT_GE(told_failures, 5U);
+  Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSaves, SweptFaults,
+                         testing::Combine(testing::Values(Saved::Capture, Saved::Profile),
+                                          testing::Bool()),
+                         SaveName);
+
+class PowerCuts : public EachSave {};
 
 TEST_P(PowerCuts, AfterAnyChangeTheMachineEntersSetupAndTheFileIsOldOrNewOrComesBack) {
-  const auto [saved, over_old] = GetParam();
-  if (saved == Saved::Profile) {
+  if (saved() == Saved::Profile) {
     ASSERT_TRUE(LearnGoodProfile());
   }
-  const Attempt attempt = saved == Saved::Capture ? Capture() : SaveProfile();
+  const Attempt attempt = Attempted();
   const tests::StickSave save{
       .file = attempt.file,
-      .open = [&] { return EnterSetup() && (saved == Saved::Capture || OpenProfilePage()); },
+      .open = [&] { return EnterSetup() && (saved() == Saved::Capture || OpenProfilePage()); },
       .save =
           [&] {
             const Told told = attempt.run();
@@ -184,17 +187,12 @@ TEST_P(PowerCuts, AfterAnyChangeTheMachineEntersSetupAndTheFileIsOldOrNewOrComes
             return told == Told::Success;
           },
       .whole = attempt.whole};
-  tests::SweepPowerCuts(machine, {&stick}, save,
-                        over_old ? std::optional(Bytes{'o', 'l', 'd'}) : std::optional<Bytes>());
+  tests::SweepPowerCuts(machine, {&stick}, save, OldFile());
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSaves, PowerCuts,
                          testing::Combine(testing::Values(Saved::Capture, Saved::Profile),
                                           testing::Bool()),
-                         [](const auto& test) {
-                           const bool capture = std::get<0>(test.param) == Saved::Capture;
-                           return std::string(capture ? "Capture" : "Profile") +
-                                  (std::get<1>(test.param) ? "OverAnOldFile" : "NewFile");
-                         });
+                         SaveName);
 
 }  // namespace

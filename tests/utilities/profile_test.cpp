@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "base/byte_reader.h"
 #include "frontend/tree/shown_page.h"
 #include "tests/support/setup_fixture.h"
@@ -12,6 +14,14 @@ class OcProfile : public tests::SetupTest {
     machine.Press(key);
     machine.Type(name);
     machine.Press(host::kEnter);
+  }
+
+  // The bytes of a first profile, saved on the profile page of a setup just entered.
+  std::optional<Bytes> SaveFirstProfile() {
+    if (!EnterSetup() || !Open()) return std::nullopt;
+    Save(u"oc1");
+    machine.Press(host::kEnter);
+    return stick.Read(u"\\oc1.CMO");
   }
 
   // The last entry of the folder.
@@ -45,11 +55,9 @@ TEST_F(OcProfile, ASavedProfileBringsChangedSettingsBack) {
 }
 
 TEST_F(OcProfile, RefusalsAreExplainedAndKeepTheOldFile) {
-  ASSERT_TRUE(EnterSetup());
-  ASSERT_TRUE(Open());
-  Save(u"oc1");
-  machine.Press(host::kEnter);
-  const Bytes saved = *stick.Read(u"\\oc1.CMO");
+  const std::optional<Bytes> first = SaveFirstProfile();
+  ASSERT_TRUE(first);
+  const Bytes saved = *first;
 
   constexpr size_t kBoardField = 4;
   const std::pair<size_t, const char*> flaws[] = {{kBoardField, "(File is not for this platform)"},
@@ -99,11 +107,9 @@ TEST_F(OcProfile, ControlF2WritesTheSettingsAsText) {
 }
 
 TEST_F(OcProfile, AStickThatCannotTakeTheFileSaysWhyAndKeepsTheOldProfile) {
-  ASSERT_TRUE(EnterSetup());
-  ASSERT_TRUE(Open());
-  Save(u"oc1");
-  machine.Press(host::kEnter);
-  const Bytes saved = *stick.Read(u"\\oc1.CMO");
+  const std::optional<Bytes> first = SaveFirstProfile();
+  ASSERT_TRUE(first);
+  const Bytes saved = *first;
 
   const auto expect_refused = [&](const char* reason, host::Key key) {
     Save(u"oc1", key);
