@@ -95,7 +95,8 @@ Bytes Convert(ByteSpan input, const std::string& input_format, const std::string
               const std::string& output_format) {
   const std::string base = testing::TempDir() + "bmp_test." + std::to_string(getpid());
   std::ofstream(base + ".in", std::ios::binary)
-      .write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+      .write(reinterpret_cast<const char*>(input.data()),
+             static_cast<std::streamsize>(input.size()));
   const std::string command = "/usr/bin/convert " + input_format + ":" + base + ".in " + options +
                               " " + output_format + ":" + base + ".out";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
@@ -152,9 +153,9 @@ TEST_F(Bmp, DrawsPalettePicturesAsTheImageToolWritesThem) {
     }
   }
   // The tool's own choice for eight bits: run-length coding, which is not drawn.
-  EXPECT_EQ(boot::ConvertBmpToBlt(Convert(picture, "ppm", "-colors 200 -type Palette", "BMP3"))
-                .status(),
-            EFI_UNSUPPORTED);
+  EXPECT_EQ(
+      boot::ConvertBmpToBlt(Convert(picture, "ppm", "-colors 200 -type Palette", "BMP3")).status(),
+      EFI_UNSUPPORTED);
 }
 
 }  // namespace
