@@ -75,7 +75,7 @@ struct NamespaceData {
 static_assert(offsetof(NamespaceData, format) == 26 && offsetof(NamespaceData, protection) == 29 &&
               offsetof(NamespaceData, formats) == 128);
 
-// The part of Format NVM's command word that brings the namespace back with the block size,
+// The bits of Format NVM's command word that bring the namespace back with the block size,
 // metadata and protection that it has now, so that its user finds the same drive, only empty. The
 // format's index is split: its low four bits go to bits 0-3, the two above to bits 12-13.
 uint32_t BlockFormatWord(const NamespaceData& space) {
