@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "base/byte_writer.h"
 #include "boot/images/bmp.h"
 #include "boot/logo/bgrt.h"
 #include "boot/logo/graphics_mode.h"
@@ -175,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(EveryQuietBootMode, PlatformRecord,
 
 TEST_F(Logo, ADamagedOneCostsOnlyThePicture) {
   machine.volume().RemoveSections(kLogoFile, EFI_SECTION_RAW);
-  machine.volume().AddRawFile(kLogoFile, Bytes{'B', 'M', 0xFF, 0xFF});
+  machine.volume().AddSection(kLogoFile, EFI_SECTION_RAW, Bytes{'B', 'M', 0xFF, 0xFF});
   SetTimeout(0);
   PowerOn();
   RunUntilBooted("AB");
@@ -196,6 +197,37 @@ TEST_F(Logo, PicturesAndBarsStayInsideTheScreen) {
   EXPECT_EQ(PostManager().AdvanceProgressBar(), EFI_SUCCESS);
   EXPECT_EQ(machine.display().Pixel(769, 5), 0xC0C0C0U);
   EXPECT_EQ(machine.display().Pixel(770, 5), 0U);
+}
+
+// Black and white, and too large for any mode of the display.
+Bytes LargeLogo() {
+  constexpr uint32_t kWidth = 1100;
+  constexpr uint32_t kHeight = 700;
+  constexpr uint32_t kStride = (kWidth + 31) / 32 * 4;
+  ByteWriter file;
+  file.U8('B').U8('M').Zeros(8).U32(62).U32(40).U32(kWidth).U32(kHeight).U16(1).U16(1).Zeros(24);
+  file.U32(0).U32(0xFFFFFF);
+  return file.Zeros(size_t{kStride} * kHeight).Take();
+}
+
+TEST_F(Logo, ABarPlacedBeforeTheLogoChangedTheModeStaysCentred) {
+  machine.volume().RemoveSections(kLogoFile, EFI_SECTION_RAW);
+  machine.volume().AddSection(kLogoFile, EFI_SECTION_RAW, LargeLogo());
+  SetTimeout(5);
+  SetPasswords(u"", u"", QuietBootMode::Logo);
+  PowerOnAndWaitForKeys();
+  ASSERT_EQ(machine.display().width(), 1024U);
+
+  // The board's bar of 300 x 8 was placed for 800 x 600, centred and 110 pixels above the bottom.
+  constexpr uint32_t kSilver = 0xC0C0C0;
+  const auto& display = machine.display();
+  EXPECT_EQ(display.Pixel(362, 577), kSilver);
+  EXPECT_EQ(display.Pixel(661, 577), kSilver);
+  EXPECT_EQ(display.Pixel(500, 574), kSilver);
+  EXPECT_EQ(display.Pixel(500, 581), kSilver);
+  for (const auto& [x, y] : {std::pair{361, 577}, {662, 577}, {500, 573}, {500, 582}, {251, 491}}) {
+    EXPECT_EQ(display.Pixel(x, y), 0U) << x << ", " << y;
+  }
 }
 
 TEST_F(Logo, OfTwoEquallyCloseModesTheLaterIsSet) {
