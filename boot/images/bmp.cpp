@@ -45,7 +45,8 @@ Result<ByteSpan> ColourTable(ByteSpan file, const BmpHeader& header) {
   const unsigned depth = header.bits_per_pixel;
   if (depth > 8) return ByteSpan{};
   const size_t full = size_t{1} << depth;
-  const size_t count = header.colours_used == 0 ? full : std::min<size_t>(header.colours_used, full);
+  const size_t count =
+      header.colours_used == 0 ? full : std::min<size_t>(header.colours_used, full);
   ByteReader reader(file);
   if (IsError(reader.Seek(kFileHeaderSize + header.info_size))) return Error(EFI_UNSUPPORTED);
   const auto table = reader.Bytes(count * kPaletteEntrySize);
