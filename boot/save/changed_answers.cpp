@@ -18,14 +18,17 @@ Bytes Slice(ByteSpan value, size_t offset, size_t width) {
   return slice;
 }
 
-bool AnswerDiffers(const engine::ControlRecord& control, ByteSpan answers, ByteSpan stored) {
+bool AnswerDiffers(const engine::ControlRecord& control, ByteSpan answers,
+                   std::span<const ByteSpan> others) {
   if (control.question_id == 0 || control.IsCheck()) return false;
   const size_t width = engine::GetStorageWidth(control);
   if (width == 0) return false;
   // An entry of a name/value store is one answer, whatever the offset says.
   const engine::VariableRecord* record = engine::GetVariableRecord(control.variable);
   const size_t offset = record != nullptr && record->flags.name_value ? 0 : control.offset;
-  return Slice(answers, offset, width) != Slice(stored, offset, width);
+  const Bytes answer = Slice(answers, offset, width);
+  return std::all_of(others.begin(), others.end(),
+                     [&](ByteSpan other) { return Slice(other, offset, width) != answer; });
 }
 
 std::u16string PromptOf(const engine::ControlRecord& control) {
@@ -37,11 +40,11 @@ std::u16string PromptOf(const engine::ControlRecord& control) {
 }  // namespace
 
 std::vector<std::u16string> ChangedPrompts(engine::EngineVariable variable, ByteSpan answers,
-                                           ByteSpan stored) {
+                                           std::span<const ByteSpan> others) {
   std::vector<std::u16string> prompts;
   for (const Ref<engine::PageRecord>& page : engine::AllPages()) {
     for (const engine::ControlRecord& control : page->controls) {
-      if (control.variable != variable || !AnswerDiffers(control, answers, stored)) continue;
+      if (control.variable != variable || !AnswerDiffers(control, answers, others)) continue;
       std::u16string prompt = PromptOf(control);
       if (prompt.empty() || std::find(prompts.begin(), prompts.end(), prompt) != prompts.end()) {
         continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,9 @@
 
 namespace boot {
 
-// The prompts of the questions kept in `variable` whose answers differ between the two values of
-// the store, each once, in the order of the pages.
+// The prompts of the questions kept in `variable` whose answers in `answers` differ from those in
+// each of the `others`, each prompt once, in the order of the pages.
 std::vector<std::u16string> ChangedPrompts(engine::EngineVariable variable, ByteSpan answers,
-                                           ByteSpan stored);
+                                           std::span<const ByteSpan> others);
 
 }  // namespace boot

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "boot/legacy/legacy_order.h"
+#include "boot/links.h"
 #include "boot/save/changed_answers.h"
 #include "boot/save/confirm.h"
 #include "boot/save/save_order.h"
@@ -47,11 +48,23 @@ bool HasNoStorage(EngineVariable variable, EFI_STATUS refusal) {
          !engine::IsDirectVariable(variable, *engine::GetVariableRecord(variable));
 }
 
+ByteSpan AnswersAtSetupEntry(EngineVariable variable) {
+  const auto& front_end = Links().front_end;
+  return front_end ? front_end->AnswersAtSetupEntry(variable) : ByteSpan();
+}
+
+// An answer is lost when the store does not hold it and the user changed it since setup was
+// entered. A store that cannot be read back, and of which nothing is known from then, is compared
+// with the defaults that the cache was filled from.
 void NoteRefusedAnswers(EngineVariable variable, const Bytes& value, SaveReport& report) {
-  // A store that cannot be read back was never more than the form's.
   const std::optional<Bytes> stored = engine::ReadEngineVariable(variable);
-  if (!stored || *stored == value) return;
-  for (std::u16string& prompt : ChangedPrompts(variable, value, *stored)) {
+  std::vector<ByteSpan> others;
+  if (stored) others.push_back(*stored);
+  if (const ByteSpan at_entry = AnswersAtSetupEntry(variable); !at_entry.empty()) {
+    others.push_back(at_entry);
+  }
+  if (others.empty()) others.push_back(engine::StandardDefaults().Get(variable));
+  for (std::u16string& prompt : ChangedPrompts(variable, value, others)) {
     if (std::find(report.refused_prompts.begin(), report.refused_prompts.end(), prompt) ==
         report.refused_prompts.end()) {
       report.refused_prompts.push_back(std::move(prompt));

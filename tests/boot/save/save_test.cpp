@@ -235,9 +235,18 @@ TEST_F(Save, AChangeThatItsDriverRefusesIsNamedAndEverythingElseIsStored) {
     EditedSetup().tuning_cooler = 0;
   }
 
+  // A setting that was never made cannot be read back; it is compared with its default.
+  card.settings.erase(u"Vlan");
+  const engine::ControlRecord vlan = question(u"VLAN");
+  engine::SetQuestionNumber(vlan.variable, vlan.offset, 2, 7);
+  engine::SetQuestionNumber(mtu.variable, mtu.offset, 2, 9000);
+  post_manager.boxes.clear();
+  EXPECT_FALSE(boot::SaveAllSetupVariables());
+  ASSERT_EQ(post_manager.boxes.size(), 1);
+  EXPECT_TRUE(post_manager.boxes[0].ends_with(u":\r\nMTU\r\nVLAN")) << Utf8(post_manager.boxes[0]);
+
   card.route_status = EFI_SUCCESS;
   post_manager.boxes.clear();
-  engine::SetQuestionNumber(mtu.variable, mtu.offset, 2, 9000);
   EXPECT_TRUE(boot::SaveAllSetupVariables());
   EXPECT_EQ(card.settings[u"Mtu"], u"2328");
   EXPECT_TRUE(post_manager.boxes.empty());
