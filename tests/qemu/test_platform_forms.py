@@ -30,6 +30,8 @@ IPXE_FROM_THE_END = 4
 SETUP_FAST_BOOT = 355
 
 
+# The third row of the iSCSI page: an attempt once there is one, else the link that deletes them.
+THIRD_ROW = (36, 290, 400, 320)
 # The left parts of two value fields of the attempt form.
 ATTEMPT_NAME = (484, 203, 700, 225)
 ATTEMPT_ISID = (484, 443, 700, 465)
@@ -169,6 +171,14 @@ def test_adding_an_iscsi_attempt_opens_the_attempts_form(power_on, keep_picture)
     # The driver fills in the new attempt's name and session id while the link is followed.
     for field in (ATTEMPT_NAME, ATTEMPT_ISID):
         assert holds_text(attempt, area(attempt, field))
+
+    # The attempt's own save stores it, and the driver lists it again after a reset.
+    walk(machine, "end", "up")
+    step(machine, ["enter"], keep_picture, "iscsi_saved")
+    machine.reset()
+    listed = open_advanced_row(machine, "iSCSI")
+    keep_picture("platform_forms_iscsi_after_reset", listed)
+    assert differs(named, listed, area(listed, THIRD_ROW))
 
 
 def quit_sent_form(machine, showing):
