@@ -1,5 +1,7 @@
 #include "boot/images/bmp.h"
 
+#include <algorithm>
+
 #include "base/byte_reader.h"
 
 namespace boot {
@@ -37,13 +39,14 @@ bool IsSupported(const BmpHeader& header) {
          (depth == 1 || depth == 4 || depth == 8 || depth == 24 || depth == 32);
 }
 
-// The colour table follows the info header, whatever its size. A count of 0 means a full table.
+// The colour table follows the info header, whatever its size. A count of 0 means a full table;
+// entries past a full one cannot be named by any pixel, so they are not read.
 Result<ByteSpan> ColourTable(ByteSpan file, const BmpHeader& header) {
   const unsigned depth = header.bits_per_pixel;
   if (depth > 8) return ByteSpan{};
   const size_t full = size_t{1} << depth;
-  const size_t count = header.colours_used == 0 ? full : header.colours_used;
-  if (count > full) return Error(EFI_UNSUPPORTED);
+  const size_t count =
+      header.colours_used == 0 ? full : std::min<size_t>(header.colours_used, full);
   ByteReader reader(file);
   if (IsError(reader.Seek(kFileHeaderSize + header.info_size))) return Error(EFI_UNSUPPORTED);
   const auto table = reader.Bytes(count * kPaletteEntrySize);

@@ -130,7 +130,7 @@ def test_erasing_the_nvme_drive_blanks_it_keeps_its_blocks_and_no_other_disk(
     others = {disk.path.name: digest(disk) for disk in (state.usb, state.sata)}
 
     press(machine, "down", WHOLE)
-    press(machine, "ret", WHOLE)
+    keep_picture("utilities_768_erase_list", press(machine, "ret", WHOLE))
     for name in ("question", "last_warning", "progress"):
         keep_picture(f"utilities_768_erase_{name}", press(machine, "ret", WHOLE))
     machine.wait_until(lambda: not any(state.nvme.path.read_bytes()), "a blank NVMe drive")

@@ -54,6 +54,8 @@ TEST_F(Bmp, DecodesEveryDepthBottomRowFirst) {
       // A count of 0 is a full table, which follows an info header of any size.
       {File(2, 1, 1, {0b01000000, 0, 0, 0}, {2, 0}, 0, 124), {10, 11}},
       {File(2, 1, 4, {0x0F, 0, 0, 0}, {16, 0}, 0, 108), {10, 25}},
+      // A count beyond what the depth can name still draws with the entries it can.
+      {File(2, 1, 1, {0b01000000, 0, 0, 0}, {3, 3}), {10, 11}},
   };
   for (const auto& [file, blues] : kCases) {
     const auto picture = boot::ConvertBmpToBlt(file);
@@ -77,8 +79,7 @@ TEST_F(Bmp, RefusesWhatItCannotShowWhole) {
       File(0, 1, 24, row),
       File(0x80000000, 2, 32, row),
       File(1, 1, 8, {2, 0, 0, 0}, 2),
-      // More colours than the depth can name, and a full table that the file does not hold.
-      File(1, 1, 1, row, {3, 3}),
+      // A full table that the file does not hold.
       File(1, 1, 8, row, {2, 0}),
       // The old core header, whose fields lie elsewhere.
       File(1, 1, 24, row, {}, 0, 12),
