@@ -134,7 +134,7 @@ void CVerticalListContainer::RevealFocusNow() {
   const CLayer* focus = GetFocusChain().GetFocusAnchor();
   if (focus == nullptr) return;
   const CLayer& row = RowAround(*focus);
-  if (const std::optional<ScrollEdge> edge = EdgeToReveal(row)) {
+  if (const std::optional<ScrollEdge> edge = EdgeToReveal(row, *focus)) {
     ScrollIntoViewNow(GetScrolledLayer(), row, GetPaddedLayer(), GetScrollMargin(), *edge);
   }
 }
@@ -162,10 +162,11 @@ const CLayer& CVerticalListContainer::RowAround(const CLayer& focus) const {
   return *row;
 }
 
-// A row taller than the list shows its top, where a tree node has its header, unless that is in
-// view already.
-std::optional<ScrollEdge> CVerticalListContainer::EdgeToReveal(const CLayer& row) const {
-  if (row.GetHeight() > GetRoom()) {
+// A row taller than the list, or a tree node with its branches, shows its top, where the node has
+// its header, unless that is in view already.
+std::optional<ScrollEdge> CVerticalListContainer::EdgeToReveal(const CLayer& row,
+                                                               const CLayer& focus) const {
+  if (row.GetHeight() > GetRoom() || HoldsOtherFocusable(row, focus)) {
     const platform::Rect view = GetPaddedLayer().GetBounds();
     const int top = row.GetAbsoluteY();
     if (row.IsInside(GetScrolledLayer()) && (top < view.top || top >= view.bottom)) {
@@ -182,7 +183,7 @@ std::optional<ScrollEdge> CVerticalListContainer::EdgeToReveal(const CLayer& row
 // Also for focus that came from elsewhere: a click, or a key that another container handled.
 void CVerticalListContainer::RevealRow(const CLayer& focus) {
   const CLayer& row = RowAround(focus);
-  if (const std::optional<ScrollEdge> edge = EdgeToReveal(row)) ScrollToEdge(row, *edge);
+  if (const std::optional<ScrollEdge> edge = EdgeToReveal(row, focus)) ScrollToEdge(row, *edge);
 }
 
 void CVerticalListContainer::HandleEvent(LayerEvent event) {

@@ -34,7 +34,7 @@ class CVerticalListContainer final : public CListContainer {
   const CLayer& RowAround(const CLayer& focus) const;
   // The height that a row may have to be shown whole.
   int GetRoom() const;
-  std::optional<ScrollEdge> EdgeToReveal(const CLayer& row) const;
+  std::optional<ScrollEdge> EdgeToReveal(const CLayer& row, const CLayer& focus) const;
   void RevealRow(const CLayer& focus);
 
   bool steering_focus_ = false;

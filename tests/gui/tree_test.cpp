@@ -110,6 +110,15 @@ TEST_F(Tree, ANodeIsRevealedByItsHeaderAndNotWithItsBranch) {
   EXPECT_EQ(Walk(SCAN_DOWN), u"b");
   EXPECT_EQ(Walk(SCAN_UP), u"a");
   EXPECT_EQ(scrolled_rows(), 0);
+
+  // f with its branch fits, but only its header comes up to the bottom edge.
+  EXPECT_EQ(Walk(SCAN_DOWN, 5), u"bcdef");
+  Press(SCAN_RIGHT);
+  list_.ScrollTo({0, -2 * kRow});
+  Click(100, 2 * kRow + 5);
+  ASSERT_EQ(Focused(), nodes_[u'e']);
+  EXPECT_EQ(Walk(SCAN_DOWN), u"f");
+  EXPECT_EQ(scrolled_rows(), 2);
 }
 
 TEST_F(Tree, ExpandsAndCollapsesAsAWhole) {
