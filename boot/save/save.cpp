@@ -35,16 +35,15 @@ bool HasNoStorage(EngineVariable variable, EFI_STATUS refusal) {
 
 // A driver takes its store, handed over through the configuration routing, as an order to apply
 // it, and some act on every such order: the network's HTTP boot driver adds one more boot option
-// each time. So a store goes back to its driver only when it holds what the driver does not.
-bool ItsDriverHoldsIt(EngineVariable variable, const Bytes& value) {
-  const engine::VariableRecord* record = engine::GetVariableRecord(variable);
-  return !engine::IsDirectVariable(variable, *record) &&
-         engine::ReadEngineVariable(variable) == value;
+// each time. So a store goes back to its driver only when it changed since it was read.
+bool IsUnchangedRoutedStore(EngineVariable variable) {
+  return !engine::IsDirectVariable(variable, *engine::GetVariableRecord(variable)) &&
+         engine::IsUnchangedSinceRead(variable);
 }
 
 // Some stores are read-only, and their refusal matters only when the user changed something.
 EFI_STATUS SavePlainVariable(EngineVariable variable, const Bytes& value) {
-  if (value.empty() || ItsDriverHoldsIt(variable, value)) return EFI_SUCCESS;
+  if (value.empty() || IsUnchangedRoutedStore(variable)) return EFI_SUCCESS;
   const EFI_STATUS status = engine::WriteEngineVariable(variable, value);
   if (!IsError(status) || HasNoStorage(variable, status)) return EFI_SUCCESS;
   return engine::ReadEngineVariable(variable) == value ? EFI_SUCCESS : status;
