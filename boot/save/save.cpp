@@ -163,8 +163,9 @@ bool SaveSetupValues(const PromptDescriptor* prompt, const engine::PageRecord* s
   platform::SignalStageGuid(kAfterSaveStage);
 
   if (report.Clean()) return true;
-  // The rest is stored all the same, and a reset that it calls for must outlast a discard.
-  engine::State().values_saved = true;
+  // Beside refused answers everything else is stored, and a reset that it calls for must outlast
+  // a discard.
+  if (!report.failure) engine::State().values_saved = true;
   Report(report);
   return false;
 }
