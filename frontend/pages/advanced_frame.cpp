@@ -1,6 +1,5 @@
 #include "frontend/pages/advanced_frame.h"
 
-#include "frontend/actions/exit_actions.h"
 #include "frontend/actions/hot_keys.h"
 #include "frontend/bridge/engine_pages.h"
 #include "frontend/bridge/page_records.h"
@@ -39,10 +38,6 @@ struct FrameState {
 };
 
 FrameState& Frame() { return InSession<FrameState>(); }
-
-void OnEscape() {
-  if (!GoToParentPage()) ExitActionExitWithoutSaving();
-}
 
 void OnPexoModeButton() {
   Frame().mode_switch_focus = MainPageFocus();
@@ -101,7 +96,8 @@ Layout BuildToolBar() {
 Layout BuildAdvancedFrameTree() {
   return Screen(MainScreen::AdvancedFrame)
       .Set({gui::PropertyId::NavigationMode, gui::NavigationMode::Row})
-      .OnCancel(OnEscape)
+      // Esc climbs to the page above; at the top it offers to discard and go to the front page.
+      .OnCancel(LeaveEnginePage)
       .OnTick(RefreshTimedControls)
       .Holding({
           BuildSetupArea().At(kLeft, kSetupAreaTop),

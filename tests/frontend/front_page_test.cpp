@@ -6,6 +6,7 @@
 #include "frontend/actions/exit_actions.h"
 #include "frontend/pages/advanced_frame.h"
 #include "frontend/tree/shown_page.h"
+#include "gui/core/application.h"
 #include "gui/input/focus_chain.h"
 #include "gui/scene/layer.h"
 #include "tests/frontend/board_pages_fixture.h"
@@ -125,6 +126,18 @@ TEST_F(FrontPage, TheExitTileGoesOnBooting) {
   Click(Tile(6));
   machine.RunFor(2000);
   EXPECT_FALSE(launches.empty());
+}
+
+TEST_F(FrontPage, EscAtTheTopOfTheFrameLeadsByKeysToTheFrontPageAndNotOutOfSetup) {
+  ASSERT_TRUE(EnterSetup() && GoToTab("Boot") && Activate("Boot Configuration"));
+  machine.Press({SCAN_ESC, SCAN_ESC});
+  EXPECT_TRUE(Shows("Quit without saving?"));
+  machine.Press(kEnter);
+  ASSERT_FALSE(gui::GetGuiApplication().GetExitFlag());
+  ASSERT_EQ(frontend::ShownPage()->id, FrontPageNode::Page);
+  EXPECT_TRUE(IsFocused(Tile(5)));
+  machine.Press({SCAN_RIGHT, SCAN_RIGHT, SCAN_RIGHT, kEnter});
+  EXPECT_EQ(frontend::ShownPage()->id, FrontPageNode::BootOrderPage);
 }
 
 TEST_F(FrontPage, TheBootOrderPageSavesTheOrderThatItShows) {

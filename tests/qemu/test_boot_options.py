@@ -4,12 +4,25 @@ import re
 
 from kesto_machine import FIRMWARE
 from kesto_machine.state import DEFAULT_LOADER, DISK_SIZE, SECTOR
-from kesto_machine.tour import PAGE, TAB_STRIP, enter_setup, page_at_rest, place, press
+from kesto_machine.machine import differs
+from kesto_machine.tour import (
+    DIALOG,
+    PAGE,
+    TAB_STRIP,
+    area,
+    enter_setup,
+    page_at_rest,
+    place,
+    press,
+    sight,
+)
 from kesto_machine.variables import GLOBAL, read_variable, read_variables
 
 BOOT_TAB = (520, 120)
 # Fast Boot, the Boot tab's first row, goes one way with + and back with -.
 FAST_BOOT_CHANGES = (("shift+equal", "[Enabled]->[Disabled]"), ("minus", "[Disabled]->[Enabled]"))
+# The front page's row of tiles: Setup, Exit, Shell, Boot order, Boot now.
+TILES = (40, 340, 984, 540)
 
 USB = "UEFI: USB Flash Drive, Partition 1: \\EFI\\BOOT\\BOOTX64.EFI (64MB) "
 NVME = "UEFI: NVMe Drive, Partition 1: \\EFI\\BOOT\\BOOTX64.EFI (64MB) "
@@ -51,6 +64,21 @@ def test_saves_and_their_resets_add_no_boot_option(state, power_on):
     after = stored_options(state)
     assert sorted(after) == sorted(options)
     assert after == options, "an option's bytes changed"
+
+
+def test_esc_leads_to_the_front_page_and_on_to_the_boot_order(power_on, keep_picture):
+    machine = power_on()
+    _, main = enter_setup(machine)
+    keep_picture("qemu_front_page_question", sight(machine, "esc", DIALOG, DIALOG))
+    machine.press("ret")
+    machine.wait_for("stage after-discard")
+    front = machine.wait_for_screen(lambda now: differs(main, now, area(now, TILES)), "tiles")
+    front = machine.settled_screen(area(front, TILES))
+    keep_picture("qemu_front_page", front)
+    for _ in range(3):
+        press(machine, "right", TILES)
+    keep_picture("qemu_boot_order_page", sight(machine, "ret", PAGE, PAGE))
+    assert "stage setup-left" not in machine.log
 
 
 def test_indirect_paths_boot_and_edits_outlast_a_reboot(state, power_on):
