@@ -13,6 +13,7 @@
 #include "frontend/tree/realisation.h"
 #include "frontend/tree/shown_page.h"
 #include "generated/string_ids.h"
+#include "gui/core/application.h"
 #include "platform/firmware/hobs.h"
 #include "platform/text/format.h"
 #include "protocols/setup_access.h"
@@ -177,6 +178,9 @@ void OfferCapsule(ByteSpan image, const std::u16string& lead_line) {
   ShowCapsuleInfo(std::nullopt);
   const auto driver = LoadCapsuleFlashDriver(image);
   const auto info = driver ? CheckCapsuleForBoard(image) : Error(driver.status());
+  // The check takes a while, and only a key pressed once the answer is on the screen counts.
+  gui::GuiApplication& input = gui::GetGuiApplication();
+  input.DiscardInput();
   if (!info) {
     ShowMessageBoxByIds(StringId::PexoFlash,
                         driver ? StringId::NotProperBios : StringId::NotUefiBios);
@@ -190,7 +194,9 @@ void OfferCapsule(ByteSpan image, const std::u16string& lead_line) {
   if (ShowMessageBoxIdText(StringId::FlashQuestion, text, BoxType::YesNo) != kChoiceOk) return;
 
   View().image_name = WideSPrint(u"%a-KESTO-%a.CAP", info->model, info->version);
-  ShowMessageBoxIdText(StringId::BiosUpdateFailed, WriteAndReset(image));
+  const std::u16string reason = WriteAndReset(image);
+  input.DiscardInput();
+  ShowMessageBoxIdText(StringId::BiosUpdateFailed, reason);
   ShowCapsuleInfo(*info);
 }
 

@@ -249,7 +249,7 @@ EFI_STATUS EFIAPI GetIdx(KESTO_HTTP_PROTOCOL* /*self*/, HttpInstanceData* instan
   if (!IsCurrentHttpInstance(instance) || host == nullptr || path == nullptr) {
     return EFI_INVALID_PARAMETER;
   }
-  auto body = HttpFetch(*instance, host, path, kUpdateIndexSizeLimit);
+  auto body = HttpFetch(*instance, host, path, kUpdateIndexSizeLimit, kIndexFetchBound);
   if (!body) {
     Trace(u"HTTP_GET cmd fail\n");
     return body.status();
@@ -281,8 +281,10 @@ bool IsCurrentHttpInstance(const HttpInstanceData* instance) {
 }
 
 Result<PoolBuffer> HttpFetch(HttpInstanceData& http, std::string_view host, std::string_view path,
-                             size_t limit) {
+                             size_t limit, uint64_t bound) {
   const std::string request = TRY(BuildGetRequest(host, path));
+  const StepBound step(bound);
+  TRY(step.status());
   TransferProgress& progress = Progress();
   Exchange exchange{Error(EFI_NOT_STARTED), false};
   for (int attempt = 0; attempt < 2; ++attempt) {

@@ -4,6 +4,7 @@
 #include "frontend/dialogs/confirm_dialog.h"
 #include "frontend/session/resume_requests.h"
 #include "generated/string_ids.h"
+#include "gui/core/application.h"
 #include "platform/firmware/variables.h"
 #include "protocols/network_stack_variable.h"
 #include "protocols/setup_variable.h"
@@ -23,6 +24,7 @@ bool EnableNetworkStack() {
       setup->network_rom_policy == OptionRomPolicy::UefiFirst) {
     return true;
   }
+  gui::GetGuiApplication().DiscardInput();
   if (ShowMessageBoxByIds(StringId::UpdateMethodTitle, StringId::EnableNetworkQuestion,
                           BoxType::YesNo) != kChoiceYes) {
     return false;
