@@ -99,7 +99,10 @@ TEST_P(GivingUp, EscEndsTheWaitAtOnceWithNothingWrittenAndTheNextTryWorks) {
   };
   ASSERT_TRUE(OpenInternetRoute());
   ASSERT_TRUE(Connect("DHCP"));
-  if (step == Step::Dhcp) PressEscSoon();
+  if (step == Step::Dhcp) {
+    SavePicture("online_waiting");
+    PressEscSoon();
+  }
   if (step == Step::Download) {
     ASSERT_TRUE(WaitFor("New.zip"));
     ASSERT_TRUE(ClickText("OK"));
