@@ -113,6 +113,10 @@ TEST_P(GivingUp, EscEndsTheWaitAtOnceWithNothingWrittenAndTheNextTryWorks) {
   EXPECT_LE(machine.scheduler().now() - esc_at, 1000 * kMicroseconds);
   EXPECT_FALSE(stick.Read(u"\\A.CAP"));
   EXPECT_EQ(network.pending_tokens(), 0u);
+  if (connected) {
+    ASSERT_EQ(network.connections.size(), 1u);
+    EXPECT_EQ(network.connections[0].end, Network::End::Reset) << "the server was not told";
+  }
   if (step == Step::Dns) {
     EXPECT_EQ(network.datagrams.size(), 1u) << "asked again after Esc";
   }
