@@ -173,7 +173,9 @@ def press_until(machine, done):
 def flash_question(machine, screen):
     """The flash question is up: its Yes button, the only one of its colour once the capsule's
     driver has started."""
-    started = "flash: driver started" in machine.log
+    log = machine.log
+    assert "flash: wrote" not in log, "the flash began unasked"
+    started = "flash: driver started" in log
     return started and any(near(screen, (FLASH_YES_X, y), ACCENT) for y in range(380, 620, 4))
 
 
