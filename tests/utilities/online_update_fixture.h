@@ -91,6 +91,18 @@ class OnlineUpdate : public SetupTest {
     return machine.RunUntil([&] { return bool{Shows(text)}; }, 120'000);
   }
 
+  // Where a download ends: the flash question, a refused image or the result panel.
+  enum class Outcome : uint8_t { None, Asked, Refused, DownloadFailed };
+  Outcome Ended() {
+    if (Shows("Do you really want to update BIOS?")) return Outcome::Asked;
+    if (Shows("Selected file is not a")) return Outcome::Refused;
+    if (Shows("File not found!")) return Outcome::DownloadFailed;
+    return Outcome::None;
+  }
+  static const char* Dismissal(Outcome outcome) {
+    return outcome == Outcome::Asked ? "No" : outcome == Outcome::Refused ? "Ok" : "OK";
+  }
+
   host::FileSystem& stick = machine.file_systems().front();
   host::Network network{machine};
   EFI_DECOMPRESS_PROTOCOL decompressor = ReversingDecompressor();

@@ -174,23 +174,27 @@ void SetInternetOnline(bool online) {
   RefreshNow(&FlashPage());
 }
 
-void OfferCapsule(ByteSpan image, const std::u16string& lead_line) {
+void OfferCapsule(ByteSpan image, const std::u16string& lead_line,
+                  const std::function<void()>& checked) {
   ShowCapsuleInfo(std::nullopt);
   const auto driver = LoadCapsuleFlashDriver(image);
   const auto info = driver ? CheckCapsuleForBoard(image) : Error(driver.status());
-  // The check takes a while, and only a key pressed once the answer is on the screen counts.
+  // The check and the copies take a while, and only a key pressed once the answer is on the
+  // screen counts.
   gui::GuiApplication& input = gui::GetGuiApplication();
-  input.DiscardInput();
   if (!info) {
+    input.DiscardInput();
     ShowMessageBoxByIds(StringId::PexoFlash,
                         driver ? StringId::NotProperBios : StringId::NotUefiBios);
     return;
   }
+  if (checked) checked();
 
   ShowCapsuleInfo(*info);
   const std::u16string details = WideSPrint(GetEngineString(StringId::CapsuleInformation),
                                             info->model, info->version, info->date);
   const std::u16string text = lead_line.empty() ? details : lead_line + u'\n' + details;
+  input.DiscardInput();
   if (ShowMessageBoxIdText(StringId::FlashQuestion, text, BoxType::YesNo) != kChoiceOk) return;
 
   View().image_name = WideSPrint(u"%a-KESTO-%a.CAP", info->model, info->version);
@@ -198,6 +202,19 @@ void OfferCapsule(ByteSpan image, const std::u16string& lead_line) {
   input.DiscardInput();
   ShowMessageBoxIdText(StringId::BiosUpdateFailed, reason);
   ShowCapsuleInfo(*info);
+}
+
+void RereadFolder() {
+  if (!OpenUtility()) return;
+  View().browser.Reread();
+  RefreshPageValues(FlashPage());
+}
+
+void ForgetCapsuleInfo() {
+  if (!OpenUtility()) return;
+  View().image.reset();
+  View().image_name.clear();
+  RefreshPageValues(FlashPage());
 }
 
 }  // namespace utilities
