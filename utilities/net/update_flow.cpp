@@ -112,8 +112,9 @@ void ShowPanel(ConnectionPanel panel, NodeId focus) {
 
 void ShowBusy(bool busy) {
   View().busy = busy;
-  RefreshNow(Pages().page.get());
+  // The sign alone: the rest of the page, the edit boxes too, keeps what it shows.
   LayoutNode* node = NodeOf(ConnectionNode::BusySign);
+  RefreshNow(node);
   if (auto* sign = node != nullptr ? node->WidgetAs<gui::CAnimatedImage>() : nullptr) {
     sign->SetSpinnerImage(static_cast<uint16_t>(ImageId::Spinner));
     sign->SetRunning(busy);
