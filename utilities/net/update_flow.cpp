@@ -112,7 +112,9 @@ void ShowPanel(ConnectionPanel panel, NodeId focus) {
 
 void ShowBusy(bool busy) {
   View().busy = busy;
-  // The sign alone: the rest of the page, the edit boxes too, keeps what it shows.
+  // The sign and the method buttons, which the wait has disarmed. Not the whole page: the account
+  // boxes would be read back from the state before their text has reached it.
+  if (LayoutNode* tile = NodeOf(ConnectionNode::DhcpButton)) RefreshNow(tile->parent());
   LayoutNode* node = NodeOf(ConnectionNode::BusySign);
   RefreshNow(node);
   if (auto* sign = node != nullptr ? node->WidgetAs<gui::CAnimatedImage>() : nullptr) {
