@@ -129,6 +129,37 @@ TEST_F(Save, DisabledOptionsLoseTheirActiveBitAndHiddenOnesKeepIt) {
   EXPECT_EQ(StoredOrder(), (OptionOrder{2, 1, 3, 4, 5}));
 }
 
+// A driver may act on every store handed to it: the network's HTTP boot driver adds a boot option
+// each time.
+TEST_F(Save, OnlyAChangedStoreGoesBackToItsDriver) {
+  std::optional<EngineVariable> tweaker;
+  for (size_t index = 0; index < engine::VariableCount(); ++index) {
+    if (engine::GetVariableRecord(engine::VariableAt(index))->name == u"TweakerSetup") {
+      tweaker = engine::VariableAt(index);
+    }
+  }
+  ASSERT_TRUE(tweaker);
+  const engine::VariableRecord& record = *engine::GetVariableRecord(*tweaker);
+  ASSERT_FALSE(engine::IsDirectVariable(*tweaker, record));
+  const size_t routed = firmware.calls().Count(host::Call::RouteConfig);
+  ASSERT_TRUE(boot::SaveAllSetupVariables());
+  EXPECT_EQ(firmware.calls().Count(host::Call::RouteConfig), routed);
+
+  Bytes& working = (*engine::WorkingCache())[*tweaker];
+  ASSERT_GE(working.size(), 2U);
+  working[1] ^= 1;
+  const Bytes changed = working;
+  // As a driver would that keeps an answer from its callback but stores it only when handed over.
+  const VariableName stored{record.name.c_str(), record.guid};
+  firmware.variables().Set(stored, platform::kStoredVariable, changed);
+  ASSERT_TRUE(boot::SaveAllSetupVariables());
+  EXPECT_EQ(firmware.calls().Count(host::Call::RouteConfig), routed + 1);
+  EXPECT_EQ(firmware.variables().Get(stored), changed);
+
+  ASSERT_TRUE(boot::SaveAllSetupVariables());
+  EXPECT_EQ(firmware.calls().Count(host::Call::RouteConfig), routed + 1) << "saved already";
+}
+
 TEST_F(Save, OnlyRealOptionsReachTheStoredOrderAndEachOnce) {
   Edit(EngineVariable::BootOrder, {0x77, 4, 4, kOrderMarker, 3, 2, kOrderMarker, kOrderMarker});
   ASSERT_TRUE(boot::SaveAllSetupVariables());
