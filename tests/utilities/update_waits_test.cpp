@@ -28,8 +28,16 @@ TEST_F(OnlineUpdate, KeysTypedWhileItWaitsAnswerNothing) {
     return serve(connection, request);
   };
   driver.while_checking = [&] { machine.keyboard().Queue(host::kEnter); };
+  // And with every frame until the one that shows the question awaited, that one included.
+  const char* awaited = nullptr;
+  machine.display().on_draw = [&] {
+    if (awaited == nullptr) return;
+    machine.keyboard().Queue(host::kEnter);
+    if (Shows(awaited)) awaited = nullptr;
+  };
   ASSERT_TRUE(OpenInternetRoute());
   ASSERT_TRUE(Connect("DHCP"));
+  awaited = "Do you want to download this file";
   for (uint64_t ms = 100; ms < 1500; ms += 300) machine.keyboard().QueueAfter(ms, host::kEnter);
 
   ASSERT_TRUE(WaitFor("New.zip"));
@@ -38,8 +46,10 @@ TEST_F(OnlineUpdate, KeysTypedWhileItWaitsAnswerNothing) {
   ASSERT_EQ(network.connections.size(), 1u);
   EXPECT_EQ(network.connections[0].requests.size(), 1u) << "the download began unasked";
 
+  awaited = "Do you really want to update BIOS?";
   ASSERT_TRUE(ClickText("OK"));
   ASSERT_TRUE(WaitFor("Do you really want to update BIOS?"));
+  EXPECT_EQ(awaited, nullptr);
   machine.RunFor(3000);
   EXPECT_EQ(driver.calls, "check") << "the flash began unasked";
   EXPECT_TRUE(Shows("Do you really want to update BIOS?"));

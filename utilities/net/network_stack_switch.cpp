@@ -4,7 +4,6 @@
 #include "frontend/dialogs/confirm_dialog.h"
 #include "frontend/session/resume_requests.h"
 #include "generated/string_ids.h"
-#include "gui/core/application.h"
 #include "platform/firmware/variables.h"
 #include "protocols/network_stack_variable.h"
 #include "protocols/setup_variable.h"
@@ -24,9 +23,8 @@ bool EnableNetworkStack() {
       setup->network_rom_policy == OptionRomPolicy::UefiFirst) {
     return true;
   }
-  gui::GetGuiApplication().DiscardInput();
   if (ShowMessageBoxByIds(StringId::UpdateMethodTitle, StringId::EnableNetworkQuestion,
-                          BoxType::YesNo) != kChoiceYes) {
+                          BoxType::YesNo, EarlyInput::Dropped) != kChoiceYes) {
     return false;
   }
   // Only what was read whole is written back; a missing stack variable starts from zeros.

@@ -17,6 +17,7 @@
 #include "frontend/tree/shown_page.h"
 #include "generated/image_ids.h"
 #include "generated/string_ids.h"
+#include "gui/core/application.h"
 #include "gui/widgets/animated_image.h"
 #include "gui/widgets/edit_box.h"
 #include "platform/firmware/variables.h"
@@ -108,6 +109,12 @@ void ShowPanel(ConnectionPanel panel, NodeId focus) {
   View().panel = panel;
   RefreshNow(Pages().page.get());
   ShowPage(*Pages().page, NodeOf(focus));
+  // Each panel asks or tells something: only what comes once it is on the screen answers it. A
+  // wait that runs drops the input itself when it ends, and reads Esc meanwhile.
+  gui::GuiApplication& application = gui::GetGuiApplication();
+  if (application.IsInputHeld()) return;
+  DrawNow();
+  application.DiscardInput();
 }
 
 void ShowBusy(bool busy) {
