@@ -171,6 +171,9 @@ bool SaveSetupValues(const PromptDescriptor* prompt, const engine::PageRecord* s
   platform::SignalStageGuid(kAfterSaveStage);
 
   if (report.Clean()) return true;
+  // Beside refused answers everything else is stored, and a reset that it calls for must outlast
+  // a discard.
+  if (!report.failure) engine::State().values_saved = true;
   Report(report);
   return false;
 }

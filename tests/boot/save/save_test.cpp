@@ -232,18 +232,20 @@ TEST_F(Save, EveryRefusedChangeIsReportedAndTheOrderNeverNamesAMissingOption) {
   EXPECT_GE(reported, 4);
 }
 
+engine::ControlRecord QuestionWithPrompt(std::u16string_view prompt) {
+  for (const Ref<engine::PageRecord>& page : engine::AllPages()) {
+    for (const engine::ControlRecord& control : page->controls) {
+      if (engine::GetHiiString(control.handle, control.prompt) == prompt) return control;
+    }
+  }
+  ADD_FAILURE() << "no question " << Utf8(prompt);
+  return engine::ControlRecord{};
+}
+
 TEST_F(Save, AChangeThatItsDriverRefusesIsNamedAndEverythingElseIsStored) {
   CardDriver card;
   EnterSetup();
-  const auto question = [](std::u16string_view prompt) {
-    for (const Ref<engine::PageRecord>& page : engine::AllPages()) {
-      for (const engine::ControlRecord& control : page->controls) {
-        if (engine::GetHiiString(control.handle, control.prompt) == prompt) return control;
-      }
-    }
-    ADD_FAILURE() << "no question " << Utf8(prompt);
-    return engine::ControlRecord{};
-  };
+  const auto question = QuestionWithPrompt;
   const engine::ControlRecord mtu = question(u"MTU");
   ASSERT_EQ(engine::GetQuestionNumber(mtu.variable, mtu.offset, 2).value_or(0), 1500);
 
@@ -281,6 +283,23 @@ TEST_F(Save, AChangeThatItsDriverRefusesIsNamedAndEverythingElseIsStored) {
   EXPECT_TRUE(boot::SaveAllSetupVariables());
   EXPECT_EQ(card.settings[u"Mtu"], u"2328");
   EXPECT_TRUE(post_manager.boxes.empty());
+}
+
+// The changes stored beside the refused one are saved, and the reset that they call for stays.
+TEST_F(Save, ARefusedChangeLeavesTheResetOfTheStoredOnesToADiscard) {
+  CardDriver card;
+  card.route_status = EFI_UNSUPPORTED;
+  EnterSetup();
+  const engine::ControlRecord mtu = QuestionWithPrompt(u"MTU");
+  engine::SetQuestionNumber(mtu.variable, mtu.offset, 2, 9000);
+  EditedSetup().tuning_cooler = 0x5A;
+  engine::State().reset_required = true;
+  EXPECT_FALSE(boot::SaveAllSetupVariables());
+
+  boot::ReloadSetupValues();
+  EXPECT_EQ(EditedSetup().tuning_cooler, 0x5A);
+  EXPECT_EQ(engine::GetQuestionNumber(mtu.variable, mtu.offset, 2).value_or(0), 1500);
+  EXPECT_TRUE(engine::State().reset_required);
 }
 
 TEST_F(Save, ANoSubmitConditionStopsEverything) {
