@@ -138,6 +138,32 @@ int TextWidth(std::u16string_view text, int text_size) {
   return Authored(Typeset(text, gui::kReferenceWidth, text_size).GetTextWidth() + 1, gui::ScaledX);
 }
 
+std::u16string KeepEnd(std::u16string_view text, int width, int text_size) {
+  constexpr std::u16string_view kCut = u"...";
+  const int room = gui::ScaledX(width);
+  const auto fits = [&](std::u16string_view shown) {
+    return Typeset(shown, gui::kReferenceWidth, text_size).GetTextWidth() < room;
+  };
+  if (fits(text)) return std::u16string(text);
+  const auto shortened = [&](size_t start) {
+    // A surrogate pair stays whole.
+    if (start < text.size() && (text[start] & 0xFC00) == 0xDC00) ++start;
+    return std::u16string(kCut) + std::u16string(text.substr(start));
+  };
+  // The fewest characters dropped; more dropped never makes the text wider.
+  size_t low = 1;
+  size_t high = text.size();
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    if (fits(shortened(middle))) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return shortened(low);
+}
+
 Layout Card(NodeId id) { return Group(id).Style(kCard); }
 
 Layout TitledCard(ImageId icon, const Caption& heading, int width, int height, NodeId id) {

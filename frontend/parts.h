@@ -44,6 +44,9 @@ extern const gui::PropertyRecord kAlignRight;
 // What a Paragraph of that width needs for the text. Lengths are authored ones.
 int ParagraphHeight(std::u16string_view text, int width, int text_size = theme::kBodySize);
 int TextWidth(std::u16string_view text, int text_size = theme::kBodySize);
+// The text as it stands when a line of that width holds it; otherwise as much of its end as fits
+// behind "...". For a path, whose end says the most.
+std::u16string KeepEnd(std::u16string_view text, int width, int text_size = theme::kBodySize);
 
 // ---- Surfaces ----
 

@@ -92,12 +92,22 @@ bool HasDefaultLoader(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL& volume) {
   return found;
 }
 
-std::u16string_view Describe(const DevicePath& volume) {
+std::u16string_view DescribeDrive(const DevicePath& volume) {
   if (volume.Has(DeviceNodeKind::Usb)) return u"UEFI: USB Flash Drive";
   if (volume.Has(DeviceNodeKind::NvmeNamespace)) return u"UEFI: NVMe Drive";
   if (volume.Has(DeviceNodeKind::CdRom)) return u"UEFI: Optical Drive";
   if (volume.Has(DeviceNodeKind::Sata)) return u"UEFI: SATA Disk";
   return u"UEFI: Disk";
+}
+
+// Named after what it boots, so that two loaders on one drive can be told apart in every list.
+std::u16string Describe(const DevicePath& volume) {
+  std::u16string name(DescribeDrive(volume));
+  if (const auto partition = volume.Find(DeviceNodeKind::HardDrive)) {
+    if (const auto data = partition->As<HardDriveNodeData>())
+      name += platform::WideSPrint(u", Partition %d", data->partition_number);
+  }
+  return name + u": " + kDefaultLoader;
 }
 
 Result<uint16_t> AddOption(const DevicePath& volume) {

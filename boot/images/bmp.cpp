@@ -1,5 +1,7 @@
 #include "boot/images/bmp.h"
 
+#include <algorithm>
+
 #include "base/byte_reader.h"
 
 namespace boot {
@@ -25,12 +27,31 @@ struct [[gnu::packed]] BmpHeader {
 };
 static_assert(sizeof(BmpHeader) == 54);
 
+constexpr size_t kFileHeaderSize = 14;
+// The fields above are those of the smallest info header that writers use today; the later
+// ones (colour masks, colour space) only grow it.
+constexpr size_t kSmallestInfoSize = sizeof(BmpHeader) - kFileHeaderSize;
 constexpr size_t kPaletteEntrySize = 4;
 
 bool IsSupported(const BmpHeader& header) {
   const unsigned depth = header.bits_per_pixel;
   return header.signature[0] == 'B' && header.signature[1] == 'M' && header.compression == 0 &&
          (depth == 1 || depth == 4 || depth == 8 || depth == 24 || depth == 32);
+}
+
+// The colour table follows the info header, whatever its size. A count of 0 means a full table;
+// entries past a full one cannot be named by any pixel, so they are not read.
+Result<ByteSpan> ColourTable(ByteSpan file, const BmpHeader& header) {
+  const unsigned depth = header.bits_per_pixel;
+  if (depth > 8) return ByteSpan{};
+  const size_t full = size_t{1} << depth;
+  const size_t count =
+      header.colours_used == 0 ? full : std::min<size_t>(header.colours_used, full);
+  ByteReader reader(file);
+  if (IsError(reader.Seek(kFileHeaderSize + header.info_size))) return Error(EFI_UNSUPPORTED);
+  const auto table = reader.Bytes(count * kPaletteEntrySize);
+  if (!table) return Error(EFI_UNSUPPORTED);
+  return *table;
 }
 
 Pixel PixelAt(ByteSpan bytes, size_t offset) {
@@ -58,13 +79,14 @@ EFI_STATUS ConvertIndexedRow(ByteSpan source, unsigned depth, ByteSpan palette,
 Result<BltPicture> ConvertBmpToBlt(ByteSpan file) {
   const auto header = ByteReader(file).Read<BmpHeader>();
   if (!header || !IsSupported(*header)) return Error(EFI_UNSUPPORTED);
-  if (header->pixel_offset < sizeof(BmpHeader) || header->pixel_offset > file.size()) {
+  if (header->info_size < kSmallestInfoSize || header->pixel_offset < sizeof(BmpHeader) ||
+      header->pixel_offset > file.size()) {
     return Error(EFI_UNSUPPORTED);
   }
 
   const unsigned depth = header->bits_per_pixel;
   const size_t stride = (size_t{header->width} * depth + 31) / 32 * 4;
-  const ByteSpan palette = file.first(header->pixel_offset).subspan(sizeof(BmpHeader));
+  const ByteSpan palette = TRY(ColourTable(file, *header));
   const ByteSpan rows = file.subspan(header->pixel_offset);
   if (stride == 0 || rows.size() / stride < header->height) return Error(EFI_UNSUPPORTED);
 

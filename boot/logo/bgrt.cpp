@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 #include "base/resident.h"
 #include "boot/images/bmp_writer.h"
+#include "uefi/acpi_sdt.h"
 #include "uefi/acpi_table.h"
 
 namespace boot {
@@ -31,6 +33,7 @@ static_assert(sizeof(BootGraphicsTable) == 56);
 namespace {
 
 constexpr size_t kSmallestBitmapBuffer = 4 << 20;
+constexpr uint32_t kBgrtSignature = 'B' | 'G' << 8 | 'R' << 16 | 'T' << 24;
 
 struct Bgrt {
   BgrtRegistration registration;
@@ -79,6 +82,7 @@ EFI_STATUS InstallBgrt(const PixelRect& logo) {
   bgrt.table = {.image_address = reinterpret_cast<uint64_t>(bitmap.data()),
                 .image_left = static_cast<uint32_t>(logo.left),
                 .image_top = static_cast<uint32_t>(logo.top)};
+  RemoveForeignBgrt();
   TRY(Publish(*acpi, bgrt.table));
   bgrt.bitmap = std::move(bitmap);
   bgrt.registration.table = &bgrt.table;
@@ -94,6 +98,23 @@ void MarkBgrtNotDisplayed() {
 
 void RemoveBgrt() {
   if (Withdraw()) Resident<Bgrt>() = {};
+}
+
+void RemoveForeignBgrt() {
+  auto* tables = Locate<EFI_ACPI_SDT_PROTOCOL>();
+  auto* acpi = Locate<EFI_ACPI_TABLE_PROTOCOL>();
+  if (tables == nullptr || acpi == nullptr) return;
+
+  // Collected first, because every removal renumbers the tables after it.
+  std::vector<size_t> foreign;
+  EFI_ACPI_DESCRIPTION_HEADER* table = nullptr;
+  uint32_t version = 0;
+  size_t key = 0;
+  for (size_t index = 0; !IsError(tables->GetAcpiTable(index, &table, &version, &key)); ++index) {
+    const bool ours = InstalledBgrt().table != nullptr && key == InstalledBgrt().key;
+    if (table->Signature == kBgrtSignature && !ours) foreign.push_back(key);
+  }
+  for (const size_t foreign_key : foreign) acpi->UninstallAcpiTable(acpi, foreign_key);
 }
 
 LOGO_INVALIDATE_PROTOCOL& LogoInvalidateProtocol() { return Resident<LogoInvalidate>().protocol; }

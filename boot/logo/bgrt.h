@@ -23,6 +23,10 @@ Result<PoolBuffer> BuildBgrtBitmap(const BltPicture& picture);
 // Publishes that area of the screen as the logo.
 EFI_STATUS InstallBgrt(const PixelRect& logo);
 
+// Takes out the tables that other drivers published: ACPI allows one, the operating system keeps
+// the first that it finds, and the screen that they describe is gone once POST draws its own.
+void RemoveForeignBgrt();
+
 void MarkBgrtNotDisplayed();
 void RemoveBgrt();
 

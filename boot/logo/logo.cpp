@@ -4,6 +4,7 @@
 #include "boot/images/jpeg.h"
 #include "boot/logo/bgrt.h"
 #include "boot/logo/graphics_mode.h"
+#include "boot/logo/progress_bar.h"
 #include "boot/logo/quiet_boot_text.h"
 #include "boot/post/post_screen.h"
 #include "platform/firmware/firmware_files.h"
@@ -74,8 +75,11 @@ class LogoPainter {
     if (FindGraphicsOutput() == nullptr) return Error(EFI_UNSUPPORTED);
     BltPicture image = TRY(Decode(file));
     const ScreenResolution size{image.width(), image.height()};
-    if (mode_change == ModeChange::Allowed && !follows_edid_ && !FitsScreen(image))
+    if (mode_change == ModeChange::Allowed && !follows_edid_ && !FitsScreen(image)) {
+      const ScreenResolution before = GetScreenResolution();
       SetClosestGraphicsMode(size);
+      MoveProgressBarToMode(before, GetScreenResolution());
+    }
     FlowState().logo_resolution = GetScreenResolution();
 
     if (follows_edid_) {

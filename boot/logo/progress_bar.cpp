@@ -50,6 +50,12 @@ EFI_STATUS DrawProgressBar() {
   return EFI_SUCCESS;
 }
 
+void MoveProgressBarToMode(ScreenResolution before, ScreenResolution after) {
+  PixelRect& area = Resident<ProgressBarState>().area;
+  area.left += (int64_t{after.width} - before.width) / 2;
+  area.top += (int64_t{after.height} - before.height) / 2;
+}
+
 void ShowProgressBarOnLogo() {
   Resident<ProgressBarState>().screen_ready = true;
   DrawProgressBar();

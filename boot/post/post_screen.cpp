@@ -91,6 +91,8 @@ void InitPostScreen() {
   const auto settings = ReadPasswordVariable();
   QuietBoot() = settings && settings->quiet_boot != QuietBootMode::Text;
   if (System().ConOut != nullptr) AdoptConsoleGeometry();
+  // From here on the screen is ours, whether it shows our logo or only text.
+  RemoveForeignBgrt();
 
   if (LogoHasTheScreen()) {
     engine::State().post_state = PostState::QuietPost;

@@ -1,6 +1,11 @@
 #include "boot/save/save.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "boot/legacy/legacy_order.h"
+#include "boot/links.h"
+#include "boot/save/changed_answers.h"
 #include "boot/save/confirm.h"
 #include "boot/save/save_order.h"
 #include "engine/hii/strings.h"
@@ -27,21 +32,59 @@ struct Failure {
   EFI_STATUS status;
 };
 
+// What a save could not store.
+struct SaveReport {
+  std::optional<Failure> failure;  // The first store that failed.
+  // Answers that the user changed and the store's driver refused.
+  std::vector<std::u16string> refused_prompts;
+
+  bool Clean() const { return !failure && refused_prompts.empty(); }
+};
+
 // Some drivers declare a store only for their form, and take its answers through their callback.
+// Others have nowhere to keep a store; a change of theirs is then lost, and the user must know.
 bool HasNoStorage(EngineVariable variable, EFI_STATUS refusal) {
   return (refusal == EFI_NOT_FOUND || refusal == EFI_UNSUPPORTED) &&
          !engine::IsDirectVariable(variable, *engine::GetVariableRecord(variable));
 }
 
+ByteSpan AnswersAtSetupEntry(EngineVariable variable) {
+  const auto& front_end = Links().front_end;
+  return front_end ? front_end->AnswersAtSetupEntry(variable) : ByteSpan();
+}
+
+// An answer is lost when the store does not hold it and the user changed it since setup was
+// entered. A store that cannot be read back, and of which nothing is known from then, is compared
+// with the defaults that the cache was filled from.
+void NoteRefusedAnswers(EngineVariable variable, const Bytes& value, SaveReport& report) {
+  const std::optional<Bytes> stored = engine::ReadEngineVariable(variable);
+  std::vector<ByteSpan> others;
+  if (stored) others.push_back(*stored);
+  if (const ByteSpan at_entry = AnswersAtSetupEntry(variable); !at_entry.empty()) {
+    others.push_back(at_entry);
+  }
+  if (others.empty()) others.push_back(engine::StandardDefaults().Get(variable));
+  for (std::u16string& prompt : ChangedPrompts(variable, value, others)) {
+    if (std::find(report.refused_prompts.begin(), report.refused_prompts.end(), prompt) ==
+        report.refused_prompts.end()) {
+      report.refused_prompts.push_back(std::move(prompt));
+    }
+  }
+}
+
 // Some stores are read-only, and their refusal matters only when the user changed something.
-EFI_STATUS SavePlainVariable(EngineVariable variable, const Bytes& value) {
+EFI_STATUS SavePlainVariable(EngineVariable variable, const Bytes& value, SaveReport& report) {
   if (value.empty()) return EFI_SUCCESS;
   const EFI_STATUS status = engine::WriteEngineVariable(variable, value);
-  if (!IsError(status) || HasNoStorage(variable, status)) return EFI_SUCCESS;
+  if (!IsError(status)) return EFI_SUCCESS;
+  if (HasNoStorage(variable, status)) {
+    NoteRefusedAnswers(variable, value, report);
+    return EFI_SUCCESS;
+  }
   return engine::ReadEngineVariable(variable) == value ? EFI_SUCCESS : status;
 }
 
-EFI_STATUS SaveVariable(EngineVariable variable, engine::CacheEntry& value) {
+EFI_STATUS SaveVariable(EngineVariable variable, engine::CacheEntry& value, SaveReport& report) {
   switch (variable) {
     case EngineVariable::BootOrder:
       return SaveBootOrder(value);
@@ -50,24 +93,26 @@ EFI_STATUS SaveVariable(EngineVariable variable, engine::CacheEntry& value) {
     case EngineVariable::LegacyDevOrder:
       return SaveLegacyDevOrder(value);
     default:
-      return SavePlainVariable(variable, value);
+      return SavePlainVariable(variable, value, report);
   }
 }
 
-// Returns the first failure.
-std::optional<Failure> SaveEveryVariable() {
-  std::optional<Failure> failure;
+SaveReport SaveEveryVariable() {
+  SaveReport report;
   for (size_t index = 0; index < engine::VariableCount(); ++index) {
     engine::VariableCache* working = engine::WorkingCache();
     if (working == nullptr) break;
     const EngineVariable variable = engine::VariableAt(index);
-    const EFI_STATUS status = SaveVariable(variable, (*working)[variable]);
+    const EFI_STATUS status = SaveVariable(variable, (*working)[variable], report);
     if (!IsError(status)) continue;
     const std::u16string& name = engine::GetVariableRecord(variable)->name;
     platform::DebugPrint(platform::DebugLevel::Error, u"not saved: %s: %r", name, status);
-    if (!failure) failure = {name, status};
+    if (!report.failure) report.failure = {name, status};
   }
-  return failure;
+  for (const std::u16string& prompt : report.refused_prompts) {
+    platform::DebugPrint(platform::DebugLevel::Error, u"refused: %s", prompt);
+  }
+  return report;
 }
 
 void AnnounceReset() {
@@ -76,11 +121,31 @@ void AnnounceReset() {
   }
 }
 
-void Report(const Failure& failure) {
-  static_cast<void>(engine::ShowPostMessageBox(
-      engine::GetEngineString(StringId::SaveFailed),
-      platform::WideSPrint(engine::GetEngineString(StringId::SaveFailedMessage), failure.variable,
-                           failure.status)));
+// A box holds only so many lines; the rest are left to the log.
+std::u16string ListOfPrompts(const std::vector<std::u16string>& prompts) {
+  constexpr size_t kMostLines = 8;
+  std::u16string list;
+  for (size_t i = 0; i < prompts.size(); ++i) {
+    if (i > 0) list += u"\r\n";
+    if (i + 1 == kMostLines && prompts.size() > kMostLines) return list + u"...";
+    list += prompts[i];
+  }
+  return list;
+}
+
+void Report(const SaveReport& report) {
+  std::u16string message;
+  if (report.failure) {
+    message = platform::WideSPrint(engine::GetEngineString(StringId::SaveFailedMessage),
+                                   report.failure->variable, report.failure->status);
+  }
+  if (!report.refused_prompts.empty()) {
+    if (!message.empty()) message += u"\r\n\r\n";
+    message += platform::WideSPrint(engine::GetEngineString(StringId::SaveRefusedMessage),
+                                    ListOfPrompts(report.refused_prompts));
+  }
+  static_cast<void>(
+      engine::ShowPostMessageBox(engine::GetEngineString(StringId::SaveFailed), message));
 }
 
 }  // namespace
@@ -93,12 +158,13 @@ bool SaveSetupValues(const PromptDescriptor* prompt, const engine::PageRecord* s
 
   platform::SignalStageGuid(kBeforeSaveStage);
   if (engine::State().reset_required) AnnounceReset();
-  const std::optional<Failure> failure = SaveEveryVariable();
+  const SaveReport report = SaveEveryVariable();
   engine::CallHooks(engine::HOOK_AFTER_SAVE);
   platform::SignalStageGuid(kAfterSaveStage);
 
-  if (failure) Report(*failure);
-  return !failure;
+  if (report.Clean()) return true;
+  Report(report);
+  return false;
 }
 
 bool SaveAndReset(const engine::PageRecord* shown_page) {

@@ -1,12 +1,14 @@
 #include "boot/links.h"
 #include "driver/wiring/wiring.h"
 #include "engine/links.h"
+#include "engine/variables/variable_cache.h"
 #include "frontend/actions/exit_actions.h"
 #include "frontend/bridge/special_actions.h"
 #include "frontend/dialogs/text_entry_popup.h"
 #include "frontend/session/display.h"
 #include "frontend/session/launcher.h"
 #include "frontend/session/resume_requests.h"
+#include "frontend/session/setup_start.h"
 #include "gui/core/application.h"
 #include "gui/scene/root_view.h"
 
@@ -44,6 +46,10 @@ class FrontEndForBoot final : public boot::FrontEndLink {
                                  char16_t* text, size_t max_length) override {
     if (!gui::IsScreenOpen()) return EFI_NOT_READY;
     return frontend::ShowTextEntryDialog(strings, title, prompt, text, max_length);
+  }
+
+  ByteSpan AnswersAtSetupEntry(engine::EngineVariable variable) const override {
+    return frontend::FrontEndSnapshot().Get(variable);
   }
 };
 

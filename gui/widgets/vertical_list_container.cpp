@@ -26,16 +26,18 @@ bool CVerticalListContainer::OnAction(EngineAction action) {
       PageDown();
       return true;
     case EngineAction::Home:
-      GuiSetFocus(ScrollToEnd(ScrollEdge::Start));
+      SteerFocus(ScrollToEnd(ScrollEdge::Start));
       return true;
     case EngineAction::End:
-      GuiSetFocus(ScrollToEnd(ScrollEdge::End));
+      SteerFocus(ScrollToEnd(ScrollEdge::End));
       return true;
     case EngineAction::ShowEnd:
       // The containers then remember the last item, while the focus stays where it is.
       if (const Ref<CLayer> last = ScrollToEnd(ScrollEdge::End)) {
+        steering_focus_ = true;
         last->FocusIn();
         if (GetFocusChain().GetCurrent() != last.get()) last->FocusOut();
+        steering_focus_ = false;
       }
       return true;
     default:
@@ -49,11 +51,11 @@ bool CVerticalListContainer::Step(Direction direction) {
   const ScrollEdge edge = direction == Direction::Forward ? ScrollEdge::End : ScrollEdge::Start;
   CLayer* neighbour = FindFocusableBeside(GetLayer(), direction);
   if (neighbour == nullptr) {
-    GuiSetFocus(ScrollToEnd(edge));  // Shows the headings or notes beyond the last focusable item.
+    SteerFocus(ScrollToEnd(edge));  // Shows the headings or notes beyond the last focusable item.
     return false;
   }
-  Reveal(*neighbour, edge);
-  GuiSetFocus(neighbour);
+  Reveal(RowAround(*neighbour), edge);
+  SteerFocus(neighbour);
   return true;
 }
 
@@ -109,16 +111,43 @@ void CVerticalListContainer::FocusFirstInView() {
     if (!item.GetVisible() || item.GetAbsoluteY() < view.top) continue;
     if (item.GetBounds().bottom > view.bottom) return;
     CLayer* found = CLayer::FindNextFocusable(&item);
-    if (found != nullptr && found->IsInside(item)) return GuiSetFocus(found);
+    if (found != nullptr && found->IsInside(item)) return SteerFocus(found);
   }
 }
 
 void CVerticalListContainer::RevealFocusNow() {
   const CLayer* focus = GetFocusChain().GetFocusAnchor();
   if (focus == nullptr) return;
+  const CLayer& row = RowAround(*focus);
   for (const ScrollEdge edge : {ScrollEdge::End, ScrollEdge::Start}) {
-    if (!IsBeyond(*focus, edge)) continue;
-    return ScrollIntoViewNow(GetScrolledLayer(), *focus, GetPaddedLayer(), GetScrollMargin(), edge);
+    if (!IsBeyond(row, edge)) continue;
+    return ScrollIntoViewNow(GetScrolledLayer(), row, GetPaddedLayer(), GetScrollMargin(), edge);
+  }
+}
+
+void CVerticalListContainer::SteerFocus(CLayer* layer) {
+  steering_focus_ = true;
+  GuiSetFocus(layer);
+  steering_focus_ = false;
+}
+
+const CLayer& CVerticalListContainer::RowAround(const CLayer& focus) const {
+  const CLayer& scrolled = GetScrolledLayer();
+  if (!focus.IsInside(scrolled)) return focus;
+  const int room = GetPaddedLayer().GetHeight() - 2 * GetScrollMargin();
+  const CLayer* row = &focus;
+  for (const CLayer* around = focus.GetParent(); around != nullptr && around != &scrolled;
+       around = around->GetParent()) {
+    if (around->GetHeight() <= room) row = around;
+  }
+  return *row;
+}
+
+// Focus that came from elsewhere: a click, or a key that another container handled.
+void CVerticalListContainer::RevealRow(const CLayer& focus) {
+  const CLayer& row = RowAround(focus);
+  for (const ScrollEdge edge : {ScrollEdge::End, ScrollEdge::Start}) {
+    if (IsBeyond(row, edge)) return ScrollToEdge(row, edge);
   }
 }
 
@@ -144,6 +173,9 @@ void CVerticalListContainer::HandleEvent(LayerEvent event) {
       return GetScrolledLayer().BroadcastEvent(event);
     case LayerEvent::FocusGained:
       RecordFocusPath();
+      if (const CLayer* focus = layer.GetFocusChild(); focus != nullptr && !steering_focus_) {
+        RevealRow(*focus);
+      }
       return layer.UpdateSelection();
     case LayerEvent::FocusLost:
       return;

@@ -6,7 +6,7 @@
 namespace gui {
 
 // The scrolling column of a page. Up, Down, Page Up, Page Down, Home and End move the focus among
-// its items and keep it in view.
+// its items and keep it in view. So does a click on an item that is partly hidden.
 class CVerticalListContainer final : public CListContainer {
  public:
   static constexpr ViewClass kClass{"CVerticalListContainer"};
@@ -25,6 +25,14 @@ class CVerticalListContainer final : public CListContainer {
   const CLayer* FindItemAcross(int screen_y) const;
   void FocusFirstInView();
   void RevealFocusNow();
+  // The focus moves there without being scrolled into view, which the caller sees to.
+  void SteerFocus(CLayer* layer);
+  // The largest of the layers around the focus that the list can show whole: its box is drawn
+  // around the item, not around the widget that has the focus.
+  const CLayer& RowAround(const CLayer& focus) const;
+  void RevealRow(const CLayer& focus);
+
+  bool steering_focus_ = false;
 };
 
 }  // namespace gui

@@ -18,6 +18,22 @@ enum class Dhcp4State : uint32_t {
   Rebooting = 8,
 };
 
+// What the client reports to its callback as it goes.
+enum class Dhcp4Event : uint32_t {
+  SendDiscover = 1,
+  RcvdOffer = 2,
+  SelectOffer = 3,
+  SendRequest = 4,
+  RcvdAck = 5,
+  RcvdNak = 6,
+  SendDecline = 7,
+  BoundCompleted = 8,
+  EnterRenewing = 9,
+  EnterRebinding = 10,
+  AddressLost = 11,
+  Fail = 12,
+};
+
 // One option of a DHCP packet: code, length and that many bytes.
 struct [[gnu::packed]] EFI_DHCP4_PACKET_OPTION {
   uint8_t OpCode;
@@ -32,7 +48,7 @@ struct EFI_DHCP4_TRANSMIT_RECEIVE_TOKEN;
 struct EFI_DHCP4_PROTOCOL;
 
 using EFI_DHCP4_CALLBACK = EFI_STATUS(EFIAPI*)(EFI_DHCP4_PROTOCOL* self, void* context,
-                                               Dhcp4State state, uint32_t event,
+                                               Dhcp4State state, Dhcp4Event event,
                                                EFI_DHCP4_PACKET* packet,
                                                EFI_DHCP4_PACKET** new_packet);
 

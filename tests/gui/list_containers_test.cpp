@@ -151,6 +151,55 @@ TEST_F(RowList, KeysScrollTheFocusIntoView) {
   EXPECT_EQ(list_.GetScrolledLayer().GetY(), -30);
 }
 
+// As on a page of links: the row draws the focus box, and the widget in it that takes the focus is
+// shorter than the row.
+TEST_F(RowList, ARowComesWhollyIntoViewHoweverItTakesTheFocus) {
+  constexpr int kRows = 8;
+  for (int i = 0; i < kRows; ++i) {
+    auto& row = Add<CRowContainer>(list_, {{Width, 400}, {Height, 40}});
+    values_.push_back(&AddButton(row, u"Link " + IntToDecimalText(i), 300, 24));
+    rows_.push_back(&row);
+  }
+  Draw();
+  const Rect view = list_.GetLayer().GetBounds();
+  const auto expect_whole = [&](int row, const std::string& how) {
+    Settle();
+    ASSERT_EQ(FocusedRow(), row) << how;
+    const Rect bounds = rows_[row]->GetLayer().GetBounds();
+    EXPECT_GE(bounds.top, view.top) << how << " row " << row;
+    EXPECT_LE(bounds.bottom, view.bottom) << how << " row " << row;
+  };
+  ASSERT_LT(values_[0]->GetLayer().GetHeight(), rows_[0]->GetLayer().GetHeight());
+
+  Focus(*values_[0]);
+  for (int row = 1; row < kRows; ++row) {
+    Press(SCAN_DOWN);
+    expect_whole(row, "Down");
+  }
+  for (int row = kRows - 2; row >= 0; --row) {
+    Press(SCAN_UP);
+    expect_whole(row, "Up");
+  }
+  for (int row = 1; row < kRows; ++row) {
+    Wheel(PointerButtonState::WheelDown);
+    expect_whole(row, "wheel down");
+  }
+  for (int row = kRows - 2; row >= 0; --row) {
+    Wheel(PointerButtonState::WheelUp);
+    expect_whole(row, "wheel up");
+  }
+
+  // Rows 0 to 2 are whole, and row 3 shows its top 10 pixels.
+  ASSERT_EQ(rows_[3]->GetLayer().GetBounds().top, view.bottom - 10);
+  Click(60, view.bottom - 5);
+  expect_whole(3, "a click at the bottom edge");
+  // As a drag may leave it: row 2 above the top edge but for its lower 28 pixels.
+  list_.ScrollTo({0, -92});
+  ASSERT_EQ(rows_[2]->GetLayer().GetBounds().top, view.top - 12);
+  Click(60, view.top + 5);
+  expect_whole(2, "a click at the top edge");
+}
+
 TEST_F(RowList, ScrollBarShowsOnlyWhatCanBeScrolledAndDragsStayInBounds) {
   const Rect bar = Rect::At(460, 100, 3, 130);
   AddRows(4);

@@ -54,6 +54,10 @@ FileNode& FileNode::AddChild(std::u16string_view child_name, uint64_t child_attr
   return child;
 }
 
+size_t FileNode::PathLength() const {
+  return parent == nullptr ? 0 : parent->PathLength() + 1 + name.size();
+}
+
 size_t FileNode::TotalSize() const {
   size_t total = data.size();
   for (const auto& child : children) total += child->TotalSize();

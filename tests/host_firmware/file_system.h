@@ -23,6 +23,8 @@ struct FileNode : std::enable_shared_from_this<FileNode> {
   FileNode& AddChild(std::u16string_view child_name, uint64_t child_attributes);
   bool IsDirectory() const { return (attributes & EFI_FILE_DIRECTORY) != 0; }
   size_t TotalSize() const;
+  // Of its path from the root, without the root's backslash.
+  size_t PathLength() const;
 
   std::u16string name;
   uint64_t attributes = EFI_FILE_DIRECTORY;

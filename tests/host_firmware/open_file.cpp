@@ -12,6 +12,9 @@ namespace {
 constexpr uint64_t kReadWrite = EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE;
 constexpr uint64_t kCreate = kReadWrite | EFI_FILE_MODE_CREATE;
 constexpr uint64_t kRevision = 0x00010000;
+// The platform's FAT driver opens nothing whose path from the root, without the root's backslash,
+// is longer, whether it is asked for the whole path at once or for one folder at a time.
+constexpr size_t kLongestPath = 257;
 
 // A record of `fixed_size` bytes that begins with its whole size and ends with a text.
 Bytes WithText(ByteSpan record, size_t fixed_size, std::u16string_view text) {
@@ -78,6 +81,7 @@ Result<FileNode*> OpenFile::Create(std::u16string_view path, uint64_t attributes
   if (directory == nullptr || !directory->IsDirectory()) return Error(EFI_NOT_FOUND);
   if (name.empty() || name.find_first_of(u"\"*/:<>?|") != name.npos)
     return Error(EFI_INVALID_PARAMETER);
+  if (directory->PathLength() + 1 + name.size() > kLongestPath) return Error(EFI_INVALID_PARAMETER);
   FileNode& node = directory->AddChild(name, attributes);
   volume_.firmware_.clock().GetTime(&node.modified, nullptr);
   volume_.Changed();
@@ -94,6 +98,7 @@ EFI_STATUS OpenFile::Open(EFI_FILE_PROTOCOL** opened, const char16_t* path, uint
   FileNode* node = node_->Walk(path);
   if (node == nullptr && mode != kCreate) return EFI_NOT_FOUND;
   if (node == nullptr) node = TRY(Create(path, attributes));
+  if (node->PathLength() > kLongestPath) return EFI_INVALID_PARAMETER;
   if (writable && (node->attributes & EFI_FILE_READ_ONLY) != 0) return EFI_ACCESS_DENIED;
   *opened = volume_.Open(*node, writable);
   return EFI_SUCCESS;

@@ -1,5 +1,6 @@
 #include "boot/logo/logo.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "base/byte_writer.h"
@@ -11,6 +12,7 @@
 #include "protocols/logo_files.h"
 #include "protocols/oem_badging.h"
 #include "tests/machine/post_fixture.h"
+#include "uefi/acpi_sdt.h"
 #include "uefi/acpi_table.h"
 #include "uefi/edid_active.h"
 
@@ -34,22 +36,75 @@ TEST(Placement, CountsInwardsFromTheNamedEdges) {
   }
 }
 
-// Keeps the one table that it is given.
+// Keeps the tables that it is given, and lists them as the platform's table walk does.
 struct FakeAcpi : EFI_ACPI_TABLE_PROTOCOL {
+  struct Table {
+    size_t key;
+    Bytes bytes;
+  };
+
   FakeAcpi() : EFI_ACPI_TABLE_PROTOCOL{} {
+    instance = this;
     InstallAcpiTable = [](Self* self, const void* data, size_t size, size_t* key) EFIAPI {
-      static_cast<FakeAcpi*>(self)->table = Copy({static_cast<const uint8_t*>(data), size});
-      *key = 7;
+      *key = static_cast<FakeAcpi*>(self)->Add({static_cast<const uint8_t*>(data), size});
       return EFI_SUCCESS;
     };
     UninstallAcpiTable = [](Self* self, size_t key) EFIAPI {
-      static_cast<FakeAcpi*>(self)->table.clear();
-      return key == 7 ? EFI_SUCCESS : EFI_NOT_FOUND;
+      return std::erase_if(static_cast<FakeAcpi*>(self)->tables,
+                           [key](const Table& table) { return table.key == key; }) != 0
+                 ? EFI_SUCCESS
+                 : EFI_NOT_FOUND;
+    };
+    walk.GetAcpiTable = [](size_t index, EFI_ACPI_DESCRIPTION_HEADER** table, uint32_t* version,
+                           size_t* key) EFIAPI {
+      if (index >= instance->tables.size()) return EFI_NOT_FOUND;
+      Table& found = instance->tables[index];
+      *table = reinterpret_cast<EFI_ACPI_DESCRIPTION_HEADER*>(found.bytes.data());
+      *version = 0;
+      *key = found.key;
+      return EFI_SUCCESS;
     };
   }
+  ~FakeAcpi() { instance = nullptr; }
+  FakeAcpi(const FakeAcpi&) = delete;
+  FakeAcpi& operator=(const FakeAcpi&) = delete;
 
-  Bytes table;
+  void InstallOn(host::Machine& machine) {
+    machine.handles().Install<EFI_ACPI_TABLE_PROTOCOL>(this);
+    machine.handles().Install(&walk);
+  }
+
+  size_t Add(ByteSpan bytes) {
+    tables.push_back({++last_key, Copy(bytes)});
+    return last_key;
+  }
+
+  // A table of the platform's own, with a header and nothing more.
+  void AddPlatformTable(std::string_view signature) {
+    Bytes header(56);
+    std::copy(signature.begin(), signature.end(), header.begin());
+    std::copy_n("PLATFM", 6, header.begin() + 10);
+    Add(header);
+  }
+
+  std::vector<Bytes> WithSignature(std::string_view signature) const {
+    std::vector<Bytes> found;
+    for (const Table& table : tables) {
+      if (std::string_view(reinterpret_cast<const char*>(table.bytes.data()), 4) == signature)
+        found.push_back(table.bytes);
+    }
+    return found;
+  }
+
+  EFI_ACPI_SDT_PROTOCOL walk{};
+  std::vector<Table> tables;
+  size_t last_key = 0;
+  inline static FakeAcpi* instance = nullptr;
 };
+
+std::string_view OemId(const Bytes& table) {
+  return {reinterpret_cast<const char*>(table.data()) + 10, 6};
+}
 
 using Logo = PostTest;
 
@@ -75,19 +130,21 @@ TEST_F(Logo, FollowsTheMonitorAndIsHandedToTheOperatingSystem) {
   FakeAcpi acpi;
   machine.display().SetModes({{800, 600}, {1280, 720}, {1024, 768}});
   machine.handles().Install(&monitor, machine.display().handle());
-  machine.handles().Install<EFI_ACPI_TABLE_PROTOCOL>(&acpi);
+  acpi.InstallOn(machine);
   SetPasswords(u"", u"", QuietBootMode::LogoByEdid);
   PowerOnAndWaitForKeys();
   ASSERT_EQ(machine.display().width(), 1280U);
 
   Locate<LOGO_INVALIDATE_PROTOCOL>()->InvalidateBgrtLogo();
-  ASSERT_EQ(acpi.table.size(), 56U);
-  EXPECT_EQ(std::accumulate(acpi.table.begin(), acpi.table.end(), 0) % 256, 0);
-  const auto* file = reinterpret_cast<const uint8_t*>(*ReadAt<uint64_t>(acpi.table, 40));
+  ASSERT_EQ(acpi.tables.size(), 1U);
+  const Bytes& table = acpi.tables.front().bytes;
+  ASSERT_EQ(table.size(), 56U);
+  EXPECT_EQ(std::accumulate(table.begin(), table.end(), 0) % 256, 0);
+  const auto* file = reinterpret_cast<const uint8_t*>(*ReadAt<uint64_t>(table, 40));
   const auto picture = ConvertBmpToBlt({file, *ReadAt<uint32_t>({file, 6}, 2)});
   ASSERT_TRUE(picture);
-  const uint32_t left = *ReadAt<uint32_t>(acpi.table, 48);
-  const uint32_t top = *ReadAt<uint32_t>(acpi.table, 52);
+  const uint32_t left = *ReadAt<uint32_t>(table, 48);
+  const uint32_t top = *ReadAt<uint32_t>(table, 52);
   EXPECT_EQ(picture->width(), 512U);
   EXPECT_EQ(left, 384U);
   EXPECT_EQ(top, 275 - picture->height() / 2);
@@ -97,12 +154,44 @@ TEST_F(Logo, FollowsTheMonitorAndIsHandedToTheOperatingSystem) {
   }
 
   RemoveBgrt();
-  EXPECT_TRUE(acpi.table.empty());
+  EXPECT_TRUE(acpi.tables.empty());
 }
+
+class PlatformRecord : public PostTest, public testing::WithParamInterface<QuietBootMode> {};
+
+// The operating system keeps the first record it finds, and the platform's describes a screen that
+// POST has drawn over.
+TEST_P(PlatformRecord, GivesWayToOursOrToNone) {
+  FakeAcpi acpi;
+  acpi.InstallOn(machine);
+  acpi.AddPlatformTable("FACP");
+  acpi.AddPlatformTable("BGRT");
+  acpi.AddPlatformTable("BGRT");
+  SetPasswords(u"", u"", GetParam());
+  PowerOnAndWaitForKeys();
+
+  const auto records = acpi.WithSignature("BGRT");
+  if (GetParam() == QuietBootMode::LogoByEdid) {
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(OemId(records.front()), "VORNEX");
+    // Ours is known by its key, which changes each time it is published again.
+    Locate<LOGO_INVALIDATE_PROTOCOL>()->InvalidateBgrtLogo();
+    RemoveForeignBgrt();
+    ASSERT_EQ(acpi.WithSignature("BGRT").size(), 1U);
+    EXPECT_EQ(OemId(acpi.WithSignature("BGRT").front()), "VORNEX");
+  } else {
+    EXPECT_TRUE(records.empty());
+  }
+  ASSERT_EQ(acpi.WithSignature("FACP").size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryQuietBootMode, PlatformRecord,
+                         testing::Values(QuietBootMode::Text, QuietBootMode::Logo,
+                                         QuietBootMode::LogoByEdid));
 
 TEST_F(Logo, ADamagedOneCostsOnlyThePicture) {
   machine.volume().RemoveSections(kLogoFile, EFI_SECTION_RAW);
-  machine.volume().AddRawFile(kLogoFile, Bytes{'B', 'M', 0xFF, 0xFF});
+  machine.volume().AddSection(kLogoFile, EFI_SECTION_RAW, Bytes{'B', 'M', 0xFF, 0xFF});
   SetTimeout(0);
   PowerOn();
   RunUntilBooted("AB");
@@ -184,6 +273,37 @@ TEST_F(Logo, ALargeScreenShowsTheHintAsAPicture) {
   const host::Display& display = machine.display();
   // Below the logo, in the last fifth of the screen.
   EXPECT_TRUE(Shows(display, 0xFFFFFF, display.height() * 4 / 5, display.height()));
+}
+
+// Black and white, and too large for any mode of the display.
+Bytes LargeLogo() {
+  constexpr uint32_t kWidth = 1100;
+  constexpr uint32_t kHeight = 700;
+  constexpr uint32_t kStride = (kWidth + 31) / 32 * 4;
+  ByteWriter file;
+  file.U8('B').U8('M').Zeros(8).U32(62).U32(40).U32(kWidth).U32(kHeight).U16(1).U16(1).Zeros(24);
+  file.U32(0).U32(0xFFFFFF);
+  return file.Zeros(size_t{kStride} * kHeight).Take();
+}
+
+TEST_F(Logo, ABarPlacedBeforeTheLogoChangedTheModeStaysCentred) {
+  machine.volume().RemoveSections(kLogoFile, EFI_SECTION_RAW);
+  machine.volume().AddSection(kLogoFile, EFI_SECTION_RAW, LargeLogo());
+  SetTimeout(5);
+  SetPasswords(u"", u"", QuietBootMode::Logo);
+  PowerOnAndWaitForKeys();
+  ASSERT_EQ(machine.display().width(), 1024U);
+
+  // The board's bar of 300 x 8 was placed for 800 x 600, centred and 110 pixels above the bottom.
+  constexpr uint32_t kSilver = 0xC0C0C0;
+  const auto& display = machine.display();
+  EXPECT_EQ(display.Pixel(362, 577), kSilver);
+  EXPECT_EQ(display.Pixel(661, 577), kSilver);
+  EXPECT_EQ(display.Pixel(500, 574), kSilver);
+  EXPECT_EQ(display.Pixel(500, 581), kSilver);
+  for (const auto& [x, y] : {std::pair{361, 577}, {662, 577}, {500, 573}, {500, 582}, {251, 491}}) {
+    EXPECT_EQ(display.Pixel(x, y), 0U) << x << ", " << y;
+  }
 }
 
 TEST_F(Logo, OfTwoEquallyCloseModesTheLaterIsSet) {

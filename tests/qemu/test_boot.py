@@ -3,11 +3,14 @@
 import hashlib
 import re
 import struct
+import subprocess
 import time
 import zlib
 
 import pytest
+from PIL import Image, ImageChops
 
+from kesto_build.volume import SECTION_RAW
 from kesto_machine import FIRMWARE
 from kesto_machine.state import DEFAULT_LOADER, SAMPLE_LOADER
 from kesto_machine.variables import STORED, read_variable, read_variables, write_variable
@@ -18,6 +21,9 @@ BOARD = "A4D19C63-72E8-4B50-B3A9-06F5C81D7E24"
 FOREVER = 0xFFFF
 SCAN_F5 = 0x0F
 TEAL = (34, 195, 182)
+# The board's POST progress bar, and the driver's hint at the bottom of the screen.
+BAR_WIDTH, BAR_HEIGHT = 300, 8
+HINT_HEIGHT = 60 + 19
 NAMES = {"usb": "USB", "nvme": "NVMe", "sata": "SATA"}
 
 
@@ -131,6 +137,72 @@ def test_tab_leaves_the_logo_for_the_sign_on_text(state, power_on, keep_picture)
     top = (0, 0, text.width, text.height // 5)
     assert pixels_like(logo, TEAL) > 500 and not pixels_like(logo.crop(top), TEAL)
     assert pixels_like(text, TEAL) == pixels_like(text.crop(top), TEAL) > 100
+
+
+def palette_logo(width, height, options, written_as):
+    """Smooth hues as ImageMagick writes them into a palette bitmap, and its own reading of them."""
+    down = Image.linear_gradient("L")
+    across = down.transpose(Image.Transpose.ROTATE_90)
+    bands = (across, down, Image.radial_gradient("L"))
+    source = Image.merge("RGB", [band.resize((width, height)) for band in bands])
+    ppm = b"P6 %d %d 255\n" % source.size + source.tobytes()
+
+    def convert(*arguments, data):
+        command = ["/usr/bin/convert", *arguments]
+        return subprocess.run(command, input=data, capture_output=True, check=True).stdout
+
+    bmp = convert("ppm:-", *options.split(), "-type", "Palette", f"{written_as}:-", data=ppm)
+    pixels = convert("bmp:-", "-depth", "8", "rgb:-", data=bmp)
+    return bmp, Image.frombytes("RGB", (width, height), pixels)
+
+
+def replace_logo(bmp):
+    def edit(files):
+        next(file for file in files if file.name == "Logo").sections = [(SECTION_RAW, bmp)]
+
+    return edit
+
+
+# A small logo sits a little above the middle; one larger than the screen asks for a closer mode,
+# and the progress bar, placed by the board before, keeps its place relative to the centre.
+@pytest.mark.parametrize(
+    "size, options, written_as, header, bits",
+    [
+        ((300, 180), "-colors 2", "BMP3", 40, 1),
+        ((320, 200), "-colors 12 -intent undefined", "BMP", 108, 4),
+        ((1024, 768), "-colors 200 -compress none", "BMP", 124, 8),
+    ],
+    ids=["1-bit", "4-bit", "8-bit"],
+)
+def test_palette_logos_are_drawn_as_written(
+    state, power_on, keep_picture, size, options, written_as, header, bits
+):
+    bmp, expected = palette_logo(*size, options, written_as)
+    assert struct.unpack_from("<I", bmp, 14)[0] == header
+    assert struct.unpack_from("<H", bmp, 28)[0] == bits
+    set_timeout(state, 60)
+    set_passwords(state, quiet_boot=1)
+    machine = power_on(edit_volume=replace_logo(bmp))
+    machine.wait_for("stage wait-begins")
+    screen = machine.settled_screen()
+    keep_picture(f"post-logo-{bits}-bit", screen)
+
+    width, height = screen.size
+    logo_width, logo_height = size
+    small = logo_width <= width * 2 // 5 and logo_height <= height * 2 // 5
+    left = (width - logo_width) // 2
+    top = height * 382 // 1000 - logo_height // 2 if small else (height - logo_height) // 2
+    # Above the setup key hint, the picture is exactly as ImageMagick reads it, but for the bar.
+    rows = min(logo_height, height - HINT_HEIGHT - top)
+    drawn = screen.crop((left, top, left + logo_width, top + rows))
+    differs = ImageChops.difference(drawn, expected.crop((0, 0, logo_width, rows))).getbbox()
+    if small:
+        assert differs is None
+    else:
+        assert (width, height) == size
+        bar_left = (width - BAR_WIDTH) // 2
+        bar = (differs[0], differs[2], differs[3] - differs[1])
+        assert bar == (bar_left, bar_left + BAR_WIDTH, BAR_HEIGHT)
 
 
 def test_boot_and_drive_passwords_open_the_way_and_give_the_logo_back(

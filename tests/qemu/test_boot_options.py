@@ -5,6 +5,10 @@ import re
 from kesto_machine import FIRMWARE
 from kesto_machine.state import DEFAULT_LOADER, DISK_SIZE, SECTOR
 
+USB = "UEFI: USB Flash Drive, Partition 1: \\EFI\\BOOT\\BOOTX64.EFI (64MB) "
+NVME = "UEFI: NVMe Drive, Partition 1: \\EFI\\BOOT\\BOOTX64.EFI (64MB) "
+SATA = "UEFI: SATA Disk, Partition 1: \\EFI\\BOOT\\BOOTX64.EFI (64MB) "
+
 
 def entries(machine):
     found = re.findall(r"debug entry \[(.*)\] active (\d)", machine.state.log.read_text())
@@ -21,12 +25,12 @@ def test_indirect_paths_boot_and_edits_outlast_a_reboot(state, power_on):
     machine.wait_for("stage after-save")
     assert "not saved" not in state.log.read_text()
     machine.wait_for("saved 1")
-    assert entries(machine)["UEFI: USB Flash Drive (64MB) "]
+    assert entries(machine)[USB]
 
     machine = power_on("option_editor")
     machine.wait_for("legacy boot of device .*: boot sector found")
     machine.wait_for("legacy EFI_LOAD_ERROR")
     after = entries(machine)
-    assert "UEFI: USB Flash Drive (64MB) " not in after
-    assert not after["UEFI: NVMe Drive (64MB) "]
-    assert after["UEFI: SATA Disk (64MB) "] and after["NVMe Drive  (64MB)  "]
+    assert USB not in after
+    assert not after[NVME]
+    assert after[SATA] and after["NVMe Drive  (64MB)  "]

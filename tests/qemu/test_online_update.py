@@ -9,6 +9,9 @@ device of the namespace, behind which the same servers answer.
 import os
 import shutil
 import subprocess
+import sys
+import time
+import zipfile
 
 import pytest
 from wire import Wire
@@ -40,10 +43,24 @@ BACK_BUTTON = (548, 530)  # Its face, beside the text.
 DETAILS_OK = (742, 540)
 LATEST_OK = (598, 540)
 YES_BUTTON = (538, 443)
+RESULT_OK = (760, 530)  # Its face, beside the text.
+MAIN_INTERNET_BUTTON = (60, 300)
+FOLDER_LIST = (742, 540)
+RESULT_LINES = (216, 262, 808, 350)  # Above where the DHCP tile was clicked.
+FILE_VALUES = (420, 122, 700, 178)  # Right of "Model:", "Version:" and "Date:".
+PROGRESS_BAR = (290, 432)
+AWAY = (600, 700)
+REFUSAL_OK = (720, 445)  # Its face, beside the text.
+FOLDER_CARD = (336, 288, 984, 612)
+INDEX = (
+    b"<version> 103\r\n<release-date> 01/01/2026\r\n<path>/files/Old.zip\r\n"
+    b"<version> 105\r\n<release-date> 02/01/2027\r\n<path>\\files\\" + MODEL.encode() + b".zip\r\n"
+)
 CARD = (22, 33, 43)
 TEXT = (148, 154, 157)
 FOCUS = (17, 80, 90)
 ACCENT = (34, 195, 182)
+BUTTON = (31, 46, 59)
 
 NGINX = """daemon off;
 user root;
@@ -80,8 +97,9 @@ class Namespace(Wire):
         if os.geteuid() != 0 or not (shutil.which("dnsmasq") and shutil.which("nginx")):
             pytest.skip("needs root, dnsmasq and nginx")
         super().__init__(folder, TAP)
+        self.dnsmasq = None
 
-    def serve_updates(self, server, *dnsmasq_options):
+    def serve_updates(self, server, *dnsmasq_options, http="nginx"):
         """nginx on the server's address with an index that names a newer capsule, packed by zip,
         and dnsmasq, which resolves the update hosts to it."""
         www = self.folder / "www"
@@ -91,16 +109,25 @@ class Namespace(Wire):
         run("zip", "-j", "-q", str(www / "files" / f"{MODEL}.zip"), str(capsule))
         index = www / "firmware" / "idx" / "staging" / f"{MODEL}.idx"
         index.parent.mkdir(parents=True)
-        index.write_bytes(
-            b"<version> 103\r\n<release-date> 01/01/2026\r\n<path>/files/Old.zip\r\n"
-            b"<version> 105\r\n<release-date> 02/01/2027\r\n<path>\\files\\"
-            + MODEL.encode()
-            + b".zip\r\n"
-        )
-        conf = self.folder / "nginx.conf"
-        conf.write_text(NGINX.format(root=self.folder, server=server))
-        self.start("nginx", "-c", str(conf))
-        self.start(
+        index.write_bytes(INDEX)
+        if http == "python":
+            self.start(
+                sys.executable, "-m", "http.server", "--bind", server, "--directory", www, "80"
+            )
+        else:
+            conf = self.folder / "nginx.conf"
+            conf.write_text(NGINX.format(root=self.folder, server=server))
+            self.start("nginx", "-c", str(conf))
+        self.resolve_to = server
+        self.restart_dnsmasq(*dnsmasq_options)
+        return self.hardware() | {"log": self.folder, "capsule": capsule.read_bytes()}
+
+    def restart_dnsmasq(self, *options):
+        """dnsmasq as it comes, with these options, and with no lease that it remembers."""
+        if self.dnsmasq:
+            self.stop(self.dnsmasq)
+        (self.folder / "leases").unlink(missing_ok=True)
+        self.dnsmasq = self.start(
             "dnsmasq",
             "--keep-in-foreground",
             "--conf-file=/dev/null",
@@ -108,12 +135,12 @@ class Namespace(Wire):
             "--no-resolv",
             "--no-hosts",
             f"--pid-file={self.folder / 'dnsmasq.pid'}",
-            f"--address=/update.invalid/{server}",
+            f"--address=/update.invalid/{self.resolve_to}",
             "--log-queries",
+            "--log-dhcp",
             f"--log-facility={self.folder / 'dnsmasq.log'}",
-            *dnsmasq_options,
+            *options,
         )
-        return self.hardware() | {"log": self.folder, "capsule": capsule.read_bytes()}
 
 
 @pytest.fixture
@@ -129,13 +156,26 @@ def update_server(namespace):
     namespace.run("ip", "addr", "add", f"{SERVER}/24", "dev", TAP)
     namespace.run("ip", "addr", "add", f"{PUBLIC_DNS}/32", "dev", TAP)
     namespace.run("ip", "link", "set", TAP, "up")
-    return namespace.serve_updates(
-        SERVER,
+    return namespace.serve_updates(SERVER, *dhcp_server(namespace))
+
+
+def dhcp_server(namespace, *options):
+    return (
         f"--interface={TAP}",
         f"--dhcp-leasefile={namespace.folder / 'leases'}",
         "--dhcp-range=10.0.2.50,10.0.2.99,255.255.255.0,1h",
         f"--dhcp-option=3,{SERVER}",
+        *options,
     )
+
+
+@pytest.fixture
+def python_update_server(namespace):
+    """The same, with Python's own HTTP server."""
+    namespace.run("ip", "addr", "add", f"{SERVER}/24", "dev", TAP)
+    namespace.run("ip", "addr", "add", f"{PUBLIC_DNS}/32", "dev", TAP)
+    namespace.run("ip", "link", "set", TAP, "up")
+    return namespace.serve_updates(SERVER, *dhcp_server(namespace), http="python")
 
 
 @pytest.fixture
@@ -305,3 +345,112 @@ def test_an_update_over_pppoe_completes(pppoe_server, power_on, state, auth):
     assert (f"/files/{MODEL}.zip",) in requests
     broken = wire.decoded("frame.number", "_ws.col.Info", shown="_ws.malformed")
     assert broken == [], broken
+
+
+def test_dhcp_gives_up_without_a_server_and_binds_to_a_late_offer(
+    update_server, namespace, power_on, state
+):
+    # No DHCP server at first: the attempt gives up, in bounded time.
+    namespace.restart_dnsmasq("--port=0")
+    machine = start_with_network(power_on, update_server, state)
+    choose_method(machine, DHCP_TILE)
+    started = time.monotonic()
+    machine.wait_for(r"Cable_Init timeout fail", seconds=60)
+    assert time.monotonic() - started < 30
+    shown(machine, (RESULT_OK, ACCENT))
+    machine.press("ret")
+    shown(machine, (MAIN_INTERNET_BUTTON, BUTTON), (FOLDER_LIST, (11, 17, 23)))
+
+    # dnsmasq checks a new address for 3 s before it offers it; a reply delay of 4 s moves the
+    # offer past the client's first retransmission of its Discover, always.
+    namespace.restart_dnsmasq(*dhcp_server(namespace, "--dhcp-reply-delay=4"))
+    machine.click(*MAIN_INTERNET_BUTTON)
+    choose_method(machine, DHCP_TILE)
+    found = machine.wait_for(r"Cable_Init (start success|timeout fail)", seconds=120)
+    assert found[1] == "start success", (namespace.folder / "dnsmasq.log").read_text()
+    machine.wait_for(rf"RemoteIP = {SERVER.replace('.', '[.]')}")
+
+
+def serve_archive(namespace, member):
+    """The update's archive, as Python's zipfile packs it."""
+    archive = namespace.folder / "www" / "files" / f"{MODEL}.zip"
+    with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as packed:
+        packed.writestr(f"{MODEL}.CAP", member)
+
+
+def serve_index(namespace, text):
+    (namespace.folder / "www" / "firmware" / "idx" / "staging" / f"{MODEL}.idx").write_bytes(text)
+
+
+def result_lines(machine):
+    """What the result panel says, as pixels."""
+    return machine.settled_screen().crop(RESULT_LINES).tobytes()
+
+
+def blank(screen, box):
+    """Whether nothing but the card is drawn there."""
+    return all(
+        near(screen, (x, y), CARD) for x in range(*box[::2], 2) for y in range(*box[1::2], 2)
+    )
+
+
+def attempt(machine, connected):
+    """Starts the Internet route again from the utility's page."""
+    before = shown(machine, (MAIN_INTERNET_BUTTON, BUTTON), (FOLDER_LIST, (11, 17, 23)))
+    machine.click(*MAIN_INTERNET_BUTTON)
+    machine.wait_for_change(before, FOLDER_CARD)
+    machine.move(*AWAY)  # A resting pointer would light up what it rests on.
+    if not connected:
+        choose_method(machine, DHCP_TILE)
+
+
+def downloaded(machine):
+    """Waits out the download and the checks, until the image's question or refusal shows."""
+    shown(machine, ((560, 530), ACCENT))
+    machine.click(*LATEST_OK)
+    machine.wait_for_screen(lambda screen: near(screen, PROGRESS_BAR, ACCENT))
+    return machine.wait_for_screen(
+        lambda screen: not near(screen, PROGRESS_BAR, ACCENT) and machine.settled_screen(),
+        seconds=300,
+    )
+
+
+def test_a_wrong_archive_leaves_the_sticks_copy_and_each_panel_tells_the_truth(
+    python_update_server, namespace, power_on, state, keep_picture
+):
+    capsule = python_update_server["capsule"]
+    serve_archive(namespace, capsule)
+    machine = start_with_network(power_on, python_update_server, state)
+    choose_method(machine, DHCP_TILE)
+    machine.wait_for(r"RemoteIP = ")
+    keep_picture("online_qemu_download_question", downloaded(machine))
+    machine.press("esc")
+    after = machine.settled_screen()
+    keep_picture("online_qemu_after_download", after)
+    assert state.usb.read(f"{MODEL}.CAP") == capsule
+    assert not blank(after, FILE_VALUES)
+
+    # An index that cannot be read is told as one that is missing, and the File panel empties.
+    serve_index(namespace, b"<html><body>Moved</body></html>")
+    attempt(machine, connected=True)
+    machine.wait_for("GET_Idx: index unreadable")
+    garbage = result_lines(machine)
+    keep_picture("online_qemu_unreadable_index", machine.settled_screen())
+    machine.press("ret")
+    shown(machine, (MAIN_INTERNET_BUTTON, BUTTON), (FOLDER_LIST, (11, 17, 23)))
+    assert blank(machine.settled_screen(), FILE_VALUES)
+    serve_index(namespace, b"")
+    (namespace.folder / "www" / "firmware" / "idx" / "staging" / f"{MODEL}.idx").unlink()
+    attempt(machine, connected=False)
+    machine.wait_for("HTTP_GET cmd fail")
+    assert result_lines(machine) == garbage
+    machine.press("ret")
+
+    # A later archive whose member passes its checksum but is no capsule.
+    serve_index(namespace, INDEX)
+    serve_archive(namespace, bytes(range(256)) * 1200)
+    attempt(machine, connected=False)
+    shown(machine, ((560, 530), ACCENT))
+    machine.click(*LATEST_OK)
+    keep_picture("online_qemu_wrong_archive", shown(machine, (REFUSAL_OK, ACCENT)))
+    assert state.usb.read(f"{MODEL}.CAP") == capsule

@@ -5,7 +5,7 @@ import struct
 import time
 
 from kesto_machine.machine import differs
-from kesto_machine.tour import PAGE, area, enter_setup, next_tab, page_at_rest
+from kesto_machine.tour import DIALOG, PAGE, TAB_STRIP, area, enter_setup, next_tab, page_at_rest
 from kesto_machine.variables import read_variable
 
 IP4_CONFIG = "5B446ED1-E30B-4FAA-871A-3654ECA36080"
@@ -18,8 +18,20 @@ QUIET_SECONDS = 1
 
 # Rows of the Advanced tab, counted from its last one.
 FROM_THE_END = {"IPv4": 2, "VLAN": 3, "iSCSI": 4, "Secure Boot": 9}
+# A second card, with the network boot ROM that Debian builds for QEMU. Its form sits above the
+# card's own VLAN, IPv4, IPv6 and HTTP boot rows.
+IPXE_CARD = [
+    "-netdev",
+    "user,restrict=on,id=ipxe",
+    "-device",
+    "e1000,netdev=ipxe,romfile=/usr/lib/ipxe/qemu/efi-e1000.rom",
+]
+IPXE_FROM_THE_END = 4
+SETUP_FAST_BOOT = 355
 
 
+# The third row of the iSCSI page: an attempt once there is one, else the link that deletes them.
+THIRD_ROW = (36, 290, 400, 320)
 # The left parts of two value fields of the attempt form.
 ATTEMPT_NAME = (484, 203, 700, 225)
 ATTEMPT_ISID = (484, 443, 700, 465)
@@ -58,12 +70,13 @@ def type_into(machine, text):
     return step(machine, ["enter"], shows=False)
 
 
-def open_advanced_row(machine, row):
-    enter_setup(machine)
-    machine.move(*RESTING_PLACE)
-    next_tab(machine)
-    next_tab(machine)
-    walk(machine, "end", *["up"] * FROM_THE_END[row])
+def open_advanced_row(machine, row, entered=False):
+    if not entered:
+        enter_setup(machine)
+        machine.move(*RESTING_PLACE)
+        next_tab(machine)
+        next_tab(machine)
+    walk(machine, "end", *["up"] * (FROM_THE_END[row] if row in FROM_THE_END else row))
     step(machine, ["enter"])
     return page_at_rest(machine)
 
@@ -159,6 +172,14 @@ def test_adding_an_iscsi_attempt_opens_the_attempts_form(power_on, keep_picture)
     for field in (ATTEMPT_NAME, ATTEMPT_ISID):
         assert holds_text(attempt, area(attempt, field))
 
+    # The attempt's own save stores it, and the driver lists it again after a reset.
+    walk(machine, "end", "up")
+    step(machine, ["enter"], keep_picture, "iscsi_saved")
+    machine.reset()
+    listed = open_advanced_row(machine, "iSCSI")
+    keep_picture("platform_forms_iscsi_after_reset", listed)
+    assert differs(named, listed, area(listed, THIRD_ROW))
+
 
 def quit_sent_form(machine, showing):
     step(machine, ["esc"])
@@ -183,3 +204,43 @@ def test_another_driver_shows_its_own_forms_again_and_again(power_on, keep_pictu
     assert quit_sent_form(machine, 2) == ("EFI_SUCCESS", "0")
     # The password is asked for between the two signals, once in a boot.
     assert machine.log.count("stage setup-entry") == 2
+
+
+def test_a_change_that_the_network_rom_refuses_is_named_and_the_rest_is_saved(
+    power_on, state, keep_picture
+):
+    machine = power_on(extra_arguments=IPXE_CARD)
+    enter_setup(machine)
+    machine.move(*RESTING_PLACE)
+    for _ in range(4):
+        next_tab(machine)
+    # Fast Boot, the first row of the Boot tab, goes off.
+    step(machine, ["enter"], shows=False)
+    step(machine, ["shift+equal"])
+    walk(machine, "left", "left")
+    keep_picture("platform_forms_ipxe", open_advanced_row(machine, IPXE_FROM_THE_END, True))
+    # The card has nowhere to keep its settings, and its driver says so when they are saved.
+    walk(machine, "down")
+    type_into(machine, "1400")
+    walk(machine, *["down"] * 6)
+    page = type_into(machine, "kesto.test")
+    machine.press("f10")
+    machine.wait_for_change(page, area(page, TAB_STRIP))
+    machine.press("enter")
+    machine.wait_for("refused: MTU")
+    machine.wait_for("refused: DNS domain")
+    machine.wait_for("stage after-save")
+    box = area(page, DIALOG)
+    machine.wait_for_screen(lambda now: differs(page, now, box), "the message")
+    keep_picture("platform_forms_ipxe_refused", machine.settled_screen(box, still_seconds=1))
+    # The platform's own form takes no change through its store either, but none was made there.
+    assert machine.log.count("refused: ") == 2
+    assert read_variable(state.variables, "Setup")[SETUP_FAST_BOOT] == 0
+
+    # Setup stays open after the message, and the next save stays silent about the card.
+    machine.press("enter")
+    machine.wait_for_screen(lambda now: not differs(page, now, box), "the page again")
+    assert machine.log.count("stage wait-begins") == 1
+    machine.reset()
+    enter_setup(machine)
+    assert read_variable(state.variables, "Setup")[SETUP_FAST_BOOT] == 0

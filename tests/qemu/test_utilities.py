@@ -28,6 +28,8 @@ CLOCK = (780, 0, 1024, 100)
 # Left of the hardware monitor, whose readings move every second.
 BESIDE_MONITOR = 800
 FIRST_ROW = (16, 146, 796, 194)
+# A drive of 4096-byte blocks, which its erase must not turn into one of 512-byte blocks.
+LARGE_BLOCKS = 4096
 
 
 def settled(machine):
@@ -116,21 +118,25 @@ def digest(disk):
     return hashlib.sha256(disk.path.read_bytes()).hexdigest()
 
 
-def test_erasing_the_nvme_drive_blanks_it_and_no_other_disk(power_on, state, keep_picture):
-    machine = power_on()
+def test_erasing_the_nvme_drive_blanks_it_keeps_its_blocks_and_no_other_disk(
+    power_on, state, keep_picture
+):
+    state.nvme.path.write_bytes(b"\xa5" * state.nvme.path.stat().st_size)
+    machine = power_on("block_sizes", nvme_block_size=LARGE_BLOCKS)
+    assert int(machine.wait_for(r"nvme blocks of (\d+) bytes")[1]) == LARGE_BLOCKS
     enter_setup(machine)
     for _ in range(TABS_TO_TOOL):
         next_tab(machine)
     others = {disk.path.name: digest(disk) for disk in (state.usb, state.sata)}
-    assert any(state.nvme.path.read_bytes())
 
     press(machine, "down", WHOLE)
-    press(machine, "ret", WHOLE)
+    keep_picture("utilities_768_erase_list", press(machine, "ret", WHOLE))
     for name in ("question", "last_warning", "progress"):
         keep_picture(f"utilities_768_erase_{name}", press(machine, "ret", WHOLE))
     machine.wait_until(lambda: not any(state.nvme.path.read_bytes()), "a blank NVMe drive")
     keep_picture("utilities_768_erase_done", machine.settled_screen())
     machine.press("ret")
+    assert int(machine.wait_for(r"nvme blocks of (\d+) bytes")[1]) == LARGE_BLOCKS
     machine.wait_for("stage wait-begins")
     assert others == {disk.path.name: digest(disk) for disk in (state.usb, state.sata)}
 

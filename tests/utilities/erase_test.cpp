@@ -87,8 +87,10 @@ struct FakeNvme : EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL {
     } else if (id == 2) {
       const uint64_t blocks = 976'773'168 / 8;
       std::memcpy(data + 8, &blocks, sizeof(blocks));
-      data[26] = 1;
-      data[128 + 4 + 2] = 12;
+      data[25] = drive.last_format;
+      data[26] = drive.format;
+      data[29] = drive.protection;
+      data[128 + 4 * drive.large_blocks + 2] = 12;
     }
     return EFI_SUCCESS;
   }
@@ -96,6 +98,11 @@ struct FakeNvme : EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL {
   EFI_PCI_IO_PROTOCOL pci{};
   uint8_t optional_commands = 2;
   uint8_t format_attributes = 0;
+  // Of namespace 2: its list of formats, the one in use, and which one has 4096-byte blocks.
+  uint8_t last_format = 1;
+  uint8_t format = 1;
+  uint8_t protection = 0;
+  uint8_t large_blocks = 1;
   bool broken = false;
   std::vector<std::pair<uint32_t, uint32_t>> formats;
 };
@@ -237,13 +244,45 @@ TEST_F(SecureErase, NvmeNamespacesAreFormattedAsTheirControllerAllows) {
   EXPECT_EQ(DiscoverEraseDrives()[0]->SecureEraseDrive(), EraseResult::Erased);
   nvme.optional_commands = 0;
   EXPECT_EQ(DiscoverEraseDrives()[0]->SecureEraseDrive(), EraseResult::Refused);
-  EXPECT_EQ(nvme.formats, (decltype(nvme.formats){{2, 1 << 9}, {2, 1 << 9}, {2, 2 << 9}}));
+  EXPECT_EQ(nvme.formats,
+            (decltype(nvme.formats){{2, 1 | 1 << 9}, {2, 1 | 1 << 9}, {2, 1 | 2 << 9}}));
 
   // A controller that cannot identify itself ends the search, before the SATA drives too.
   PlugIn();
   EXPECT_EQ(DiscoverEraseDrives().size(), 3U);
   nvme.broken = true;
   EXPECT_TRUE(DiscoverEraseDrives().empty());
+}
+
+TEST_F(SecureErase, NvmeNamespacesComeBackInTheFormatTheyHad) {
+  FakeNvme nvme;
+  machine.LoadDrivers();
+  EFI_HANDLE handle = machine.handles().Install<EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL>(&nvme);
+  machine.handles().Install(&nvme.pci, handle);
+  machine.handles().Install(kNvmeControllerGuid, nullptr, handle);
+  const struct {
+    uint8_t last_format, format, protection, index;
+    uint32_t command;
+  } kCases[] = {
+      {1, 0x01, 0x00, 1, 0x201},
+      // Metadata after each block's data, and protection of type 2 at its start.
+      {7, 0x11, 0x0A, 1, 0x351},
+      // The upper index bits, which only a long list of formats uses.
+      {63, 0x61, 0x00, 49, 0x3201},
+      {16, 0x61, 0x00, 1, 0x201},
+  };
+  for (const auto& c : kCases) {
+    nvme.last_format = c.last_format;
+    nvme.format = c.format;
+    nvme.protection = c.protection;
+    nvme.large_blocks = c.index;
+    nvme.formats.clear();
+    const EraseDriveList drives = DiscoverEraseDrives();
+    ASSERT_EQ(drives.size(), 1U);
+    EXPECT_EQ(drives[0]->size, u"500.1GB") << c.command;
+    EXPECT_EQ(drives[0]->SecureEraseDrive(), EraseResult::Erased);
+    EXPECT_EQ(nvme.formats, (decltype(nvme.formats){{2, c.command}}));
+  }
 }
 
 TEST_F(SecureErase, PortsAreNamedByWhereTheyHang) {

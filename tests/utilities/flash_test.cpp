@@ -2,6 +2,10 @@
 
 #include "board/flash/flash_chip.h"
 #include "board/flash/flash_service.h"
+#include "gui/scene/layer.h"
+#include "gui/scene/root_view.h"
+#include "gui/text/text_view.h"
+#include "gui/widgets/widget.h"
 #include "tests/support/paths.h"
 #include "tests/support/setup_fixture.h"
 #include "tests/utilities/fake_flash_driver.h"
@@ -14,6 +18,15 @@ namespace {
 using namespace tests;
 using Protocol = FLASH_UPDATE_PROTOCOL;
 using FakeDriver = tests::FakeFlashDriver;
+
+const gui::CTextView* FindTextStarting(const gui::CLayer& layer, std::u16string_view start) {
+  const auto* view = gui::ViewOf<gui::CTextView>(&layer);
+  if (layer.GetVisible() && view != nullptr && view->GetText().starts_with(start)) return view;
+  for (const gui::CLayer& child : layer.Children()) {
+    if (const auto* found = FindTextStarting(child, start)) return found;
+  }
+  return nullptr;
+}
 
 class PexoFlash : public SetupTest {
  protected:
@@ -153,6 +166,53 @@ TEST_F(PexoFlash, TheBoardTakesTheSampleCapsuleButNoChangedBitOfIt) {
   }
   EXPECT_EQ(board::VersionText(board::InstalledFirmware()), "0104");
   EXPECT_EQ(utilities::CheckCapsuleForBoard(sample)->version, "0105");
+}
+
+TEST_F(PexoFlash, ADeepFolderKeepsTheEndOfItsPathOnOneLineAndATooDeepOneSaysSo) {
+  // Seven folders make 237 characters of path, and an eighth more than FAT opens; tools that
+  // write the stick from outside make such folders all the same.
+  std::vector<std::u16string> folders;
+  for (char16_t level = u'1'; level <= u'8'; ++level) {
+    folders.push_back(u"Level0" + std::u16string(1, level) + u"_a_rather_long_folder_name");
+  }
+  std::u16string deepest;
+  for (const std::u16string& folder : folders) deepest += u'\\' + folder;
+  stick.Write(u"\\BIOS.CAP", Bytes(1));  // First, so that End leads to a folder on every level.
+  stick.Write(deepest + u"\\DEEP.CAP", Bytes(1));
+  ASSERT_TRUE(Open());
+
+  constexpr std::u16string_view kLabel = u"File Path: ";
+  // Laying its text out is what a text view does before it draws.
+  const auto path_line = [&] {
+    return const_cast<gui::CTextView*>(FindTextStarting(gui::GetRootView().GetLayer(), kLabel));
+  };
+  std::u16string path = u"fs0:\\";
+  bool shortened = false;
+  for (size_t level = 0; level + 1 < folders.size(); ++level) {
+    machine.Press({SCAN_END, host::kEnter});
+    path += folders[level] + u'\\';
+    gui::CTextView* line = path_line();
+    ASSERT_NE(line, nullptr);
+    const std::u16string shown = line->GetText().substr(kLabel.size());
+    EXPECT_EQ(line->GetTextBox().CountLines(), 1U) << Utf8(shown);
+    EXPECT_LE(line->GetTextBox().GetTextWidth(), line->GetLayer().GetWidth()) << Utf8(shown);
+    if (shown != path) {
+      ASSERT_TRUE(shown.starts_with(u"...")) << Utf8(shown);
+      EXPECT_TRUE(path.ends_with(shown.substr(3))) << Utf8(shown);
+      EXPECT_GT(shown.size(), 60U) << "the line holds more than that";
+      shortened = true;
+    }
+  }
+  EXPECT_TRUE(shortened);
+  const std::u16string shown_deepest = path_line()->GetText();
+
+  machine.Press({SCAN_END, host::kEnter});
+  EXPECT_TRUE(Shows("Reading failed!"));
+  machine.Press(host::kEnter);
+  EXPECT_FALSE(Shows("Reading failed!"));
+  EXPECT_EQ(path_line()->GetText(), shown_deepest);
+  machine.Press({SCAN_HOME, host::kEnter});
+  EXPECT_TRUE(path_line()->GetText().ends_with(folders[5] + u'\\'));
 }
 
 }  // namespace

@@ -178,6 +178,7 @@ TEST(UpdateIndex, OffersOnlyWholeEntries) {
       AnalyzeIdx(net_fixtures::IndexText({{5000, "noslash.zip"},
                                           {6000, "/" + std::string(300, 'p') + "/X.zip"},
                                           {4000, "/ok/Y.zip"}}));
+  EXPECT_EQ(odd.entries.size(), 1u);
   EXPECT_EQ(odd.newest.version, 4000u);
   // LF-only lines keep the whole name.
   EXPECT_TRUE(AnalyzeIdx("<version> 4000\n<release-date> 1/1/2001\n<path>/a/N.zip\n").newest.name ==
@@ -191,6 +192,35 @@ TEST(UpdateIndex, OffersOnlyWholeEntries) {
   const UpdateIndex twenty = AnalyzeIdx(net_fixtures::IndexText(many));
   EXPECT_EQ(twenty.entries.size(), kUpdateIndexMaxEntries);
   EXPECT_EQ(twenty.newest.version, 1019u);
+}
+
+// An index answers only when nothing in it that cannot be offered may be newer than its newest
+// entry that can.
+TEST(UpdateIndex, IsReadableOnlyWhenItsNewestEntryCanBeFetched) {
+  const std::string kLongPath = "/" + std::string(300, 'p') + "/X.zip";
+  const std::string kManyDigits =
+      "<version> 123456789012345678901\r\n<release-date> 1/1/2030\r\n<path>/f/X.zip\r\n";
+  const struct {
+    std::string text;
+    bool readable;
+  } kCases[] = {
+      {net_fixtures::IndexText({{4011, "/f/A.zip"}, {4012, "/f/B.zip"}}), true},
+      {net_fixtures::IndexText({{104, "/f/Same.zip"}}), true},
+      {"", false},
+      {"<html><body>Moved</body></html>", false},
+      {"<version> 9999\r\n<release-date> 1/2/2020\r\n", false},
+      // The newest entry cannot be fetched, or its version cannot be read.
+      {net_fixtures::IndexText({{4011, "/f/A.zip"}, {4013, kLongPath}}), false},
+      {net_fixtures::IndexText({{4011, "/f/A.zip"}, {4013, "noslash.zip"}}), false},
+      {kManyDigits + net_fixtures::IndexText({{4011, "/f/A.zip"}}), false},
+      {net_fixtures::IndexText({{4011, "/f/A.zip"}}) + "<version> 4015\r\n", false},
+      // One that is older than an entry that can be fetched does not matter.
+      {net_fixtures::IndexText({{4012, "/f/A.zip"}, {4011, kLongPath}, {4010, "x"}}), true},
+      {net_fixtures::IndexText({{4012, "/f/A.zip"}}) + "<version> 4001\r\n", true},
+  };
+  for (const auto& [text, readable] : kCases) {
+    EXPECT_EQ(AnalyzeIdx(text).readable, readable) << text.substr(0, 80);
+  }
 }
 
 class Zip : public testing::Test {

@@ -97,6 +97,18 @@ class OnlineUpdate : public SetupTest {
     return machine.RunUntil([&] { return bool{Shows(text)}; }, 120'000);
   }
 
+  // Where a download ends: the flash question, a refused image or the result panel.
+  enum class Outcome : uint8_t { None, Asked, Refused, DownloadFailed };
+  Outcome Ended() {
+    if (Shows("Do you really want to update BIOS?")) return Outcome::Asked;
+    if (Shows("Selected file is not a")) return Outcome::Refused;
+    if (Shows("File not found!")) return Outcome::DownloadFailed;
+    return Outcome::None;
+  }
+  static const char* Dismissal(Outcome outcome) {
+    return outcome == Outcome::Asked ? "No" : outcome == Outcome::Refused ? "Ok" : "OK";
+  }
+
   host::FileSystem& stick = machine.file_systems().front();
   Network network{machine};
   EFI_DECOMPRESS_PROTOCOL decompressor = ReversingDecompressor();
@@ -182,6 +194,66 @@ TEST_F(OnlineUpdate, FailuresAndOldVersionsEndOnTheResultPanel) {
   ASSERT_TRUE(WaitFor("File not found!"));
   EXPECT_FALSE(stick.Read(u"\\A.CAP"));
   EXPECT_EQ(driver.calls, "");
+}
+
+// An index that cannot be read, or whose newest entry cannot be fetched, is told as a failure, not
+// as firmware that is up to date.
+TEST_F(OnlineUpdate, AnIndexThatCannotBeReadIsToldAsAFailure) {
+  const std::string kUnreadable[] = {
+      "<html><body>Moved</body></html>",
+      net_fixtures::IndexText(
+          {{104, "/files/Same.zip"}, {4013, "/" + std::string(120, 'p') + "/X.zip"}}),
+      "<version> 123456789012345678901\r\n<release-date> 1/1/2030\r\n<path>/f/X.zip\r\n" +
+          net_fixtures::IndexText({{104, "/files/Same.zip"}}),
+  };
+  ASSERT_TRUE(OpenInternetRoute());
+  for (const std::string& text : kUnreadable) {
+    SCOPED_TRACE(text.substr(0, 40));
+    index = HttpResponseText(text);
+    ASSERT_TRUE(Connect("DHCP"));
+    ASSERT_TRUE(WaitFor("File not found!"));
+    EXPECT_FALSE(Shows("already up to date"));
+    ASSERT_TRUE(ClickText("OK"));
+    ASSERT_TRUE(ClickText("Internet (Offline)"));
+  }
+}
+
+// The sticks' copy is replaced only by an image that has passed its checks, and the utility's page
+// shows what is on the sticks and on offer now.
+TEST_F(OnlineUpdate, OnlyACheckedImageReplacesTheSticksCopyAndThePageFollows) {
+  const Bytes capsule = GoodCapsule();
+  archive = HttpResponseText(Text(net_fixtures::ZipArchive("A.CAP", capsule)));
+  ASSERT_TRUE(OpenInternetRoute());
+  ASSERT_TRUE(Connect("DHCP"));
+  ASSERT_TRUE(WaitFor("New.zip"));
+  ASSERT_TRUE(ClickText("OK"));
+  ASSERT_TRUE(WaitFor("Do you really want to update BIOS?"));
+  ASSERT_TRUE(ClickText("No"));
+  ASSERT_EQ(stick.Read(u"\\A.CAP"), capsule);
+  EXPECT_TRUE(Shows("A.CAP")) << "the folder list shows the stick as it was";
+  EXPECT_TRUE(Shows("01/02/2027"));
+
+  // A later attempt that fails leaves no image on offer.
+  const std::string good_index = index;
+  index = HttpResponseText("missing", "404 Not Found");
+  ASSERT_TRUE(ClickText("Internet (Online)"));
+  ASSERT_TRUE(WaitFor("File not found!"));
+  ASSERT_TRUE(ClickText("OK"));
+  EXPECT_FALSE(Shows("01/02/2027"));
+
+  // The member of a later archive passes its checksum, but is no capsule.
+  index = good_index;
+  archive = HttpResponseText(Text(net_fixtures::ZipArchive("A.CAP", Bytes(300, 9))));
+  ASSERT_TRUE(ClickText("Internet (Offline)"));
+  ASSERT_TRUE(Connect("DHCP"));
+  ASSERT_TRUE(WaitFor("New.zip"));
+  ASSERT_TRUE(ClickText("OK"));
+  ASSERT_TRUE(WaitFor("Selected file is not a UEFI BIOS!"));
+  for (host::FileSystem* each : {&stick, &*std::next(machine.file_systems().begin())}) {
+    EXPECT_TRUE(each->Read(u"\\A.CAP") == capsule) << "the stick's copy was replaced";
+    EXPECT_FALSE(each->Read(u"\\A.CAP.~new"));
+  }
+  EXPECT_EQ(driver.calls, "check");
 }
 
 TEST_F(OnlineUpdate, FixedAddressAsksItsServerOnceAndThePublicOneTwice) {
@@ -309,7 +381,7 @@ TEST_F(OnlineUpdate, PppoeTakesTheLoginAndKeepsItOutOfTheLog) {
 // A failing file call or allocation, at each place that the download and its copy reach: the
 // download's result is told, and each stick keeps its old copy or gets the whole new one.
 TEST_F(OnlineUpdate, EachFailureIsToldOrLeavesEachStickWithAWholeCopy) {
-  const Bytes member(600, 7);  // Not a capsule: the utility refuses it after the copy.
+  const Bytes member = GoodCapsule();
   archive = HttpResponseText(Text(net_fixtures::ZipArchive("A.CAP", member)));
   ASSERT_TRUE(OpenInternetRoute());
   ASSERT_TRUE(Connect("DHCP"));
@@ -336,13 +408,13 @@ TEST_F(OnlineUpdate, EachFailureIsToldOrLeavesEachStickWithAWholeCopy) {
         }
         machine.calls().Fail(call, EFI_DEVICE_ERROR, nth);
         ASSERT_TRUE(ClickText("OK"));
-        machine.RunUntil([&] { return Shows("is not a UEFI BIOS") || Shows("File not found!"); },
-                         120'000);
+        machine.RunUntil([&] { return Ended() != Outcome::None; }, 120'000);
         const bool reached = !machine.calls().WillFail(call);
         machine.calls().Restore(call);
-        const bool downloaded = Shows("is not a UEFI BIOS");
-        ASSERT_TRUE(downloaded || Shows("File not found!"));
-        EXPECT_TRUE(downloaded || reached) << "a download failed where nothing failed";
+        const Outcome outcome = Ended();
+        ASSERT_NE(outcome, Outcome::None);
+        const bool downloaded = outcome != Outcome::DownloadFailed;
+        EXPECT_TRUE(outcome == Outcome::Asked || reached) << "a fault was told where none was";
         for (host::FileSystem* each : sticks) {
           const std::optional<Bytes> copy = each->Read(u"\\A.CAP");
           EXPECT_TRUE(copy == member || copy == (with_old ? std::optional(old) : std::nullopt));
@@ -351,7 +423,7 @@ TEST_F(OnlineUpdate, EachFailureIsToldOrLeavesEachStickWithAWholeCopy) {
             EXPECT_FALSE(each->Read(u"\\A.CAP.~old")) << "a backup stayed behind";
           }
         }
-        ASSERT_TRUE(ClickText(downloaded ? "Ok" : "OK"));
+        ASSERT_TRUE(ClickText(Dismissal(outcome)));
         if (downloaded) {
           ASSERT_TRUE(ClickText("Internet (Online)"));
         } else {
@@ -375,33 +447,31 @@ class UpdatePowerCuts : public OnlineUpdate, public testing::WithParamInterface<
 
 // The copy on each stick, with the power cut after each change that it makes to either stick.
 TEST_P(UpdatePowerCuts, AfterAnyChangeTheMachineEntersSetupAndEachCopyIsOldOrNewOrComesBack) {
-  const Bytes member(600, 7);  // Not a capsule: the utility refuses it after the copy.
+  const Bytes member = GoodCapsule();
   archive = HttpResponseText(Text(net_fixtures::ZipArchive("A.CAP", member)));
-  const StickSave save{
-      .file = u"\\A.CAP",
-      .open =
-          [&, powered_on = false]() mutable {
-            if (!OpenInternetRoute()) return false;
-            if (std::exchange(powered_on, true)) network.PlugIn();
-            return Connect("DHCP") && WaitFor("New.zip");
-          },
-      .save =
-          [&] {
-            ClickText("OK");
-            machine.RunUntil(
-                [&] { return Shows("is not a UEFI BIOS") || Shows("File not found!"); }, 120'000);
-            const bool downloaded = Shows("is not a UEFI BIOS");
-            if (downloaded) {
-              ClickText("Ok");
-              ClickText("Internet (Online)");
-            } else {
-              ClickText("OK");
-              ClickText("Internet (Offline)");
-              Connect("DHCP");
-            }
-            return WaitFor("New.zip") && downloaded;
-          },
-      .whole = [&](const Bytes& file) { return file == member; }};
+  const StickSave save{.file = u"\\A.CAP",
+                       .open =
+                           [&, powered_on = false]() mutable {
+                             if (!OpenInternetRoute()) return false;
+                             if (std::exchange(powered_on, true)) network.PlugIn();
+                             return Connect("DHCP") && WaitFor("New.zip");
+                           },
+                       .save =
+                           [&] {
+                             ClickText("OK");
+                             machine.RunUntil([&] { return Ended() != Outcome::None; }, 120'000);
+                             const Outcome outcome = Ended();
+                             const bool downloaded = outcome == Outcome::Asked;
+                             ClickText(Dismissal(outcome));
+                             if (outcome != Outcome::DownloadFailed) {
+                               ClickText("Internet (Online)");
+                             } else {
+                               ClickText("Internet (Offline)");
+                               Connect("DHCP");
+                             }
+                             return WaitFor("New.zip") && downloaded;
+                           },
+                       .whole = [&](const Bytes& file) { return file == member; }};
   const std::optional<Bytes> old =
       GetParam() ? std::optional(Bytes{'o', 'l', 'd'}) : std::optional<Bytes>();
   SweepPowerCuts(machine, {&stick, &*std::next(machine.file_systems().begin())}, save, old);

@@ -36,6 +36,8 @@ def kvm_usable():
 class Hardware:
     screen: list = field(default_factory=lambda: TALL_SCREEN)
     network: str = CLOSED_NETWORK
+    # Of the NVMe namespace, in bytes.
+    nvme_block_size: int = 512
     drivers: list = field(default_factory=list)
     # Changes the list of the volume's files in place.
     edit_volume: object = None
@@ -87,7 +89,7 @@ class Hardware:
             ("-device", "qemu-xhci"),
             ("-device", "usb-tablet"),
             *drive("usb", state.usb, "usb-storage,removable=on"),
-            *drive("nvme", state.nvme, "nvme,serial=KESTO-NVME-1"),
+            *drive("nvme", state.nvme, nvme_device(self.nvme_block_size)),
             *drive("sata", state.sata, "ide-hd,bus=ide.0,model=Kesto SATA Disk,rotation_rate=1"),
             ("-netdev", f"{self.network},id=net"),
             ("-device", "virtio-net-pci,netdev=net,romfile="),
@@ -105,6 +107,11 @@ class Hardware:
 
 def escaped(path):
     return str(path).replace(",", ",,")
+
+
+def nvme_device(block_size):
+    sizes = f"logical_block_size={block_size},physical_block_size={block_size}"
+    return f"nvme,serial=KESTO-NVME-1,{sizes}"
 
 
 def drive(name, disk, device):

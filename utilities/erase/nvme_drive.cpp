@@ -45,21 +45,50 @@ struct NamespaceData {
     uint8_t performance;
   };
 
+  // Bits 5 and 6 of the format byte carry the index's upper bits on a namespace that lists more
+  // than 17 formats, and mean nothing on others.
+  uint8_t FormatIndex() const {
+    constexpr uint8_t kLowBits = 0x0F;
+    constexpr uint8_t kHighBits = 0x60;
+    constexpr uint8_t kMostWithLowBitsOnly = 16;
+    const uint8_t low = format & kLowBits;
+    return last_format > kMostWithLowBitsOnly ? low | (format & kHighBits) >> 1 : low;
+  }
+
   uint64_t CapacityInBytes() const {
     constexpr uint8_t kSmallestShift = 9;
     constexpr uint8_t kLargestShift = 31;
-    const uint8_t shift = formats[current_format % std::size(formats)].size_shift;
+    const uint8_t shift = formats[FormatIndex()].size_shift;
     return capacity << (shift >= kSmallestShift && shift <= kLargestShift ? shift : kSmallestShift);
   }
 
   uint64_t size;
   uint64_t capacity;  // In blocks; 0 for a namespace that is not active.
-  uint8_t reserved16[10];
-  uint8_t current_format;
-  uint8_t reserved27[101];
-  BlockFormat formats[16];
+  uint8_t reserved16[9];
+  uint8_t last_format;  // The number of formats less one.
+  uint8_t format;       // Which one is in use, and whether metadata trails each block.
+  uint8_t reserved27[2];
+  uint8_t protection;  // Its type, and whether it leads the metadata.
+  uint8_t reserved30[98];
+  BlockFormat formats[64];
 };
-static_assert(offsetof(NamespaceData, formats) == 128);
+static_assert(offsetof(NamespaceData, format) == 26 && offsetof(NamespaceData, protection) == 29 &&
+              offsetof(NamespaceData, formats) == 128);
+
+// The bits of Format NVM's command word that bring the namespace back with the block size,
+// metadata and protection that it has now, so that its user finds the same drive, only empty. The
+// format's index is split: its low four bits go to bits 0-3, the two above to bits 12-13.
+uint32_t BlockFormatWord(const NamespaceData& space) {
+  constexpr uint32_t kIndexLowBits = 0x0F;
+  constexpr int kIndexHighShift = 12 - 4;
+  constexpr uint32_t kMetadataTrails = 0x10;  // The same bit as in the namespace's format byte.
+  constexpr uint32_t kProtectionBits = 0x0F;  // Its type and its place, as bits 5-8.
+  constexpr int kProtectionShift = 5;
+  const uint32_t index = space.FormatIndex();
+  return (index & kIndexLowBits) | (index & ~kIndexLowBits) << kIndexHighShift |
+         (space.format & kMetadataTrails) |
+         (space.protection & kProtectionBits) << kProtectionShift;
+}
 
 EFI_STATUS SendAdminCommand(Controller& controller, AdminOpcode opcode, uint32_t namespace_id,
                             uint32_t cdw10, MutableByteSpan data, uint64_t timeout) {
@@ -118,8 +147,12 @@ EraseSetting NvmeEraseSetting(EFI_HANDLE handle, const ControllerData& data) {
 
 class NvmeDrive final : public EraseDrive {
  public:
-  NvmeDrive(Controller& controller, uint32_t namespace_id, EraseSetting setting)
-      : controller_(controller), namespace_id_(namespace_id), setting_(setting) {
+  NvmeDrive(Controller& controller, uint32_t namespace_id, uint32_t block_format,
+            EraseSetting setting)
+      : controller_(controller),
+        namespace_id_(namespace_id),
+        block_format_(block_format),
+        setting_(setting) {
     port = u"M2: ";
     state = setting != EraseSetting::None ? EraseState::Ready : EraseState::NotSupported;
   }
@@ -134,11 +167,13 @@ class NvmeDrive final : public EraseDrive {
  private:
   bool Format(EraseSetting setting) {
     return !IsError(SendAdminCommand(controller_, AdminOpcode::FormatNvm, namespace_id_,
-                                     Raw(setting) << kEraseSettingShift, {}, kFormatTimeout));
+                                     block_format_ | Raw(setting) << kEraseSettingShift, {},
+                                     kFormatTimeout));
   }
 
   Controller& controller_;
   uint32_t namespace_id_;
+  uint32_t block_format_;
   EraseSetting setting_;
 };
 
@@ -149,8 +184,8 @@ EFI_STATUS AddNvmeEraseDrive(EFI_HANDLE handle, Controller& controller, uint32_t
       TRY(NvmeIdentify<NamespaceData>(controller, IdentifyKind::Namespace, namespace_id));
   // The walk names every namespace that the controller could have.
   if (space.capacity == 0) return EFI_SUCCESS;
-  EraseDrive& drive = *drives.emplace_back(
-      std::make_unique<NvmeDrive>(controller, namespace_id, NvmeEraseSetting(handle, data)));
+  EraseDrive& drive = *drives.emplace_back(std::make_unique<NvmeDrive>(
+      controller, namespace_id, BlockFormatWord(space), NvmeEraseSetting(handle, data)));
   drive.model = platform::Trim(platform::ToWide(platform::AsciiField(BytesOf(data.model))));
   drive.size = frontend::CapacityText(space.CapacityInBytes());
   return EFI_SUCCESS;

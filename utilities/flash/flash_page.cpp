@@ -173,7 +173,8 @@ void SetInternetOnline(bool online) {
   RefreshNow(&FlashPage());
 }
 
-void OfferCapsule(ByteSpan image, const std::u16string& lead_line) {
+void OfferCapsule(ByteSpan image, const std::u16string& lead_line,
+                  const std::function<void()>& checked) {
   ShowCapsuleInfo(std::nullopt);
   const auto driver = LoadCapsuleFlashDriver(image);
   const auto info = driver ? CheckCapsuleForBoard(image) : Error(driver.status());
@@ -182,6 +183,7 @@ void OfferCapsule(ByteSpan image, const std::u16string& lead_line) {
                         driver ? StringId::NotProperBios : StringId::NotUefiBios);
     return;
   }
+  if (checked) checked();
 
   ShowCapsuleInfo(*info);
   const std::u16string details = WideSPrint(GetEngineString(StringId::CapsuleInformation),
@@ -192,6 +194,19 @@ void OfferCapsule(ByteSpan image, const std::u16string& lead_line) {
   View().image_name = WideSPrint(u"%a-KESTO-%a.CAP", info->model, info->version);
   ShowMessageBoxIdText(StringId::BiosUpdateFailed, WriteAndReset(image));
   ShowCapsuleInfo(*info);
+}
+
+void RereadFolder() {
+  if (!OpenUtility()) return;
+  View().browser.Reread();
+  RefreshPageValues(FlashPage());
+}
+
+void ForgetCapsuleInfo() {
+  if (!OpenUtility()) return;
+  View().image.reset();
+  View().image_name.clear();
+  RefreshPageValues(FlashPage());
 }
 
 }  // namespace utilities

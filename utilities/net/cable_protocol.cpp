@@ -19,6 +19,15 @@ constexpr uint64_t kLeaseBackstop = Seconds(15);
 // Asks for the subnet mask, the router and the DNS servers.
 constexpr uint8_t kParameterRequest[] = {55, 3, 1, 3, 6};
 
+// Goes on at every step, and so takes the first offer as it comes. Without a callback the client
+// collects offers until its Discover is due again, and one that comes just after that is held for
+// the whole next round, longer than the lease is waited for.
+EFI_STATUS EFIAPI TakeFirstOffer(EFI_DHCP4_PROTOCOL* /*self*/, void* /*context*/,
+                                 Dhcp4State /*state*/, Dhcp4Event /*event*/,
+                                 EFI_DHCP4_PACKET* /*packet*/, EFI_DHCP4_PACKET** /*new_packet*/) {
+  return EFI_SUCCESS;
+}
+
 uint8_t ClockSecond() {
   EFI_TIME time{};
   Runtime().GetTime(&time, nullptr);
@@ -76,6 +85,8 @@ EFI_STATUS CableInit(KESTO_CABLE_PROTOCOL* self, EFI_HANDLE device, EFI_IP4_IPCO
     EFI_DHCP4_CONFIG_DATA config = mode.ConfigData;
     auto* request =
         reinterpret_cast<EFI_DHCP4_PACKET_OPTION*>(const_cast<uint8_t*>(kParameterRequest));
+    config.Dhcp4Callback = TakeFirstOffer;
+    config.CallbackContext = nullptr;
     config.OptionCount = 1;
     config.OptionList = &request;
     if (const EFI_STATUS status = dhcp.Configure(&dhcp, &config); IsError(status)) {

@@ -37,20 +37,6 @@ EFI_STATUS UnzipRom(HttpInstanceData& http) {
   return EFI_SUCCESS;
 }
 
-// Each USB volume gets a whole copy, or keeps what it had.
-EFI_STATUS CopyFileToUsb(const HttpInstanceData& http, bool unzipped) {
-  const auto list = BuildVolumeList();
-  if (!list) return list.status();
-  const ByteSpan data = unzipped ? http.rom.bytes() : http.archive.bytes();
-  EFI_STATUS status = EFI_NOT_FOUND;
-  for (const Volume& volume : list->UsbVolumes()) {
-    const SaveResult saved = SaveFile(*list, volume.name + UsbFileName(), data);
-    status = saved == SaveResult::Saved ? EFI_SUCCESS : EFI_DEVICE_ERROR;
-    if (IsError(status)) Trace(u"Copy to %s failed\n", volume.name);
-  }
-  return status;
-}
-
 EFI_STATUS EFIAPI DownloadFile(KESTO_DOWNLOAD_PROTOCOL* self, char* host, char* path, bool unzip,
                                bool copy_to_usb, void** image, size_t* image_size) {
   if (self == nullptr || host == nullptr || path == nullptr) return EFI_INVALID_PARAMETER;
@@ -91,6 +77,19 @@ KESTO_DOWNLOAD_PROTOCOL& DownloadProtocol() {
   protocol.Download_File = DownloadFile;
   protocol.GetDownloadProgress = GetDownloadProgress;
   return protocol;
+}
+
+EFI_STATUS CopyFileToUsb(const HttpInstanceData& http, bool unzipped) {
+  const auto list = BuildVolumeList();
+  if (!list) return list.status();
+  const ByteSpan data = unzipped ? http.rom.bytes() : http.archive.bytes();
+  EFI_STATUS status = EFI_NOT_FOUND;
+  for (const Volume& volume : list->UsbVolumes()) {
+    const SaveResult saved = SaveFile(*list, volume.name + UsbFileName(), data);
+    status = saved == SaveResult::Saved ? EFI_SUCCESS : EFI_DEVICE_ERROR;
+    if (IsError(status)) Trace(u"Copy to %s failed\n", volume.name);
+  }
+  return status;
 }
 
 }  // namespace utilities::net

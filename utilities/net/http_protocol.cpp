@@ -255,6 +255,11 @@ EFI_STATUS EFIAPI GetIdx(KESTO_HTTP_PROTOCOL* /*self*/, HttpInstanceData* instan
     return body.status();
   }
   instance->index = AnalyzeIdx({reinterpret_cast<const char*>(body->data()), body->size()});
+  // An index that says nothing for certain must not pass for one that offers nothing newer.
+  if (!instance->index.readable) {
+    Trace(u"GET_Idx: index unreadable\n");
+    return EFI_VOLUME_CORRUPTED;
+  }
   return EFI_SUCCESS;
 }
 

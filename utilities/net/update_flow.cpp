@@ -27,6 +27,7 @@
 #include "utilities/flash/flash_page.h"
 #include "utilities/net/connection_page.h"
 #include "utilities/net/dhcp_result.h"
+#include "utilities/net/download_protocol.h"
 #include "utilities/net/http_instance.h"
 #include "utilities/net/net_io.h"
 #include "utilities/net/network_stack_switch.h"
@@ -392,6 +393,7 @@ void EndInternetUpdate(EndCode code) {
   }
   View().pending = ConnectionMethod::None;
   View().downloading = false;
+  ForgetCapsuleInfo();
   ShowMainPage();
   ShowPanel(ConnectionPanel::Result, ConnectionNode::ResultOk);
 }
@@ -455,13 +457,17 @@ void DownloadAndFlash() {
   {
     DownloadProgress progress;
     KESTO_DOWNLOAD_PROTOCOL* download = OpenedProtocols().download;
+    // The sticks' copies are replaced only by an image that has passed the checks below.
     status = download->Download_File(download, state.server_host.data(), state.download_path.data(),
-                                     true, true, &image, &size);
+                                     true, false, &image, &size);
   }
   if (IsError(status) || image == nullptr) return EndInternetUpdate(EndCode::DownloadFailed);
   View().downloading = false;
   OfferCapsule({static_cast<const uint8_t*>(image), size},
-               engine::GetEngineString(StringId::DownloadSucceeded));
+               engine::GetEngineString(StringId::DownloadSucceeded), [&state] {
+                 CopyFileToUsb(*state.http, true);
+                 RereadFolder();
+               });
   ShowMainPage();
 }
 

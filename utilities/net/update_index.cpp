@@ -1,5 +1,7 @@
 #include "utilities/net/update_index.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace utilities::net {
@@ -62,29 +64,41 @@ void ReadPath(std::string_view line, UpdateIndexEntry& entry) {
 
 UpdateIndex AnalyzeIdx(std::string_view text) {
   UpdateIndex index;
+  // The highest version of the entries that cannot be offered; all ones for one whose version
+  // cannot be read, which might be any.
+  uint64_t highest_unusable = 0;
+  const auto set_aside = [&](std::optional<uint64_t> version) {
+    highest_unusable = std::max(highest_unusable, version.value_or(UINT64_MAX));
+  };
   size_t from = 0;
   while (index.entries.size() < kUpdateIndexMaxEntries) {
     const size_t version_at = text.find(kVersionTag, from);
     if (version_at == std::string_view::npos) break;
+    const auto version = Number(SkipBlanks(LineAt(text, version_at + kVersionTag.size())));
     const size_t date_at = text.find(kDateTag, version_at);
-    if (date_at == std::string_view::npos) break;
-    const size_t path_at = text.find(kPathTag, date_at);
-    if (path_at == std::string_view::npos) break;
+    const size_t path_at =
+        date_at == std::string_view::npos ? date_at : text.find(kPathTag, date_at);
+    // An entry cut short ends the index.
+    if (path_at == std::string_view::npos) {
+      set_aside(version);
+      break;
+    }
     from = path_at;
 
     UpdateIndexEntry entry;
-    const auto version = Number(SkipBlanks(LineAt(text, version_at + kVersionTag.size())));
     ReadDate(LineAt(text, date_at + kDateTag.size()), entry);
     ReadPath(LineAt(text, path_at + kPathTag.size()), entry);
     // An entry that could not be fetched is no candidate.
     if (!version || entry.name.empty() ||
         entry.rom_path.size() + 1 + entry.name.size() > kDownloadPathLimit) {
+      set_aside(version);
       continue;
     }
     entry.version = *version;
     if (index.entries.empty() || entry.version > index.newest.version) index.newest = entry;
     index.entries.push_back(std::move(entry));
   }
+  index.readable = !index.entries.empty() && highest_unusable <= index.newest.version;
   return index;
 }
 

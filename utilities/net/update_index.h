@@ -32,6 +32,9 @@ struct UpdateIndex {
   // The highest version listed, the earlier on a tie; kNoListedVersion with no name when the
   // index lists none.
   UpdateIndexEntry newest{.version = kNoListedVersion};
+  // Whether `newest` answers what the server offers: the index lists a whole entry, and no entry
+  // that cannot be fetched, or whose version cannot be read, may be newer.
+  bool readable = false;
 };
 
 UpdateIndex AnalyzeIdx(std::string_view text);

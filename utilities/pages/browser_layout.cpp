@@ -75,11 +75,15 @@ Layout InformationCard(ImageId icon, StringId heading, std::function<std::u16str
 }
 
 Layout PathLine(std::function<std::u16string()> path) {
+  constexpr int kWidth = kFullWidth - 2 * kPadding;
   return Body()
       .At(kMargin + kPadding, kPathTop)
-      .Width(kFullWidth - 2 * kPadding)
+      .Width(kWidth)
       .TextColour(kSecondaryText)
-      .Text([path = std::move(path)] { return GetEngineString(StringId::FilePathLabel) + path(); });
+      .Text([path = std::move(path)] {
+        const std::u16string label = GetEngineString(StringId::FilePathLabel);
+        return label + KeepEnd(path(), kWidth - TextWidth(label));
+      });
 }
 
 Layout DriveCard() {

@@ -30,6 +30,7 @@ frontend::Layout InformationCard(ImageId icon, StringId heading,
 // Model, version and date, a line each.
 std::u16string FirmwareText(const frontend::FirmwareInfo& firmware);
 
+// A path too long for the line loses its start: the folder that the user is in stays in view.
 frontend::Layout PathLine(std::function<std::u16string()> path);
 
 frontend::Layout DriveCard();
