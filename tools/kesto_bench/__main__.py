@@ -178,7 +178,7 @@ def value_changes(machine, samples):
 
 
 def setup_answers(folder, runs):
-    """Delete at POST, moves of the focus, tabs seen for the first time, and commits on a page of
+    """Delete at POST, tabs seen for the first time, moves of the focus, and commits on a page of
     60 rows, in the product."""
     found = {}
 
@@ -191,10 +191,6 @@ def setup_answers(folder, runs):
             machine.wait_for("debug response probe ready")
             machine.wait_for("stage wait-begins")
             add("setup_entry_blts", setup_entry(machine))
-            # Between the first two rows, so that no move scrolls the page.
-            for _ in range(4):
-                add("focus_move_blts", first_burst(machine, "down").end)
-                walk(machine, "up")
             for _ in range(5):  # Main to Tool
                 burst = first_burst(machine, "right")
                 add("tab_switch_blts", burst.start)
@@ -202,6 +198,11 @@ def setup_answers(folder, runs):
                 page_at_rest(machine)
             walk(machine, "left", "left", "left")
             page_at_rest(machine)
+            # Between the first two rows of the Advanced tab, which show no live values and do
+            # not scroll.
+            for _ in range(4):
+                add("focus_move_blts", first_burst(machine, "down").end)
+                walk(machine, "up")
             found.setdefault("value_change_blts", []).extend(value_changes(machine, 4))
     return found
 
