@@ -72,9 +72,17 @@ void NoteRefusedAnswers(EngineVariable variable, const Bytes& value, SaveReport&
   }
 }
 
+// A driver takes its store, handed over through the configuration routing, as an order to apply
+// it, and some act on every such order: the network's HTTP boot driver adds one more boot option
+// each time. So a store goes back to its driver only when it changed since it was read.
+bool IsUnchangedRoutedStore(EngineVariable variable) {
+  return !engine::IsDirectVariable(variable, *engine::GetVariableRecord(variable)) &&
+         engine::IsUnchangedSinceRead(variable);
+}
+
 // Some stores are read-only, and their refusal matters only when the user changed something.
 EFI_STATUS SavePlainVariable(EngineVariable variable, const Bytes& value, SaveReport& report) {
-  if (value.empty()) return EFI_SUCCESS;
+  if (value.empty() || IsUnchangedRoutedStore(variable)) return EFI_SUCCESS;
   const EFI_STATUS status = engine::WriteEngineVariable(variable, value);
   if (!IsError(status)) return EFI_SUCCESS;
   if (HasNoStorage(variable, status)) {
@@ -163,6 +171,9 @@ bool SaveSetupValues(const PromptDescriptor* prompt, const engine::PageRecord* s
   platform::SignalStageGuid(kAfterSaveStage);
 
   if (report.Clean()) return true;
+  // Beside refused answers everything else is stored, and a reset that it calls for must outlast
+  // a discard.
+  if (!report.failure) engine::State().values_saved = true;
   Report(report);
   return false;
 }

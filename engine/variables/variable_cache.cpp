@@ -23,6 +23,8 @@ struct Caches {
   VariableCache manufacturing;
   // The values as storage gave them, one for each variable; empty when there is no master copy.
   std::vector<CacheEntry> master;
+  // What each working entry held when it was last read whole from storage; empty when unknown.
+  VariableCache as_read;
 };
 
 Caches& TheCaches() { return Resident<Caches>(); }
@@ -90,6 +92,7 @@ VariableCache& ManufacturingDefaults() { return TheCaches().manufacturing; }
 
 void ResizeVariableCaches(size_t count) {
   if (VariableCache* working = WorkingCache()) working->Truncate(count);
+  TheCaches().as_read.Truncate(count);
   StandardDefaults().Truncate(count);
   ManufacturingDefaults().Truncate(count);
 }
@@ -107,7 +110,10 @@ VariableCache BuildVariableCache() {
 }
 
 void FreeVariableCacheMaster() { TheCaches().master.clear(); }
-void FreeWorkingCache() { TheCaches().working.reset(); }
+void FreeWorkingCache() {
+  TheCaches().working.reset();
+  TheCaches().as_read = {};
+}
 
 EFI_STATUS LoadVariableCache(const VariableCache* defaults) {
   if (VariableCount() == 0) return EFI_NOT_READY;
@@ -116,6 +122,7 @@ EFI_STATUS LoadVariableCache(const VariableCache* defaults) {
     FreeWorkingCache();
   }
   VariableCache cache = BuildVariableCache();
+  TheCaches().as_read = cache;
   for (size_t i = 0; defaults != nullptr && i < VariableCount(); ++i) {
     CacheEntry& entry = cache[VariableAt(i)];
     if (entry.empty()) entry = Copy(defaults->Get(VariableAt(i)));
@@ -164,7 +171,15 @@ void RefreshCacheEntry(CacheEntry& entry, EngineVariable variable) {
 void RefreshCachedVariable(EngineVariable variable) {
   if (IndexOf(variable) >= VariableCount()) return;
   if (WorkingCache() == nullptr && IsError(LoadVariableCache())) return;
-  RefreshCacheEntry((*WorkingCache())[variable], variable);
+  std::optional<Bytes> stored = ReadEngineVariable(variable);
+  TheCaches().as_read[variable] = stored.value_or(Bytes());
+  if (stored) (*WorkingCache())[variable] = *std::move(stored);
+}
+
+bool IsUnchangedSinceRead(EngineVariable variable) {
+  const VariableCache* working = WorkingCache();
+  const ByteSpan read = TheCaches().as_read.Get(variable);
+  return working != nullptr && !read.empty() && std::ranges::equal(read, working->Get(variable));
 }
 
 }  // namespace engine

@@ -68,4 +68,8 @@ void RefreshCacheEntry(CacheEntry& entry, EngineVariable variable);
 // The same for the working cache, which is built first when there is none.
 void RefreshCachedVariable(EngineVariable variable);
 
+// Whether the working entry holds what storage gave it when the cache was loaded or the entry was
+// last refreshed. False when that is not known.
+bool IsUnchangedSinceRead(EngineVariable variable);
+
 }  // namespace engine

@@ -90,7 +90,8 @@ Ref<LayoutNode> BuildBootOrderPage() {
     list.Add(BootOptionButton(option, kEntryWidth, NodeId(Node::BootOrderEntry)[option]));
   }
   return Screen(Node::BootOrderPage)
-      .OnCancel(ShowFrontPage)
+      // Esc asks whether to save the order, as the save button does.
+      .OnCancel(OnBootOrderSave)
       // Tab goes round the parts of the page.
       .Set({PropertyId::NavigationMode, gui::NavigationMode::Row})
       .OnEvent(OnBootOrderKey)

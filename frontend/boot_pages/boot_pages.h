@@ -18,7 +18,8 @@ std::optional<gui::ItemOrder> MovedByKey(const gui::ItemOrder& order, uint16_t i
 void ShowBootOrderPage();
 void ShowBootNowPage();
 
-// The save button: asks, then stores the shown order in BootOrder and goes to the front page.
+// The save button and Esc: asks, then stores the shown order in BootOrder and goes to the front
+// page.
 void OnBootOrderSave();
 // The back button: asks, then goes to the front page.
 void OnBootNowBack();

@@ -1,10 +1,25 @@
 #include "gui/widgets/vertical_list_container.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "gui/input/focus_chain.h"
 
 namespace gui {
+namespace {
+
+bool HoldsOtherFocusable(const CLayer& layer, const CLayer& focus) {
+  for (const CLayer& child : layer.Children()) {
+    if (&child == &focus || !child.GetVisible()) continue;
+    if ((child.GetFocusable() && child.GetDelegate() != nullptr) ||
+        HoldsOtherFocusable(child, focus)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 CVerticalListContainer::CVerticalListContainer(CLayer& parent)
     : CListContainer(parent, Axis::Vertical, DragAxes::Vertical) {
@@ -54,7 +69,7 @@ bool CVerticalListContainer::Step(Direction direction) {
     SteerFocus(ScrollToEnd(edge));  // Shows the headings or notes beyond the last focusable item.
     return false;
   }
-  Reveal(RowAround(*neighbour), edge);
+  RevealRow(*neighbour);
   SteerFocus(neighbour);
   return true;
 }
@@ -119,9 +134,8 @@ void CVerticalListContainer::RevealFocusNow() {
   const CLayer* focus = GetFocusChain().GetFocusAnchor();
   if (focus == nullptr) return;
   const CLayer& row = RowAround(*focus);
-  for (const ScrollEdge edge : {ScrollEdge::End, ScrollEdge::Start}) {
-    if (!IsBeyond(row, edge)) continue;
-    return ScrollIntoViewNow(GetScrolledLayer(), row, GetPaddedLayer(), GetScrollMargin(), edge);
+  if (const std::optional<ScrollEdge> edge = EdgeToReveal(row, *focus)) {
+    ScrollIntoViewNow(GetScrolledLayer(), row, GetPaddedLayer(), GetScrollMargin(), *edge);
   }
 }
 
@@ -131,24 +145,45 @@ void CVerticalListContainer::SteerFocus(CLayer* layer) {
   steering_focus_ = false;
 }
 
+int CVerticalListContainer::GetRoom() const {
+  return GetPaddedLayer().GetHeight() - 2 * GetScrollMargin();
+}
+
 const CLayer& CVerticalListContainer::RowAround(const CLayer& focus) const {
   const CLayer& scrolled = GetScrolledLayer();
   if (!focus.IsInside(scrolled)) return focus;
-  const int room = GetPaddedLayer().GetHeight() - 2 * GetScrollMargin();
   const CLayer* row = &focus;
   for (const CLayer* around = focus.GetParent(); around != nullptr && around != &scrolled;
        around = around->GetParent()) {
-    if (around->GetHeight() <= room) row = around;
+    // Around a second item, such as the other nodes of a tree's branch, it is no longer one row.
+    if (HoldsOtherFocusable(*around, focus)) break;
+    if (around->GetHeight() <= GetRoom()) row = around;
   }
   return *row;
 }
 
-// Focus that came from elsewhere: a click, or a key that another container handled.
+// A row taller than the list, or a tree node with its branches, shows its top, where the node has
+// its header, unless that is in view already.
+std::optional<ScrollEdge> CVerticalListContainer::EdgeToReveal(const CLayer& row,
+                                                               const CLayer& focus) const {
+  if (row.GetHeight() > GetRoom() || HoldsOtherFocusable(row, focus)) {
+    const platform::Rect view = GetPaddedLayer().GetBounds();
+    const int top = row.GetAbsoluteY();
+    if (row.IsInside(GetScrolledLayer()) && (top < view.top || top >= view.bottom)) {
+      return ScrollEdge::Start;
+    }
+    return std::nullopt;
+  }
+  for (const ScrollEdge edge : {ScrollEdge::End, ScrollEdge::Start}) {
+    if (IsBeyond(row, edge)) return edge;
+  }
+  return std::nullopt;
+}
+
+// Also for focus that came from elsewhere: a click, or a key that another container handled.
 void CVerticalListContainer::RevealRow(const CLayer& focus) {
   const CLayer& row = RowAround(focus);
-  for (const ScrollEdge edge : {ScrollEdge::End, ScrollEdge::Start}) {
-    if (IsBeyond(row, edge)) return ScrollToEdge(row, edge);
-  }
+  if (const std::optional<ScrollEdge> edge = EdgeToReveal(row, focus)) ScrollToEdge(row, *edge);
 }
 
 void CVerticalListContainer::HandleEvent(LayerEvent event) {
@@ -173,7 +208,9 @@ void CVerticalListContainer::HandleEvent(LayerEvent event) {
       return GetScrolledLayer().BroadcastEvent(event);
     case LayerEvent::FocusGained:
       RecordFocusPath();
-      if (const CLayer* focus = layer.GetFocusChild(); focus != nullptr && !steering_focus_) {
+      // The focus itself: the child that the list remembers may be a whole tree around it.
+      if (const CLayer* focus = GetFocusChain().GetCurrent();
+          focus != nullptr && !steering_focus_) {
         RevealRow(*focus);
       }
       return layer.UpdateSelection();

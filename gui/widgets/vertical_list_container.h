@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "gui/widgets/list_container.h"
 #include "gui/widgets/navigation.h"
 
@@ -30,6 +32,9 @@ class CVerticalListContainer final : public CListContainer {
   // The largest of the layers around the focus that the list can show whole: its box is drawn
   // around the item, not around the widget that has the focus.
   const CLayer& RowAround(const CLayer& focus) const;
+  // The height that a row may have to be shown whole.
+  int GetRoom() const;
+  std::optional<ScrollEdge> EdgeToReveal(const CLayer& row, const CLayer& focus) const;
   void RevealRow(const CLayer& focus);
 
   bool steering_focus_ = false;

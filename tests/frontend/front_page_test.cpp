@@ -144,7 +144,9 @@ TEST_F(FrontPage, TheBootOrderPageSavesTheOrderThatItShows) {
   EXPECT_EQ(frontend::ShownPage()->id, FrontPageNode::BootOrderPage);
   EXPECT_EQ(boot::ReadOrder(boot::kBootOrderVariable), before);
 
-  Click(FrontPageNode::BootOrderSave);
+  // Esc asks the same question.
+  machine.Press(SCAN_ESC);
+  EXPECT_TRUE(Shows("Save configuration and exit?"));
   ASSERT_TRUE(ClickText("Ok"));
   EXPECT_EQ(frontend::ShownPage()->id, FrontPageNode::Page);
   std::vector<uint16_t> expected = before;

@@ -86,6 +86,41 @@ TEST_F(Tree, KeysWalkTheVisibleNodesAndKeepThemInView) {
   ExpectNoStalePixels();
 }
 
+// a with its branches is six rows high, the list four.
+TEST_F(Tree, ANodeIsRevealedByItsHeaderAndNotWithItsBranch) {
+  Press(SCAN_RIGHT);
+  Walk(SCAN_DOWN);
+  Press(SCAN_RIGHT);
+  const auto scrolled_rows = [this] {
+    Settle();
+    return -list_.GetScrolledLayer().GetY() / kRow;
+  };
+  EXPECT_EQ(Walk(SCAN_DOWN, 5), u"cdefh");
+  ASSERT_EQ(scrolled_rows(), 3);
+  // d is in view, though b and c above it are not.
+  EXPECT_EQ(Walk(SCAN_UP, 3), u"fed");
+  EXPECT_EQ(scrolled_rows(), 3);
+  list_.ScrollTo({0, -2 * kRow});
+  Click(100, 5);
+  ASSERT_EQ(Focused(), nodes_[u'c']);
+  EXPECT_EQ(scrolled_rows(), 2);
+  EXPECT_EQ(Walk(SCAN_UP, 2), u"ba");
+  EXPECT_EQ(scrolled_rows(), 0) << "the header of a at the top";
+  // Its header in view, a stays where it is.
+  EXPECT_EQ(Walk(SCAN_DOWN), u"b");
+  EXPECT_EQ(Walk(SCAN_UP), u"a");
+  EXPECT_EQ(scrolled_rows(), 0);
+
+  // f with its branch fits, but only its header comes up to the bottom edge.
+  EXPECT_EQ(Walk(SCAN_DOWN, 5), u"bcdef");
+  Press(SCAN_RIGHT);
+  list_.ScrollTo({0, -2 * kRow});
+  Click(100, 2 * kRow + 5);
+  ASSERT_EQ(Focused(), nodes_[u'e']);
+  EXPECT_EQ(Walk(SCAN_DOWN), u"f");
+  EXPECT_EQ(scrolled_rows(), 2);
+}
+
 TEST_F(Tree, ExpandsAndCollapsesAsAWhole) {
   list_.HandleEvent(LayerEvent::ExpandAll);
   EXPECT_EQ(ShownRows(), 8);

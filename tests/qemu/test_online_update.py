@@ -52,6 +52,7 @@ PROGRESS_BAR = (290, 432)
 AWAY = (600, 700)
 REFUSAL_OK = (720, 445)  # Its face, beside the text.
 FOLDER_CARD = (336, 288, 984, 612)
+FOLDER_FIRST_LINE = (344, 298, 976, 318)
 INDEX = (
     b"<version> 103\r\n<release-date> 01/01/2026\r\n<path>/files/Old.zip\r\n"
     b"<version> 105\r\n<release-date> 02/01/2027\r\n<path>\\files\\" + MODEL.encode() + b".zip\r\n"
@@ -387,10 +388,10 @@ def result_lines(machine):
     return machine.settled_screen().crop(RESULT_LINES).tobytes()
 
 
-def blank(screen, box):
-    """Whether nothing but the card is drawn there."""
+def blank(screen, box, background=CARD):
+    """Whether nothing but the background is drawn there."""
     return all(
-        near(screen, (x, y), CARD) for x in range(*box[::2], 2) for y in range(*box[1::2], 2)
+        near(screen, (x, y), background) for x in range(*box[::2], 2) for y in range(*box[1::2], 2)
     )
 
 
@@ -420,6 +421,7 @@ def test_a_wrong_archive_leaves_the_sticks_copy_and_each_panel_tells_the_truth(
 ):
     capsule = python_update_server["capsule"]
     serve_archive(namespace, capsule)
+    assert f"{MODEL}.CAP" not in state.usb.names()
     machine = start_with_network(power_on, python_update_server, state)
     choose_method(machine, DHCP_TILE)
     machine.wait_for(r"RemoteIP = ")
@@ -429,6 +431,8 @@ def test_a_wrong_archive_leaves_the_sticks_copy_and_each_panel_tells_the_truth(
     keep_picture("online_qemu_after_download", after)
     assert state.usb.read(f"{MODEL}.CAP") == capsule
     assert not blank(after, FILE_VALUES)
+    # The stick was empty: the Folder list shows the copy that it has now.
+    assert not blank(after, FOLDER_FIRST_LINE, background=(11, 17, 23))
 
     # An index that cannot be read is told as one that is missing, and the File panel empties.
     serve_index(namespace, b"<html><body>Moved</body></html>")

@@ -237,7 +237,7 @@ def test_a_change_that_the_network_rom_refuses_is_named_and_the_rest_is_saved(
     assert machine.log.count("refused: ") == 2
     assert read_variable(state.variables, "Setup")[SETUP_FAST_BOOT] == 0
 
-    # Setup stays open after the message, and the next save stays silent about the card.
+    # Setup stays open after the message, and the board's change outlasts a reset.
     machine.press("enter")
     machine.wait_for_screen(lambda now: not differs(page, now, box), "the page again")
     assert machine.log.count("stage wait-begins") == 1

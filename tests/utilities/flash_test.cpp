@@ -2,9 +2,11 @@
 
 #include "board/flash/flash_chip.h"
 #include "board/flash/flash_service.h"
+#include "frontend/tree/shown_page.h"
 #include "gui/scene/layer.h"
 #include "gui/scene/root_view.h"
 #include "gui/text/text_view.h"
+#include "gui/widgets/option_list.h"
 #include "gui/widgets/widget.h"
 #include "tests/support/paths.h"
 #include "tests/support/setup_fixture.h"
@@ -206,11 +208,15 @@ TEST_F(PexoFlash, ADeepFolderKeepsTheEndOfItsPathOnOneLineAndATooDeepOneSaysSo) 
   EXPECT_TRUE(shortened);
   const std::u16string shown_deepest = path_line()->GetText();
 
+  // The folder that cannot be opened stays chosen in the listing.
   machine.Press({SCAN_END, host::kEnter});
   EXPECT_TRUE(Shows("Reading failed!"));
   machine.Press(host::kEnter);
   EXPECT_FALSE(Shows("Reading failed!"));
   EXPECT_EQ(path_line()->GetText(), shown_deepest);
+  const frontend::LayoutNode* files = frontend::FocusedNode();
+  ASSERT_NE(files, nullptr);
+  EXPECT_EQ(files->WidgetAs<gui::COptionList>()->GetHighlightedIndex(), 1U) << "the deepest folder";
   machine.Press({SCAN_HOME, host::kEnter});
   EXPECT_TRUE(path_line()->GetText().ends_with(folders[5] + u'\\'));
 }

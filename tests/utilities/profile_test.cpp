@@ -2,6 +2,7 @@
 
 #include "base/byte_reader.h"
 #include "frontend/tree/shown_page.h"
+#include "gui/widgets/option_list.h"
 #include "tests/support/setup_fixture.h"
 
 namespace {
@@ -133,6 +134,25 @@ TEST_F(OcProfile, AStickThatCannotTakeTheFileSaysWhyAndKeepsTheOldProfile) {
   stick.Unplug();
   Save(u"oc1");
   EXPECT_TRUE(Shows("The USB flash drive has been removed."));
+}
+
+TEST_F(OcProfile, AFolderThatCannotBeOpenedSaysSoAndStaysChosen) {
+  stick.Write(u"\\oc0.CMO", Bytes(1));
+  stick.Write(u"\\OC\\oc1.CMO", Bytes(1));
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(Open());
+  machine.calls().FailAlways(host::Call::OpenFile, EFI_DEVICE_ERROR);
+  machine.Press({SCAN_END, host::kEnter});
+  machine.calls().Restore(host::Call::OpenFile);
+  EXPECT_TRUE(Shows("Reading failed!"));
+  machine.Press(host::kEnter);
+  EXPECT_TRUE(Shows("File Path: fs0:\\"));
+  const frontend::LayoutNode* files = frontend::FocusedNode();
+  ASSERT_NE(files, nullptr);
+  const auto* list = files->WidgetAs<gui::COptionList>();
+  EXPECT_EQ(list->GetHighlightedIndex() + 1, list->GetRowCount()) << "the last row, OC";
+  machine.Press(host::kEnter);
+  EXPECT_TRUE(Shows("File Path: fs0:\\OC\\"));
 }
 
 }  // namespace

@@ -112,12 +112,21 @@ void OnFlashDriveChosen(uint64_t index) {
   ShowListing(browser.OpenVolume(browser.list().volumes[index]));
 }
 
+// A folder that cannot be opened leaves the page as it was, its row still chosen.
+void EnterFolder(const std::u16string& name) {
+  if (IsError(View().browser.EnterFolder(name))) {
+    ShowMessageBoxByIds(StringId::PexoFlash, StringId::ReadingFailed);
+  } else {
+    ShowFolderListing(FlashPage(), View().browser);
+  }
+}
+
 void OnFlashFileChosen(uint64_t index) {
   KeepFocus();
   FolderBrowser& browser = View().browser;
   if (index >= browser.listing().size()) return;
   const DirectoryEntry entry = browser.listing()[index];
-  if (entry.is_directory) return ShowListing(browser.EnterFolder(entry.name));
+  if (entry.is_directory) return EnterFolder(entry.name);
   if (UpdateClearsTpmKeys() && !AskYesNo(StringId::ImportantNotice, StringId::BitLockerNotice)) {
     return;
   }

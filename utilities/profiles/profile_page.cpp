@@ -80,7 +80,11 @@ void OnOcFileChosen(uint64_t index) {
   KeepFocus();
   if (index >= Browser().listing().size()) return;
   const DirectoryEntry entry = Browser().listing()[index];
-  if (entry.is_directory) return ListOcProfileDirectory(Browser().EnterFolder(entry.name));
+  if (entry.is_directory) {
+    // A folder that cannot be opened leaves the page as it was, its row still chosen.
+    if (IsError(Browser().EnterFolder(entry.name))) return Tell(StringId::ReadingFailed);
+    return ListOcProfileDirectory(EFI_SUCCESS);
+  }
   if (AskYesNo(StringId::OcProfileTitle, StringId::LoadProfileQuestion)) LoadProfile(entry.name);
 }
 

@@ -129,6 +129,37 @@ TEST_F(Save, DisabledOptionsLoseTheirActiveBitAndHiddenOnesKeepIt) {
   EXPECT_EQ(StoredOrder(), (OptionOrder{2, 1, 3, 4, 5}));
 }
 
+// A driver may act on every store handed to it: the network's HTTP boot driver adds a boot option
+// each time.
+TEST_F(Save, OnlyAChangedStoreGoesBackToItsDriver) {
+  std::optional<EngineVariable> tweaker;
+  for (size_t index = 0; index < engine::VariableCount(); ++index) {
+    if (engine::GetVariableRecord(engine::VariableAt(index))->name == u"TweakerSetup") {
+      tweaker = engine::VariableAt(index);
+    }
+  }
+  ASSERT_TRUE(tweaker);
+  const engine::VariableRecord& record = *engine::GetVariableRecord(*tweaker);
+  ASSERT_FALSE(engine::IsDirectVariable(*tweaker, record));
+  const size_t routed = firmware.calls().Count(host::Call::RouteConfig);
+  ASSERT_TRUE(boot::SaveAllSetupVariables());
+  EXPECT_EQ(firmware.calls().Count(host::Call::RouteConfig), routed);
+
+  Bytes& working = (*engine::WorkingCache())[*tweaker];
+  ASSERT_GE(working.size(), 2U);
+  working[1] ^= 1;
+  const Bytes changed = working;
+  // As a driver would that keeps an answer from its callback but stores it only when handed over.
+  const VariableName stored{record.name.c_str(), record.guid};
+  firmware.variables().Set(stored, platform::kStoredVariable, changed);
+  ASSERT_TRUE(boot::SaveAllSetupVariables());
+  EXPECT_EQ(firmware.calls().Count(host::Call::RouteConfig), routed + 1);
+  EXPECT_EQ(firmware.variables().Get(stored), changed);
+
+  ASSERT_TRUE(boot::SaveAllSetupVariables());
+  EXPECT_EQ(firmware.calls().Count(host::Call::RouteConfig), routed + 1) << "saved already";
+}
+
 TEST_F(Save, OnlyRealOptionsReachTheStoredOrderAndEachOnce) {
   Edit(EngineVariable::BootOrder, {0x77, 4, 4, kOrderMarker, 3, 2, kOrderMarker, kOrderMarker});
   ASSERT_TRUE(boot::SaveAllSetupVariables());
@@ -201,18 +232,20 @@ TEST_F(Save, EveryRefusedChangeIsReportedAndTheOrderNeverNamesAMissingOption) {
   EXPECT_GE(reported, 4);
 }
 
+engine::ControlRecord QuestionWithPrompt(std::u16string_view prompt) {
+  for (const Ref<engine::PageRecord>& page : engine::AllPages()) {
+    for (const engine::ControlRecord& control : page->controls) {
+      if (engine::GetHiiString(control.handle, control.prompt) == prompt) return control;
+    }
+  }
+  ADD_FAILURE() << "no question " << Utf8(prompt);
+  return engine::ControlRecord{};
+}
+
 TEST_F(Save, AChangeThatItsDriverRefusesIsNamedAndEverythingElseIsStored) {
   CardDriver card;
   EnterSetup();
-  const auto question = [](std::u16string_view prompt) {
-    for (const Ref<engine::PageRecord>& page : engine::AllPages()) {
-      for (const engine::ControlRecord& control : page->controls) {
-        if (engine::GetHiiString(control.handle, control.prompt) == prompt) return control;
-      }
-    }
-    ADD_FAILURE() << "no question " << Utf8(prompt);
-    return engine::ControlRecord{};
-  };
+  const auto question = QuestionWithPrompt;
   const engine::ControlRecord mtu = question(u"MTU");
   ASSERT_EQ(engine::GetQuestionNumber(mtu.variable, mtu.offset, 2).value_or(0), 1500);
 
@@ -250,6 +283,23 @@ TEST_F(Save, AChangeThatItsDriverRefusesIsNamedAndEverythingElseIsStored) {
   EXPECT_TRUE(boot::SaveAllSetupVariables());
   EXPECT_EQ(card.settings[u"Mtu"], u"2328");
   EXPECT_TRUE(post_manager.boxes.empty());
+}
+
+// The changes stored beside the refused one are saved, and the reset that they call for stays.
+TEST_F(Save, ARefusedChangeLeavesTheResetOfTheStoredOnesToADiscard) {
+  CardDriver card;
+  card.route_status = EFI_UNSUPPORTED;
+  EnterSetup();
+  const engine::ControlRecord mtu = QuestionWithPrompt(u"MTU");
+  engine::SetQuestionNumber(mtu.variable, mtu.offset, 2, 9000);
+  EditedSetup().tuning_cooler = 0x5A;
+  engine::State().reset_required = true;
+  EXPECT_FALSE(boot::SaveAllSetupVariables());
+
+  boot::ReloadSetupValues();
+  EXPECT_EQ(EditedSetup().tuning_cooler, 0x5A);
+  EXPECT_EQ(engine::GetQuestionNumber(mtu.variable, mtu.offset, 2).value_or(0), 1500);
+  EXPECT_TRUE(engine::State().reset_required);
 }
 
 TEST_F(Save, ANoSubmitConditionStopsEverything) {
