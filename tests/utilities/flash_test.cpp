@@ -127,6 +127,18 @@ TEST_F(PexoFlash, WhatIsDamagedForeignOrDeclinedNeverReachesTheFlash) {
   EXPECT_EQ(FocusedPrompt(), "Pexo Flash Utility");
 }
 
+TEST_F(PexoFlash, TheVendorHeaderIsSkippedOnlyWhenItTellsTheFilesSize) {
+  machine.LoadDrivers();
+  machine.handles().Install(&decompressor);
+  Bytes capsule = GoodCapsule();
+  auto& header = *reinterpret_cast<FirmwareCapsuleHeader*>(capsule.data());
+  header.image_offset += 64;  // Into the volume.
+  header.capsule_size -= 1;
+  EXPECT_TRUE(utilities::LoadCapsuleFlashDriver(capsule)) << "searched from the first byte";
+  header.capsule_size += 1;
+  EXPECT_FALSE(utilities::LoadCapsuleFlashDriver(capsule)) << "searched behind the header";
+}
+
 TEST_F(PexoFlash, AFailedFlashGivesItsReasonAndTheKeyboardBack) {
   ASSERT_TRUE(Open());
   SetupVariable setup = StoredSetup();
