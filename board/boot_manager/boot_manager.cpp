@@ -72,6 +72,7 @@ EFI_STATUS RunBootManager() {
 
   const auto* post_manager = Locate<POST_MANAGER_PROTOCOL>();
   if (post_manager == nullptr) {
+    NoteMilestone("no-setup-driver");
     Log(u"board: no setup driver");
     return EFI_NOT_FOUND;
   }

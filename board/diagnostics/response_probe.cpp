@@ -8,6 +8,7 @@
 #include "base/services.h"
 #include "board/diagnostics/debug_log.h"
 #include "platform/hardware/hardware.h"
+#include "protocols/boot_stages.h"
 #include "uefi/graphics_output.h"
 
 namespace board {
@@ -37,6 +38,12 @@ struct Probe {
   uint64_t first_blt = 0;
   uint64_t last_blt = 0;
   uint32_t blts = 0;
+  // The screen area that the burst drew, right and bottom exclusive.
+  size_t left = 0;
+  size_t top = 0;
+  size_t right = 0;
+  size_t bottom = 0;
+  Event before_boot;
 };
 
 Probe* Active() { return ResidentIfAny<Probe>(); }
@@ -51,7 +58,15 @@ EFI_STATUS EFIAPI TimedBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL* self,
                                       destination_y, width, height, delta);
   if (probe.key_time != 0 && operation != EfiBltVideoToBltBuffer) {
     probe.last_blt = platform::ReadTimeStampCounter();
-    if (probe.blts++ == 0) probe.first_blt = probe.last_blt;
+    if (probe.blts++ == 0) {
+      probe.first_blt = probe.last_blt;
+      probe.left = probe.right = destination_x;
+      probe.top = probe.bottom = destination_y;
+    }
+    probe.left = std::min(probe.left, destination_x);
+    probe.top = std::min(probe.top, destination_y);
+    probe.right = std::max(probe.right, destination_x + width);
+    probe.bottom = std::max(probe.bottom, destination_y + height);
   }
   return status;
 }
@@ -79,11 +94,15 @@ void EFIAPI Poll(EFI_EVENT /*event*/, void* /*context*/) {
   const uint64_t still = platform::ReadTimeStampCounter() - probe.last_blt;
   if (still < probe.ticks_per_millisecond * kBurstGapMilliseconds) return;
   const DriverPoolUse pool = probe.pool != nullptr ? *probe.pool : DriverPoolUse{};
-  Log(u"debug burst %x %x from %ld to %ld blts %d blt %ld pool %ld peak %ld", probe.scan_code,
-      probe.character, probe.first_blt - probe.key_time, probe.last_blt - probe.key_time,
-      probe.blts, probe.full_screen_blt, pool.bytes, pool.peak);
+  Log(u"debug burst %x %x from %ld to %ld blts %d blt %ld pool %ld peak %ld area %d %d %d %d",
+      probe.scan_code, probe.character, probe.first_blt - probe.key_time,
+      probe.last_blt - probe.key_time, probe.blts, probe.full_screen_blt, pool.bytes, pool.peak,
+      static_cast<int>(probe.left), static_cast<int>(probe.top), static_cast<int>(probe.right),
+      static_cast<int>(probe.bottom));
   probe.blts = 0;
 }
+
+void EFIAPI OnBeforeBoot(EFI_EVENT /*event*/, void* /*context*/) { NoteMilestone("before-boot"); }
 
 }  // namespace
 
@@ -100,6 +119,7 @@ EFI_STATUS StartResponseProbe() {
   probe.ticks_per_millisecond =
       (platform::ReadTimeStampCounter() - start) / (kCalibrationMicroseconds / 1000);
   probe.poll = TRY(Event::Timer(TimerPeriodic, kPollPeriod, Poll, nullptr, TPL_NOTIFY));
+  probe.before_boot = TRY(Event::OnProtocol(kBeforeBootStage, OnBeforeBoot, nullptr));
   display->Blt = TimedBlt;
   Log(u"debug response probe ready, ticks a millisecond %ld", probe.ticks_per_millisecond);
   return EFI_SUCCESS;
@@ -117,6 +137,11 @@ void NoteKeyRead(uint16_t scan_code, char16_t character) {
   probe->character = character;
   probe->blts = 0;
   probe->key_time = platform::ReadTimeStampCounter();
+}
+
+void NoteMilestone(const char* name) {
+  if (Active() == nullptr) return;
+  Log(u"debug milestone %a at %ld", name, platform::ReadTimeStampCounter());
 }
 
 }  // namespace board

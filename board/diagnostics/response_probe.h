@@ -22,10 +22,18 @@ struct DriverPoolUse {
 // once, and for each burst of Blts after a key (a burst ends when nothing has been drawn for a
 // while)
 //   debug burst SCAN CHAR from TICKS to TICKS blts N blt TICKS pool BYTES peak BYTES
-// where the times count from the reading of the key, "blt" is what one full-screen Blt took in
-// the screen's mode, measured by the probe, and "pool" and "peak" are the setup driver's pool as
-// the burst ends (both 0 when the loader could not count it).
+//       area LEFT TOP RIGHT BOTTOM
+// (on one line) where the times count from the reading of the key, "blt" is what one full-screen
+// Blt took in the screen's mode, measured by the probe, "pool" and "peak" are the setup driver's
+// pool as the burst ends (both 0 when the loader could not count it), and "area" holds every
+// pixel that the burst drew. With the stage before a boot, and at each milestone, it logs the
+// time-stamp counter, which starts at 0 at power-on:
+//   debug milestone NAME at TICKS
 EFI_STATUS StartResponseProbe();
+
+// Logs the time-stamp counter with the name of a point that the boot has reached, when the probe
+// runs.
+void NoteMilestone(const char* name);
 
 // Called by the key-code protocol for each key that it hands out.
 void NoteKeyRead(uint16_t scan_code, char16_t character);

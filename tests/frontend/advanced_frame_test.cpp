@@ -90,6 +90,15 @@ TEST_F(AdvancedFrame, TheKeyboardReachesBothBarsAndComesBackToThePage) {
   EXPECT_EQ(FocusedPrompt(), "Fast Boot");
 }
 
+TEST_F(AdvancedFrame, ShowingItAgainLeavesTheFocusWhereItIs) {
+  ASSERT_TRUE(EnterSetup() && GoToTab("Boot") && FocusRow("Boot Configuration"));
+  frontend::ShowPage(*frontend::ShownPage(), nullptr);
+  EXPECT_EQ(FocusedPrompt(), "Boot Configuration");
+  TabTo(u"English");
+  frontend::ShowPage(*frontend::ShownPage(), nullptr);
+  EXPECT_EQ(FocusedText(), u"English");
+}
+
 TEST_F(AdvancedFrame, TheLanguageButtonTranslatesEverythingAndADiscardTakesItBack) {
   ASSERT_TRUE(EnterSetup());
   const auto stored = [&] {

@@ -205,6 +205,19 @@ TEST_F(Buttons, SelectorAsksForTheOtherValueAndShowsTheBoundOne) {
   EXPECT_FALSE(bare.GetFirstText().GetLayer().GetVisible());
 }
 
+TEST_F(Buttons, SelectorReportsThePointerComingAndGoingWithItsOwnValues) {
+  auto& selector = Add<CTwoOptionSelector>(page_, At(100, 100, 100, 30), TakingFocus({}));
+  MovePointer(150, 110);
+  MovePointer(500, 500);
+  std::vector<std::pair<Code, uint64_t>> hover;
+  for (const ItemEvent& event : ItemOf(selector).events) {
+    if (event.code == Code::PointerEntered || event.code == Code::PointerLeft)
+      hover.emplace_back(event.code, event.value.AsNumber().value_or(9));
+  }
+  EXPECT_EQ(hover, (std::vector<std::pair<Code, uint64_t>>{{Code::PointerEntered, 0},
+                                                           {Code::PointerLeft, 1}}));
+}
+
 TEST_F(Buttons, PicturesFollowHoverAndTheCheckMark) {
   const PropertyList pictures{{ImageId, kFirst},
                               {ImageIdFocused, kSecond},

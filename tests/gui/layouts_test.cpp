@@ -1,5 +1,6 @@
 #include "gui/layouts/linear_layout.h"
 #include "gui/layouts/row_layout.h"
+#include "gui/layouts/tree_layout.h"
 #include "tests/gui/toolkit_fixture.h"
 
 namespace gui {
@@ -41,6 +42,21 @@ TEST_F(Layouts, LinearLayoutSkipsHiddenAndFreeChildren) {
   owner_.Layout();
   EXPECT_EQ(second.GetY(), 99);
   EXPECT_EQ(third.GetY(), 5);
+}
+
+TEST_F(Layouts, TreeLayoutIndentsItsChildrenAndPadsItsExtentAtBothEnds) {
+  const auto layout = MakeRef<CTreeLayout>();
+  layout->SetIndent(8);
+  layout->SetStart(5);
+  layout->SetSpacing(2);
+  owner_.SetLayout(layout);
+  EXPECT_EQ(layout->GetExtent(), 0);
+  AddChild(10, 20);
+  AddChild(10, 30).SetVisible(false);
+  AddChild(10, 40);
+  owner_.Layout();
+  EXPECT_EQ(ChildPlaces(), (Places{{28, 5}, {28, 27}, {28, 27}})) << "the hidden one stays";
+  EXPECT_EQ(layout->GetExtent(), 5 + 20 + 2 + 40 + 5);
 }
 
 TEST_F(Layouts, RelinkRestoresTheOrderWithoutRemovedChildren) {

@@ -1,5 +1,6 @@
 #include "gui/input/on_screen_keyboard.h"
 
+#include "frontend/input/pointer_reader.h"
 #include "tests/gui/stub_keyboard.h"
 #include "tests/gui/toolkit_fixture.h"
 
@@ -54,6 +55,22 @@ TEST_F(OnScreenKeyboard, ComesAndGoesWithAFieldUnlessItIsToggledOn) {
   EXPECT_EQ(gui::ToggleOnScreenKeyboard(), EFI_NOT_FOUND);
   gui::HideOnScreenKeyboard();
   EXPECT_FALSE(gui::OnScreenKeyboardHitTest(300, 500));
+}
+
+TEST_F(OnScreenKeyboard, TakesThePressesOnItsKeysFromThePointerReader) {
+  frontend::PointerReader reader(*firmware_.pointer().protocol(), 1024, 768);
+  ASSERT_EQ(gui::ShowOnScreenKeyboard(KeyboardKind::Decimal), EFI_SUCCESS);
+  host::Pointer& pointer = firmware_.pointer();
+  pointer.button = PointerButtonState::LeftDown;
+  const auto pressed = [&](int x, int y) {
+    pointer.x = x, pointer.y = y;
+    const auto state = reader.ReadPointerState();
+    return state && state->button1;
+  };
+  EXPECT_FALSE(pressed(300, 500)) << "on the keys";
+  EXPECT_TRUE(pressed(100, 100)) << "beside the keyboard";
+  gui::HideOnScreenKeyboard();
+  EXPECT_TRUE(pressed(300, 500)) << "where the keys were";
 }
 
 TEST_F(OnScreenKeyboard, HasThePointerOnlyStrictlyInsideItsKeys) {

@@ -69,6 +69,22 @@ TEST_F(BootFlow, TheOperatingSystemCanAskForSetup) {
   EXPECT_EQ(machine.variables().GetAs<uint64_t>(kIndications), 4U);
 }
 
+TEST_F(BootFlow, ALoaderThatRunsTheFlowAgainGetsSetupAndNoBoot) {
+  EFI_STATUS nested = EFI_NOT_STARTED;
+  machine.AddFileSystem(host::UsbPath('C'))
+      .Write(u"\\EFI\\BOOT\\BOOTX64.EFI", machine.images().Executable([&](EFI_HANDLE) {
+        visits += 'C';
+        nested = boot::PostManager().RunBootFlow();
+        visits += 'c';
+        return EFI_ABORTED;
+      }));
+  PowerOn();
+  ASSERT_TRUE(RunUntilBooted("ABCS"));
+  machine.Press(host::kEnter);
+  ASSERT_TRUE(RunUntilBooted("ABCScS"));
+  EXPECT_EQ(nested, EFI_SUCCESS);
+}
+
 TEST_F(BootFlow, AStartUpErrorNeverBoots) {
   SetFlowCode(BootFlowCode::Error);
   PowerOn();

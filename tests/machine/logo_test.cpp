@@ -10,6 +10,7 @@
 #include "boot/logo/progress_bar.h"
 #include "boot/post_manager/post_manager.h"
 #include "protocols/logo_files.h"
+#include "protocols/oem_badging.h"
 #include "tests/machine/post_fixture.h"
 #include "uefi/acpi_sdt.h"
 #include "uefi/acpi_table.h"
@@ -107,6 +108,20 @@ std::string_view OemId(const Bytes& table) {
 
 using Logo = PostTest;
 
+TEST_F(Logo, IsScaledByBlendingTheFourNearestPixels) {
+  auto source = BltPicture::Create(2, 2);
+  ASSERT_TRUE(source);
+  const uint8_t blues[] = {0, 200, 100, 100};
+  for (size_t i = 0; i < 4; ++i) source->pixels()[i].Blue = blues[i];
+  const auto scaled = ScaleImage(*source, 4, 4);
+  ASSERT_TRUE(scaled);
+  const uint8_t expected[2][4] = {{0, 100, 200, 200}, {50, 100, 150, 150}};
+  for (size_t y = 0; y < 2; ++y) {
+    for (size_t x = 0; x < 4; ++x) EXPECT_EQ(scaled->row(y)[x].Blue, expected[y][x]) << x << y;
+  }
+  EXPECT_EQ(scaled->row(3)[3].Blue, 100);
+}
+
 TEST_F(Logo, FollowsTheMonitorAndIsHandedToTheOperatingSystem) {
   Bytes edid(128);
   edid[24] = 0x02;
@@ -197,6 +212,67 @@ TEST_F(Logo, PicturesAndBarsStayInsideTheScreen) {
   EXPECT_EQ(PostManager().AdvanceProgressBar(), EFI_SUCCESS);
   EXPECT_EQ(machine.display().Pixel(769, 5), 0xC0C0C0U);
   EXPECT_EQ(machine.display().Pixel(770, 5), 0U);
+  // 103 pixels hold ten steps of 10: the frame closes after 100.
+  PostManager().InitProgressBar(600, 0, 103, 10, 10);
+  ShowProgressBarOnLogo();
+  EXPECT_EQ(machine.display().Pixel(699, 5), 0xC0C0C0U);
+  EXPECT_EQ(machine.display().Pixel(701, 5), 0U);
+}
+
+// A 24-bit picture of one colour, as a drawing tool saves it.
+Bytes SolidBmp(uint32_t width, uint32_t height, uint32_t rgb) {
+  const uint32_t stride = (width * 3 + 3) / 4 * 4;
+  ByteWriter file;
+  file.U16(0x4D42).U32(54 + stride * height).U32(0).U32(54);
+  file.U32(40).U32(width).U32(height).U16(1).U16(24).U32(0).U32(stride * height).Zeros(16);
+  for (uint32_t row = 0; row < height; ++row) {
+    for (uint32_t x = 0; x < width; ++x) file.U8(rgb).U8(rgb >> 8).U8(rgb >> 16);
+    file.Zeros(stride - width * 3);
+  }
+  return file.Take();
+}
+
+// Whether a row from top to bottom holds a pixel of that colour, or any lit pixel for white.
+bool Shows(const host::Display& display, uint32_t rgb, size_t top, size_t bottom) {
+  for (size_t y = top; y < bottom; ++y) {
+    for (size_t x = 0; x < display.width(); ++x) {
+      const uint32_t pixel = display.Pixel(x, y);
+      if (pixel == rgb || (rgb == 0xFFFFFF && pixel != 0)) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(Logo, TheBoardsBadgesAndTheSetupKeyHintGoUnderIt) {
+  struct Badges : OEM_BADGING_PROTOCOL {
+    Bytes picture = SolidBmp(6, 4, 0x3366CC);
+  } badges;
+  badges.GetImage = [](OEM_BADGING_PROTOCOL* self, uint32_t* instance, uint32_t* format,
+                       const uint8_t** file, size_t* size, Placement* placement, size_t* x,
+                       size_t* y) EFIAPI {
+    if ((*instance)++ != 0) return EFI_NOT_FOUND;
+    const Bytes& picture = static_cast<Badges*>(self)->picture;
+    *format = 0, *file = picture.data(), *size = picture.size();
+    *placement = Placement::Absolute, *x = 10, *y = 20;
+    return EFI_SUCCESS;
+  };
+  machine.handles().Install<OEM_BADGING_PROTOCOL>(&badges);
+  SetTimeout(0xFFFF);
+  PowerOnAndWaitForKeys();
+  EXPECT_EQ(machine.display().Pixel(10, 20), 0x3366CCU);
+  EXPECT_EQ(machine.display().Pixel(15, 23), 0x3366CCU);
+  // One line of text, 60 pixels above the bottom.
+  const size_t bottom = machine.display().height() - 60;
+  EXPECT_TRUE(Shows(machine.display(), 0x989898, bottom - 19, bottom));
+}
+
+TEST_F(Logo, ALargeScreenShowsTheHintAsAPicture) {
+  machine.display().SetModes({{3840, 2160}});
+  SetTimeout(0xFFFF);
+  PowerOnAndWaitForKeys();
+  const host::Display& display = machine.display();
+  // Below the logo, in the last fifth of the screen.
+  EXPECT_TRUE(Shows(display, 0xFFFFFF, display.height() * 4 / 5, display.height()));
 }
 
 // Black and white, and too large for any mode of the display.

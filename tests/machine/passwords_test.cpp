@@ -49,6 +49,17 @@ TEST_F(Passwords, TheAdministratorsEncodedPasswordOpensSetup) {
   RunUntilBooted("S");
 }
 
+TEST_F(Passwords, AUserPasswordAloneMakesItsHolderTheAdministrator) {
+  SetPasswords(u"ABC", u"");
+  PowerOnToPrompt(u"Enter Password");
+  machine.Type(u"abc\r");
+  ASSERT_TRUE(machine.RunUntilLogged("stage administrator-accepted"));
+  ASSERT_TRUE(machine.RunUntilLogged("stage wait-begins"));
+  EXPECT_EQ(SystemAccess(), 0);
+  machine.Press(SCAN_DELETE);
+  RunUntilBooted("S");
+}
+
 TEST_F(Passwords, ThreeWrongEntriesStopTheMachine) {
   SetPasswords(u"ABC", u"");
   PowerOnToPrompt(u"Enter Password");

@@ -191,6 +191,38 @@ TEST_F(TextBrowserTest, DateAndTimeChangeFieldByField) {
   EXPECT_TRUE(Shows(u"[00:59:00]")) << "97 minutes are refused";
 }
 
+struct ClockStep {
+  EFI_TIME before;
+  std::initializer_list<host::Key> keys;
+  EFI_TIME after;
+};
+
+// The clock refuses days that its month lacks, and years outside 1998 to 2097.
+TEST_F(TextBrowserTest, ASteppedDayFitsItsMonthAndARefusedDateStaysAsItWas) {
+  const ClockStep steps[] = {
+      {{2023, 2, 1}, {kEnter, u'-'}, {2023, 2, 28}},
+      {{2024, 2, 1}, {kEnter, u'-'}, {2024, 2, 29}},
+      {{2024, 4, 1}, {kEnter, u'-'}, {2024, 4, 30}},
+      {{2023, 2, 28}, {kEnter, u'+'}, {2023, 2, 1}},
+      {{2097, 3, 31}, {kEnter, kEnter, u'+'}, {2097, 3, 31}},
+      {{1998, 3, 31}, {kEnter, kEnter, u'-'}, {1998, 3, 31}},
+  };
+  Open();
+  for (const auto& [before, keys, after] : steps) {
+    EFI_TIME time = before;
+    time.Hour = 12;
+    time.TimeZone = EFI_UNSPECIFIED_TIMEZONE;
+    ASSERT_EQ(Runtime().SetTime(&time), EFI_SUCCESS);
+    MoveTo(QuestionId::Clock);
+    machine.Press(keys);
+    ASSERT_EQ(Runtime().GetTime(&time, nullptr), EFI_SUCCESS);
+    EXPECT_EQ(std::tuple(time.Year, time.Month, time.Day),
+              std::tuple(after.Year, after.Month, after.Day))
+        << before.Year << "/" << int{before.Month} << "/" << int{before.Day};
+    machine.Press(SCAN_UP);
+  }
+}
+
 TEST_F(TextBrowserTest, FrontEndsHandlersReplaceTheBuiltInOnes) {
   frontend::PatchDateTimeControlHandlers();
   Open();

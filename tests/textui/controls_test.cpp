@@ -113,6 +113,21 @@ TEST_F(ControlsTest, OptionListPagesAndWraps) {
   EXPECT_EQ(chosen, 0);
 }
 
+TEST_F(ControlsTest, OptionListStepsOnByOneAndJumpsToWhereAWholePageFollows) {
+  UseNarrowConsole();
+  PopupList list;
+  ASSERT_EQ(list.Initialize(Record(kSpeed)), EFI_SUCCESS);
+  // Thirty options, twelve of them in view: the last page begins at 18.
+  const std::pair<size_t, size_t> selected_and_first[] = {
+      {12, 1}, {15, 15}, {3, 3}, {18, 18}, {31, 18}, {0, 0}, {19, 8}, {4, 4}, {16, 5}, {20, 9},
+  };
+  for (const auto& [selected, first] : selected_and_first) {
+    list.Select(selected);
+    list.Draw();
+    EXPECT_EQ(list.first_visible(), first) << selected;
+  }
+}
+
 TEST_F(ControlsTest, MemoFollowsItsConditionAndScrollsAsHelp) {
   MemoControl memo;
   memo.SetSize(12, 2);

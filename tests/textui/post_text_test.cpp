@@ -54,6 +54,9 @@ TEST_F(PostTextTest, NewestLinesStayInOrderBelowTheLogo) {
   PrintLines(44, 44);
   ExpectLinesFrom(4, 24, 44);
   EXPECT_EQ(console().Row(25), u"");
+  post_.ShowPostText(u"x");
+  ExpectLinesFrom(4, 25, 44);
+  EXPECT_EQ(console().Row(24), u"x") << "the scroll blanks the bottom row";
 }
 
 TEST_F(PostTextTest, EarlyTextIsRepackedAndMovedBelowTheLogo) {

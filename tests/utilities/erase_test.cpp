@@ -76,6 +76,7 @@ struct FakeNvme : EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL {
                                EFI_NVM_EXPRESS_PASS_THRU_COMMAND_PACKET* packet, EFI_EVENT) {
     auto& drive = *static_cast<FakeNvme*>(self);
     auto* data = static_cast<uint8_t*>(packet->TransferBuffer);
+    if (drive.broken) return EFI_DEVICE_ERROR;
     if (packet->NvmeCmd->Cdw0 == 0x80) {
       drive.formats.emplace_back(id, packet->NvmeCmd->Cdw10);
     } else if (packet->NvmeCmd->Cdw10 == 1) {
@@ -102,6 +103,7 @@ struct FakeNvme : EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL {
   uint8_t format = 1;
   uint8_t protection = 0;
   uint8_t large_blocks = 1;
+  bool broken = false;
   std::vector<std::pair<uint32_t, uint32_t>> formats;
 };
 
@@ -244,6 +246,12 @@ TEST_F(SecureErase, NvmeNamespacesAreFormattedAsTheirControllerAllows) {
   EXPECT_EQ(DiscoverEraseDrives()[0]->SecureEraseDrive(), EraseResult::Refused);
   EXPECT_EQ(nvme.formats,
             (decltype(nvme.formats){{2, 1 | 1 << 9}, {2, 1 | 1 << 9}, {2, 1 | 2 << 9}}));
+
+  // A controller that cannot identify itself ends the search, before the SATA drives too.
+  PlugIn();
+  EXPECT_EQ(DiscoverEraseDrives().size(), 3U);
+  nvme.broken = true;
+  EXPECT_TRUE(DiscoverEraseDrives().empty());
 }
 
 TEST_F(SecureErase, NvmeNamespacesComeBackInTheFormatTheyHad) {

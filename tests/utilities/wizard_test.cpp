@@ -48,6 +48,7 @@ struct DriverSpy {
     const EFI_STATUS status = spy.original(self, action, id, type, value, request);
     if (id == spy.unknown_kind_question)
       spy.SetDriverString(RaidDriverText::DiskPortType, u"eSATA");
+    if (id == spy.sata_kind_question) spy.SetDriverString(RaidDriverText::DiskPortType, u"SATA");
     if (id == question::kDescribeVolume && spy.volume_members != 0) {
       boot::FindWorkingCopy<RstHiiConfig>()->volume_members = spy.volume_members;
     }
@@ -98,6 +99,7 @@ struct DriverSpy {
   std::vector<Call> calls;
   bool refuse_creation = false;
   uint16_t unknown_kind_question = 0;
+  uint16_t sata_kind_question = 0;
   // Given as the members of volume 0 when it is described.
   uint8_t volume_members = 0;
 };
@@ -242,6 +244,57 @@ TEST_F(Wizard, CancelAtEitherConfirmationCreatesNothing) {
   EXPECT_TRUE(DriverSpy::Instance().CreationCalls().empty());
   EXPECT_FALSE(machine.DidReset());
 }
+
+struct LevelCase {
+  struct Choice {
+    WizardNode function, level, next;
+  };
+  Choice choice;
+  uint8_t offered;
+  bool enabled;
+  // The level code that the volume is asked for, and the ports that it takes.
+  uint8_t code = 0;
+  uint8_t taken = 0;
+};
+
+class RaidLevels : public Wizard, public testing::WithParamInterface<LevelCase> {};
+
+TEST_P(RaidLevels, ALevelIsOfferedForEnoughDisksAndTakesAsManyAsItNeeds) {
+  const auto& [choice, offered, enabled, code, taken] = GetParam();
+  ASSERT_TRUE(EnterRaidTab());
+  // A fifth SATA disk, so that a level can take fewer than all.
+  DriverSpy::Instance().sata_kind_question = question::OfPort(question::kDescribeDisk, 3);
+  Offer(offered);
+  ClickAll({WizardNode::SataMode, WizardNode::PortNext, WizardNode::StorageNext, choice.function,
+            WizardNode::FunctionNext});
+  ASSERT_EQ(Find(choice.level)->widget()->IsEnabled(), enabled);
+  if (!enabled) return;
+  ClickAll({choice.level, choice.next, WizardNode::ConfirmYes, WizardNode::ConfirmYes});
+  std::vector<Call> creation = {Changing(question::kCreateVolume),
+                                Changing(question::kNewVolumeLevel, code),
+                                Changed(question::kNewVolumeLevel, code)};
+  for (int port = 0; port < 6; ++port) {
+    if ((taken & (1U << port)) == 0) continue;
+    const uint16_t id = question::OfPort(question::kTakePort, port);
+    creation.push_back(Changing(id, RstHiiConfig::kPortTaken));
+    creation.push_back(Changed(id, RstHiiConfig::kPortTaken));
+  }
+  creation.push_back(Changing(question::kCreateNow));
+  EXPECT_EQ(DriverSpy::Instance().CreationCalls(), creation);
+}
+
+constexpr LevelCase::Choice kRaid5{WizardNode::SuperSpeed, WizardNode::Raid5,
+                                   WizardNode::SuperSpeedNext};
+constexpr LevelCase::Choice kRaid10{WizardNode::EasyBackup, WizardNode::Raid10,
+                                    WizardNode::EasyBackupNext};
+constexpr LevelCase kLevelCases[] = {
+    {kRaid5, 0b00011, false},
+    {kRaid5, 0b00111, true, 4, 0b00111},
+    {kRaid5, 0b10111, true, 4, 0b00111},
+    {kRaid10, 0b00111, false},
+    {kRaid10, 0b11111, true, 8, 0b01111},
+};
+INSTANTIATE_TEST_SUITE_P(Wizard, RaidLevels, testing::ValuesIn(kLevelCases));
 
 TEST_F(Wizard, ADiskOfUnknownKindIsNeitherShownNorTaken) {
   ASSERT_TRUE(EnterRaidTab());

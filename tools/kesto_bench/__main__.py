@@ -1,13 +1,13 @@
 """Measures the real driver on real firmware in QEMU, and prints one "name value" line a figure.
 
-Times are in full-screen Blts (B) measured in the same run, so that a figure means the same on a
-fast host and a slow one. Each figure is the median of its samples. The same lines go to
-build/bench.txt. This is a benchmark, not a test: it judges nothing.
+Times are in full-screen Blts (B) measured in the same run. The machines count instructions for
+time, so that a figure reads the same on a quiet host and a busy one. Each figure is the median
+of its samples. The same lines go to build/bench.txt. This is a benchmark, not a test: it judges
+nothing.
 """
 
 import argparse
 import lzma
-import os
 import re
 import statistics
 import struct
@@ -19,17 +19,18 @@ from pathlib import Path
 
 from kesto_build import volume
 from kesto_machine import FIRMWARE, ROOT, MachineError
-from kesto_machine.hardware import Hardware, kvm_usable
+from kesto_machine.hardware import Hardware
 from kesto_machine.machine import Machine
 from kesto_machine.state import State
 from kesto_machine.__main__ import sample_files
-from kesto_machine.tour import PAGE, TAB_STRIP, area, page_at_rest, take_tour
+from kesto_machine.tour import PAGE, ROW_STARTS, TAB_STRIP, area, page_at_rest, take_tour
 from kesto_machine.variables import write_variable
 
 REPORT = ROOT / "build" / "bench.txt"
 MIB = 1024 * 1024
-# One-minute load for each processor above which a run is called busy.
-BUSY_LOAD = 0.25
+# Each instruction takes 8 ns of the machine's time: about as fast as the emulated processor runs,
+# so that the firmware's waits last about as long as they would on the host's clock.
+INSTRUCTION_SHIFT = 3
 
 # What the driver's part of a flash chip holds: the image, its setup data, fonts and pictures.
 FLASH_FILES = {
@@ -54,15 +55,21 @@ def build():
             raise MachineError("the build failed")
 
 
+def bench_hardware(**parts):
+    """The machine of every figure: its clocks follow the instructions that it runs, and the board
+    times the screen's answer to each key and counts the driver's pool."""
+    extra = ["-fw_cfg", "name=opt/kesto/bench,string=1"]
+    return Hardware(extra_arguments=extra, instruction_shift=INSTRUCTION_SHIFT, **parts)
+
+
 def power_on(folder, driver, run=0):
     state = State(Path(folder) / f"{driver}-{run}")
     state.prepare()
-    return Machine(state, Hardware(drivers=[FIRMWARE / "tests" / f"{driver}.efi"]))
+    return Machine(state, bench_hardware(drivers=[FIRMWARE / "tests" / f"{driver}.efi"]))
 
 
 def power_on_product(folder, run, drivers=(), variables=(), empty_disks=False, stick_files=None):
-    """The product, with the board timing the screen's answer to each key and counting the
-    driver's pool. Empty disks leave nothing to boot, so that leaving setup comes back to it."""
+    """The product. Empty disks leave nothing to boot, so that leaving setup comes back to it."""
     state = State(Path(folder) / f"product-{run}")
     state.forget()
     if empty_disks:
@@ -72,22 +79,33 @@ def power_on_product(folder, run, drivers=(), variables=(), empty_disks=False, s
     state.prepare(stick_files)
     for variable, data, vendor in variables:
         write_variable(state.variables, variable, data, vendor)
-    extra = ["-fw_cfg", "name=opt/kesto/bench,string=1"]
-    return Machine(state, Hardware(extra_arguments=extra, drivers=list(drivers)))
+    return Machine(state, bench_hardware(drivers=list(drivers)))
 
 
-BURST = r"^debug burst \w+ \w+ from (\d+) to (\d+) blts (\d+) blt (\d+) pool (\d+) peak (\d+)$"
+BURST = (
+    r"^debug burst \w+ \w+ from (\d+) to (\d+) blts (\d+) blt (\d+) pool (\d+) peak (\d+)"
+    r" area (\d+) (\d+) (\d+) (\d+)$"
+)
 
 
 class Burst:
-    """Blts that the board saw after a key, with times in full-screen Blts from the key, and the
-    driver's pool in bytes as the burst ended."""
+    """Blts that the board saw after a key, with times in full-screen Blts from the key, the
+    driver's pool in bytes as the burst ended, and the area of the screen that it drew."""
 
     def __init__(self, match):
-        start, end, self.count, blt, self.pool, self.peak = (
-            int(match[group]) for group in range(1, 7)
+        start, end, self.count, blt, self.pool, self.peak, *self.area = (
+            int(match[group]) for group in range(1, 11)
         )
-        self.start, self.end, self.ticks_per_blt = start / blt, end / blt, blt
+        self.start, self.end = start / blt, end / blt
+
+    def meets(self, box):
+        left, top, right, bottom = box
+        return (
+            self.area[0] < right
+            and left < self.area[2]
+            and self.area[1] < bottom
+            and top < self.area[3]
+        )
 
     @property
     def frame(self):
@@ -100,26 +118,23 @@ def first_burst(machine, key):
     return Burst(machine.wait_for(BURST))
 
 
-def setup_entry(machine, ticks_per_millisecond):
+def setup_entry(machine):
     """Delete to the first page at rest."""
-    return answer_at_rest(
-        machine, "delete", ticks_per_millisecond, lambda: machine.wait_for("stage setup-entry")
-    )
+    return answer_at_rest(machine, "delete", lambda: machine.wait_for("stage setup-entry"))
 
 
-def answer_at_rest(machine, key, ticks_per_millisecond, shown):
+def answer_at_rest(machine, key, shown):
     """A key to the page at rest that it leads to, once shown() has told that it is on its way:
-    the end of the last burst that began before then."""
+    the end of the last burst that drew where the page's rows begin, as the page's last frame
+    does. The clock, the hardware monitor and the values that follow them never reach there."""
     machine.skip_log()
     since = len(machine.log)
-    pressed = time.monotonic()
     machine.press(key)
     shown()
-    page_at_rest(machine)
-    at_rest = (time.monotonic() - pressed) * 1000 * ticks_per_millisecond
+    picture = page_at_rest(machine)
     time.sleep(0.5)  # for the last burst to be logged
     bursts = [Burst(match) for match in re.finditer(BURST, machine.log[since:], re.M)]
-    return max(b.end for b in bursts if b.start * b.ticks_per_blt <= at_rest)
+    return max(b.end for b in bursts if b.meets(area(picture, ROW_STARTS)))
 
 
 def last_pool(machine):
@@ -163,7 +178,7 @@ def value_changes(machine, samples):
 
 
 def setup_answers(folder, runs):
-    """Delete at POST, moves of the focus, tabs seen for the first time, and commits on a page of
+    """Delete at POST, tabs seen for the first time, moves of the focus, and commits on a page of
     60 rows, in the product."""
     found = {}
 
@@ -173,11 +188,9 @@ def setup_answers(folder, runs):
 
     for run in range(runs):
         with power_on_product(folder, run) as machine:
-            ready = machine.wait_for(r"debug response probe ready, ticks a millisecond (\d+)")
+            machine.wait_for("debug response probe ready")
             machine.wait_for("stage wait-begins")
-            add("setup_entry_blts", setup_entry(machine, int(ready[1])))
-            for _ in range(4):
-                add("focus_move_blts", first_burst(machine, "down").end)
+            add("setup_entry_blts", setup_entry(machine))
             for _ in range(5):  # Main to Tool
                 burst = first_burst(machine, "right")
                 add("tab_switch_blts", burst.start)
@@ -185,6 +198,11 @@ def setup_answers(folder, runs):
                 page_at_rest(machine)
             walk(machine, "left", "left", "left")
             page_at_rest(machine)
+            # Between the first two rows of the Advanced tab, which show no live values and do
+            # not scroll.
+            for _ in range(4):
+                add("focus_move_blts", first_burst(machine, "down").end)
+                walk(machine, "up")
             found.setdefault("value_change_blts", []).extend(value_changes(machine, 4))
     return found
 
@@ -204,19 +222,16 @@ def entry_and_open(folder, questions):
     scale = [("QuestionScale", struct.pack("<H", questions), QUESTION_SCALE)]
     driver = [FIRMWARE / "tests" / "question_scale.efi"]
     with power_on_product(folder, f"scale-{questions}", driver, scale) as machine:
-        ready = machine.wait_for(r"debug response probe ready, ticks a millisecond (\d+)")
+        machine.wait_for("debug response probe ready")
         machine.wait_for("stage wait-begins")
-        entry = setup_entry(machine, int(ready[1]))
+        entry = setup_entry(machine)
         walk(machine, "right", "right")
         page_at_rest(machine)
         # The link is the fourth from the end of the Advanced tab; the platform's drivers follow.
         walk(machine, "end", "up", "up", "up", "up")
         before = machine.screen()
         return entry + answer_at_rest(
-            machine,
-            "enter",
-            int(ready[1]),
-            lambda: machine.wait_for_change(before, area(before, PAGE)),
+            machine, "enter", lambda: machine.wait_for_change(before, area(before, PAGE))
         )
 
 
@@ -254,17 +269,15 @@ def reentry_growth(folder, visits=50):
 SETUP_VARIABLES = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 
 
-def seconds_to(folder, name, wanted, hardware, variables=()):
-    """From power-on to a line of the log, on a new machine."""
+def ticks_to(folder, name, milestone, hardware, variables=()):
+    """From power-on to a milestone of the board's, on a new machine, in the machine's time."""
     state = State(Path(folder) / name)
     state.forget()
     state.prepare()
     for variable, data, vendor in variables:
         write_variable(state.variables, variable, data, vendor)
-    started = time.monotonic()
     with Machine(state, hardware) as machine:
-        machine.wait_for(wanted)
-        return time.monotonic() - started
+        return int(machine.wait_for(rf"^debug milestone {milestone} at (\d+)$")[1])
 
 
 def boot_overhead(folder, runs):
@@ -277,10 +290,10 @@ def boot_overhead(folder, runs):
     no_wait = [("Timeout", struct.pack("<H", 0), SETUP_VARIABLES)]
     found = []
     for _ in range(runs):
-        alone = seconds_to(
-            folder, "alone", "board: no setup driver", Hardware(edit_volume=without_driver)
+        alone = ticks_to(
+            folder, "alone", "no-setup-driver", bench_hardware(edit_volume=without_driver)
         )
-        ours = seconds_to(folder, "ours", "stage before-boot", Hardware(), no_wait)
+        ours = ticks_to(folder, "ours", "before-boot", bench_hardware(), no_wait)
         found.append((ours - alone) / alone)
     return {"boot_overhead_ratio": found}
 
@@ -348,27 +361,11 @@ def flash_size():
     return {"flash_mib": [len(packed) / MIB]}
 
 
-def warn_if_busy(when):
-    """Warns when the host is busy: the Blt-relative figures still move with its load, a busy
-    host reading several times higher on the fastest paths."""
-    load = os.getloadavg()[0]
-    processors = os.cpu_count() or 1
-    if load > BUSY_LOAD * processors:
-        print(
-            f"tools/bench: the host was busy {when} (load {load:.1f} on {processors} processors);"
-            " these figures are not those of a quiet machine",
-            file=sys.stderr,
-        )
-
-
 def main():
     parser = argparse.ArgumentParser("tools/bench", description=__doc__)
     parser.add_argument("--runs", type=int, default=3, help="boots for each figure (default: 3)")
     parser.add_argument("--no-build", action="store_true", help="use what is already built")
     options = parser.parse_args()
-    if kvm_usable():
-        print("tools/bench: KVM is in use; the figures are meant for an emulated processor")
-    warn_if_busy("before the run")
     try:
         if not options.no_build:
             build()
@@ -384,7 +381,6 @@ def main():
             figures |= drawing_costs(folder, options.runs)
     except MachineError as error:
         sys.exit(f"tools/bench: {error}")
-    warn_if_busy("during the run")
     lines = [f"{name} {statistics.median(values):.3g}" for name, values in figures.items()]
     REPORT.parent.mkdir(exist_ok=True)
     REPORT.write_text("".join(f"{line}\n" for line in lines))

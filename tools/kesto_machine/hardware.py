@@ -44,6 +44,10 @@ class Hardware:
     extra_arguments: list = field(default_factory=list)
     # Goes before QEMU's command, for instance to enter a network namespace.
     wrapper: list = field(default_factory=list)
+    # When set, the emulated processor runs each instruction in 2**shift nanoseconds of the
+    # machine's own time, however fast the host is, and skips the time that it would idle. So its
+    # clocks, the time-stamp counter among them, count the work done rather than the host's time.
+    instruction_shift: int = None
 
     def volume_file(self, state):
         built = FIRMWARE / "KestoSetup.fv"
@@ -66,8 +70,13 @@ class Hardware:
         """QEMU's command line, without a display or a control socket."""
         options = [
             ("-machine", "q35"),
-            *([("-accel", "kvm")] if kvm_usable() else []),
+            *([("-accel", "kvm")] if kvm_usable() and self.instruction_shift is None else []),
             ("-accel", "tcg"),
+            *(
+                [("-icount", f"shift={self.instruction_shift},sleep=off")]
+                if self.instruction_shift is not None
+                else []
+            ),
             ("-cpu", "EPYC,check=off"),
             ("-m", "512"),
             ("-name", "Kesto Setup"),

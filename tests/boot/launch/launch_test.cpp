@@ -2,6 +2,7 @@
 
 #include "base/byte_writer.h"
 #include "boot/flow/boot_flow_state.h"
+#include "boot/flow/boot_loop.h"
 #include "boot/launch/launch_path.h"
 #include "boot/launch/loader_image.h"
 #include "boot/launch/special_action.h"
@@ -53,6 +54,18 @@ TEST_F(Launch, ThePickedEntryGoesFirstAndThenEveryOtherEnabledOne) {
   engine::State().setup_requested = true;
   boot::BootSelectedThenRemaining();
   EXPECT_EQ(started.size(), 4);
+}
+
+TEST_F(Launch, TheFirstInactiveEntryEndsTheListThatBoots) {
+  PlantOption(0);
+  PlantOption(1, kInactiveOption);
+  PlantOption(2);
+  loader_status = EFI_ABORTED;
+  boot::EnumerateLoadOptions();
+  // As written since, for the reading puts inactive entries last.
+  PlantGlobal(u"BootOrder", Bytes{0, 0, 1, 0, 2, 0});
+  EXPECT_EQ(boot::BootConfiguredOptions().kind, boot::BootOutcome::Kind::NothingBooted);
+  EXPECT_EQ(started, std::vector{0});
 }
 
 TEST_F(Launch, ALoaderSeesItsOptionAndAllIsPutBackWhenItReturns) {

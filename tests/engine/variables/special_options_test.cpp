@@ -102,6 +102,25 @@ TEST_F(SpecialOptionsTest, BootRowsListVisibleOptionsAndShareTheirStrings) {
   EXPECT_EQ(Describe(first), u"Option 1=1;Option 2=2;Option 3=3;Disabled=ffff;");
 }
 
+TEST_F(SpecialOptionsTest, TheCurrentPositionCountsHiddenOptionsAndMarksItsOwnAsDefault) {
+  // By list position: A, B, the hidden one, C.
+  const std::pair<size_t, std::vector<uint8_t>> cases[] = {
+      {0, {0x11, 0x01, 0x01, 0x01}},
+      {3, {0x01, 0x01, 0x11, 0x01}},
+      {2, {0x01, 0x01, 0x01, 0x01}},
+  };
+  for (const auto& [current, expected] : cases) {
+    ControlRecord control = Question(Q::FirstBoot);
+    BuildBootOptionOptions(control, current);
+    std::vector<uint8_t> flags;
+    for (const Opcode option : control.opcode().Children()) {
+      if (option.code() == IfrOp::OneOfOption)
+        flags.push_back(option.As<EFI_IFR_ONE_OF_OPTION>().Flags);
+    }
+    EXPECT_EQ(flags, expected) << current;
+  }
+}
+
 TEST_F(SpecialOptionsTest, LanguageRowMovesIntoTheDriversOwnStrings) {
   ControlRecord row = Question(Q::Language);
   BuildLanguageOptions(row);
