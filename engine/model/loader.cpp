@@ -56,4 +56,6 @@ bool IsFormSetDatabaseLoaded() { return Database().live.has_value(); }
 
 void SetFormRequest(std::optional<FormRequest> request) { Database().request = std::move(request); }
 
+bool ShowsSentForms() { return Database().request.has_value(); }
+
 }  // namespace engine

@@ -27,4 +27,7 @@ struct FormRequest {
 // top-level pages.
 void SetFormRequest(std::optional<FormRequest> request);
 
+// True while setup shows the forms that another driver sent, rather than its own pages.
+bool ShowsSentForms();
+
 }  // namespace engine

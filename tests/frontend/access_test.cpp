@@ -233,3 +233,20 @@ TEST_F(UserRights, SetupShownByAnotherDriverKeepsTheAdministratorsRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Esc at the top of forms that another driver sent asks to leave, and Ok goes back to that driver
+// rather than to the Start page.
+TEST_F(Access, EscAtTheTopOfSentFormsGoesBackToTheirDriver) {
+  LoaderSendsForm();
+  Boot();
+  ASSERT_TRUE(machine.RunUntil([] { return IsInSetup(); }));
+  machine.Press(SCAN_ESC);
+  ASSERT_TRUE(Shows("Quit without saving?"));
+  machine.Press(host::kEnter);
+  ASSERT_TRUE(machine.RunUntil([this] { return sent_form.has_value(); }));
+  EXPECT_EQ(*sent_form, EFI_SUCCESS);
+}
+
+}  // namespace
