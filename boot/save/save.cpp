@@ -74,15 +74,17 @@ void NoteRefusedAnswers(EngineVariable variable, const Bytes& value, SaveReport&
 
 // A driver takes its store, handed over through the configuration routing, as an order to apply
 // it, and some act on every such order: the network's HTTP boot driver adds one more boot option
-// each time. So a store goes back to its driver only when it changed since it was read.
-bool IsUnchangedRoutedStore(EngineVariable variable) {
+// each time. So a store goes back to its driver only when it changed since it was read, or when
+// the driver now holds something else (a page applied on its own, a value that moved by itself,
+// which the user may have set back).
+bool IsUnchangedRoutedStore(EngineVariable variable, const Bytes& value) {
   return !engine::IsDirectVariable(variable, *engine::GetVariableRecord(variable)) &&
-         engine::IsUnchangedSinceRead(variable);
+         engine::IsUnchangedSinceRead(variable) && engine::ReadEngineVariable(variable) == value;
 }
 
 // Some stores are read-only, and their refusal matters only when the user changed something.
 EFI_STATUS SavePlainVariable(EngineVariable variable, const Bytes& value, SaveReport& report) {
-  if (value.empty() || IsUnchangedRoutedStore(variable)) return EFI_SUCCESS;
+  if (value.empty() || IsUnchangedRoutedStore(variable, value)) return EFI_SUCCESS;
   const EFI_STATUS status = engine::WriteEngineVariable(variable, value);
   if (!IsError(status)) return EFI_SUCCESS;
   if (HasNoStorage(variable, status)) {

@@ -87,7 +87,8 @@ void ShowConfirmDialog(const DialogShape& shape, const std::u16string& title, co
   ShowPage(*dialog);
 }
 
-uint8_t ShowPromptDialog(const std::u16string& title, const std::u16string& message, BoxType type) {
+uint8_t ShowPromptDialog(const std::u16string& title, const std::u16string& message, BoxType type,
+                         EarlyInput early) {
   const BoxType buttons = ButtonsOf(type);
   uint8_t choice = kChoiceCancel;
   const auto accept = [&choice] {
@@ -97,16 +98,17 @@ uint8_t ShowPromptDialog(const std::u16string& title, const std::u16string& mess
   const Ref<LayoutNode> dialog =
       BuildConfirmDialog(ShapeFor(title, message, buttons), title, Paragraph().Text(message),
                          buttons, {accept, ClosePage});
-  RunDialog(*dialog);
+  RunDialog(*dialog, nullptr, early);
   return choice;
 }
 
-uint8_t ShowMessageBoxIdText(StringId title, const std::u16string& message, BoxType type) {
-  return ShowPromptDialog(engine::GetEngineString(title), message, type);
+uint8_t ShowMessageBoxIdText(StringId title, const std::u16string& message, BoxType type,
+                             EarlyInput early) {
+  return ShowPromptDialog(engine::GetEngineString(title), message, type, early);
 }
 
-uint8_t ShowMessageBoxByIds(StringId title, StringId message, BoxType type) {
-  return ShowMessageBoxIdText(title, engine::GetEngineString(message), type);
+uint8_t ShowMessageBoxByIds(StringId title, StringId message, BoxType type, EarlyInput early) {
+  return ShowMessageBoxIdText(title, engine::GetEngineString(message), type, early);
 }
 
 EFI_STATUS EFIAPI GuiShowMessageBox(const char16_t* title, const char16_t* message, BoxType type,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "frontend/dialogs/modal.h"
 #include "protocols/post_manager.h"
 
 namespace frontend {
@@ -30,10 +31,12 @@ void ShowConfirmDialog(const DialogShape& shape, const std::u16string& title, co
 // These wait for the answer and then show the main page. BoxType::Ok has one button, YesNo has Yes
 // and No, every other type Ok and Cancel. They return kChoiceOk for the first button, and
 // kChoiceCancel for the second and for Esc.
-uint8_t ShowPromptDialog(const std::u16string& title, const std::u16string& message, BoxType type);
+uint8_t ShowPromptDialog(const std::u16string& title, const std::u16string& message, BoxType type,
+                         EarlyInput early = EarlyInput::Kept);
 uint8_t ShowMessageBoxIdText(StringId title, const std::u16string& message,
-                             BoxType type = BoxType::Ok);
-uint8_t ShowMessageBoxByIds(StringId title, StringId message, BoxType type = BoxType::Ok);
+                             BoxType type = BoxType::Ok, EarlyInput early = EarlyInput::Kept);
+uint8_t ShowMessageBoxByIds(StringId title, StringId message, BoxType type = BoxType::Ok,
+                            EarlyInput early = EarlyInput::Kept);
 
 // Stands in for the post manager's ShowMessageBox while setup runs.
 EFI_STATUS EFIAPI GuiShowMessageBox(const char16_t* title, const char16_t* message, BoxType type,

@@ -84,12 +84,24 @@ void GuiApplication::RunModalLoop() {
   } while (!modal_close_);
 }
 
-void GuiApplication::ServeSignalsAndInput() {
+void GuiApplication::RunIdlePass() {
+  ServeSignals();
+  RunGuiTimers();
+  GetListenerList().DispatchPendingListeners();
+}
+
+void GuiApplication::ServeSignals() {
   ServeRequest(GuiSignal::Repaint);
   ServeRequest(GuiSignal::Flush);
   ServeRequest(GuiSignal::Animate);
-  PollKeyboard();
-  PollPointer();
+}
+
+void GuiApplication::ServeSignalsAndInput() {
+  ServeSignals();
+  if (!input_held_) {
+    PollKeyboard();
+    PollPointer();
+  }
   RunGuiTimers();
 }
 
@@ -171,6 +183,50 @@ bool GuiApplication::PollPointer() {
   if (IsScreenOpen()) GetRootView().GetCursorLayer().SetPosition(pointer_.x, pointer_.y);
   HandleButtons(*state);
   return true;
+}
+
+bool GuiApplication::DiscardInput() {
+  // Bounds that no keyboard buffer or pointer queue reaches, in case a device never runs dry.
+  constexpr int kMostKeys = 256;
+  bool escape = false;
+  for (int i = 0; i < kMostKeys; ++i) {
+    KeyRecord key;
+    if (key_codes_ != nullptr) {
+      if (IsError(key_codes_->ReadKey(key_codes_, &key))) break;
+    } else {
+      EFI_KEY_DATA data{};
+      if (text_input_ex_ == nullptr ||
+          IsError(text_input_ex_->ReadKeyStrokeEx(text_input_ex_, &data))) {
+        break;
+      }
+      key = {.scan_code = data.Key.ScanCode, .character = data.Key.UnicodeChar};
+    }
+    escape = escape || (key.scan_code == SCAN_ESC && key.character == 0);
+  }
+  DiscardPointerInput();
+  return escape;
+}
+
+void GuiApplication::DiscardPointerInput() {
+  constexpr int kMostReports = 256;
+  if (pointer_device_ == nullptr) return;
+  POINTER_DRIVER_PROTOCOL* driver = pointer_device_->GetDriver();
+  for (int i = 0; i < kMostReports; ++i) {
+    const std::optional<GuiPointerState> state = pointer_device_->ReadPointerState();
+    if (state) {
+      if (state->wheel_up || state->wheel_down) continue;
+      pointer_ = {state->x, state->y};
+      // A button that is still down was pressed before: its release is no click.
+      held_ = state->button1   ? Button::First
+              : state->button2 ? Button::Second
+              : state->button3 ? Button::Third
+                               : Button::None;
+      // A driver queues its reports; it is empty once it is no longer busy.
+    } else if (driver == nullptr || !driver->IsBusy(driver)) {
+      break;
+    }
+  }
+  if (IsScreenOpen()) GetRootView().GetCursorLayer().SetPosition(pointer_.x, pointer_.y);
 }
 
 void GuiApplication::HandleButtons(const GuiPointerState& state) {

@@ -54,6 +54,13 @@ class GuiApplication {
   void SetModalSinglePass(bool single) { modal_single_pass_ = single; }
   bool GetModalSinglePass() const { return modal_single_pass_; }
 
+  // While the input is held, the passes of every loop draw and run the timers but leave the
+  // keyboard and the pointer alone: code that blocks the loop reads them itself.
+  void HoldInput(bool held) { input_held_ = held; }
+  bool IsInputHeld() const { return input_held_; }
+  // One pass without input, for code that blocks the loop: signals, timers and listeners.
+  void RunIdlePass();
+
   // ---- Signals and timers ----
 
   void Request(GuiSignal signal) { requests_ |= Bit(signal); }
@@ -88,6 +95,11 @@ class GuiApplication {
   // Before a modal loop that a press has opened: the next report of the button is a new press.
   void ForgetButton1() { held_ = Button::None; }
 
+  // Drops the keys that are waiting and the pointer's clicks, so that nothing typed or clicked
+  // before a question was drawn answers it. The cursor still follows the pointer. Says whether
+  // Esc was among the keys.
+  bool DiscardInput();
+
   // Listeners are called in the order in which they were added, after the pointer dispatcher.
   void AddPointerListener(PointerListener& listener);
   void RemovePointerListener(PointerListener& listener);
@@ -110,7 +122,9 @@ class GuiApplication {
 
   static constexpr uint32_t Bit(GuiSignal signal) { return 1U << static_cast<uint32_t>(signal); }
 
+  void ServeSignals();
   void ServeSignalsAndInput();
+  void DiscardPointerInput();
   bool ReadKey(KeyRecord& key);
   void HandleButtons(const GuiPointerState& state);
   void TellPointerListeners(void (PointerListener::*operation)(platform::Point));
@@ -119,6 +133,7 @@ class GuiApplication {
   bool exit_ = false;
   bool modal_close_ = false;
   bool modal_single_pass_ = false;
+  bool input_held_ = false;
 
   uint32_t requests_ = 0;
   std::vector<GuiSignalHandler> signal_handlers_;

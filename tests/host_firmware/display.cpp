@@ -120,7 +120,10 @@ EFI_STATUS Display::Blt(EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer,
                              : in_buffer(destination, row);
     std::memmove(to, from, row_size);
   }
-  if (writes_screen) drawn_.push_back(destination);
+  if (writes_screen) {
+    drawn_.push_back(destination);
+    if (on_draw) on_draw();
+  }
   return EFI_SUCCESS;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ class Display {
   // Where each Blt since the last call has drawn.
   std::vector<Area> TakeDrawnAreas();
   void SavePng(const std::string& path) const;
+
+  // Called after each Blt that writes the screen: the world outside, acting while a frame goes out.
+  std::function<void()> on_draw;
 
   EFI_GRAPHICS_OUTPUT_PROTOCOL* protocol() { return &protocol_; }
   EFI_HANDLE handle() const { return handle_; }

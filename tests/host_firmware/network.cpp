@@ -231,6 +231,10 @@ struct Network::TcpChild : Child {
   }
 
   size_t pending() const override { return receiving != nullptr ? 1 : 0; }
+  void End(Network::End how) {
+    if (connection) network.connections[*connection].end = how;
+    connection.reset();
+  }
   void DropByPeer() override {
     if (!connection) return;
     inbox.push_back({});
@@ -303,7 +307,7 @@ struct Network::TcpChild : Child {
     if (config == nullptr) {
       child.CancelAll();
       child.config.reset();
-      child.connection.reset();
+      child.End(Network::End::Dropped);
       return EFI_SUCCESS;
     }
     if (child.config) return EFI_ACCESS_DENIED;
@@ -360,7 +364,7 @@ struct Network::TcpChild : Child {
   static EFI_STATUS EFIAPI Close(EFI_TCP4_PROTOCOL* self, EFI_TCP4_CLOSE_TOKEN* token) {
     TcpChild& child = Of(self);
     child.CancelAll();
-    child.connection.reset();
+    child.End(token->AbortOnClose ? Network::End::Reset : Network::End::Closed);
     Complete(token->CompletionToken.Event, token->CompletionToken.Status, EFI_SUCCESS);
     return EFI_SUCCESS;
   }

@@ -41,11 +41,15 @@ class Network {
     bool close = false;
     uint64_t pause_ms = 5;  // Before each segment.
   };
+  // How the client ended a connection: Dropped is a child reset or gone while connected, which
+  // on a real stack tells the server nothing.
+  enum class End : uint8_t { Open, Closed, Reset, Dropped };
   struct Connection {
     EFI_IPv4_ADDRESS station;
     EFI_IPv4_ADDRESS remote;
     uint16_t port;
     std::vector<std::string> requests;
+    End end = End::Open;
   };
   struct Route {
     EFI_IPv4_ADDRESS subnet, mask, gateway;

@@ -43,6 +43,7 @@ BACK_BUTTON = (548, 530)  # Its face, beside the text.
 DETAILS_OK = (742, 540)
 LATEST_OK = (598, 540)
 YES_BUTTON = (538, 443)
+FLASH_YES = (490, 471)  # Of the question whether to flash what was downloaded.
 RESULT_OK = (760, 530)  # Its face, beside the text.
 MAIN_INTERNET_BUTTON = (60, 300)
 FOLDER_LIST = (742, 540)
@@ -224,7 +225,8 @@ def download_and_flash(machine, update_server, state, keep_picture=None, server=
     machine.click(*LATEST_OK)
     # The capsule's own driver checks it, as one from a stick.
     machine.wait_for(r"flash: driver started", seconds=300)
-    question = machine.settled_screen()
+    # Keys that come before the question is drawn answer nothing.
+    question = machine.wait_for_screen(lambda screen: near(screen, FLASH_YES, ACCENT), seconds=300)
     if keep_picture:
         keep_picture("online_qemu_question", question)
     machine.press("ret")
@@ -406,14 +408,12 @@ def attempt(machine, connected):
 
 
 def downloaded(machine):
-    """Waits out the download and the checks, until the image's question or refusal shows."""
+    """Waits out the download, the checks and the copies, until the question whether to flash the
+    image shows: keys that come before it answer nothing."""
     shown(machine, ((560, 530), ACCENT))
     machine.click(*LATEST_OK)
     machine.wait_for_screen(lambda screen: near(screen, PROGRESS_BAR, ACCENT))
-    return machine.wait_for_screen(
-        lambda screen: not near(screen, PROGRESS_BAR, ACCENT) and machine.settled_screen(),
-        seconds=300,
-    )
+    return machine.wait_for_screen(lambda screen: near(screen, FLASH_YES, ACCENT), seconds=300)
 
 
 def test_a_wrong_archive_leaves_the_sticks_copy_and_each_panel_tells_the_truth(

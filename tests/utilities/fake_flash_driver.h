@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,7 @@ struct FakeFlashDriver : FLASH_UPDATE_PROTOCOL {
 
   static uint64_t EFIAPI DoCheck(const void*, Progress, size_t) {
     Self().Note("check");
+    if (Self().while_checking) Self().while_checking();
     return Self().suits ? 0 : 1;
   }
 
@@ -41,6 +43,7 @@ struct FakeFlashDriver : FLASH_UPDATE_PROTOCOL {
   bool writes = true;
   EFI_STATUS start_status = EFI_SUCCESS;
   std::string calls;
+  std::function<void()> while_checking;  // Say, keys that the user types meanwhile.
 };
 
 }  // namespace tests

@@ -90,6 +90,19 @@ TEST_F(PexoFlash, AGoodCapsuleIsCheckedFlashedAndFollowedByAReset) {
   EXPECT_EQ(machine.reset_type(), EfiResetCold);
 }
 
+TEST_F(PexoFlash, OnlyAKeyPressedWhileTheFlashQuestionIsShownStartsTheFlash) {
+  ASSERT_TRUE(Open());
+  // Enter, typed while the capsule is checked, before the question is on the screen.
+  driver.while_checking = [this] { machine.keyboard().Queue(host::kEnter); };
+  Choose(GoodCapsule());
+  machine.RunFor(3000);
+  EXPECT_TRUE(Shows("Do you really want to update BIOS?"));
+  EXPECT_EQ(driver.calls, "check") << "the flash began unasked";
+  machine.Press(host::kEnter);
+  ASSERT_TRUE(machine.RunUntil([] { return bool{Shows("Update successfully!")}; }));
+  EXPECT_EQ(driver.calls, "checkflash");
+}
+
 TEST_F(PexoFlash, WhatIsDamagedForeignOrDeclinedNeverReachesTheFlash) {
   ASSERT_TRUE(Open());
   const Bytes good = GoodCapsule();

@@ -68,7 +68,10 @@ std::u16string WriteAndReset(ByteSpan image) {
   ShowMainPage();
   std::u16string reason = GetEngineString(StringId::UpdatingFailed);
   if (!IsError(FlashCapsule(image, ShowProgressBar, reason))) {
-    FinishFlashAndReset([] { ShowMessageBoxByIds(StringId::PexoFlash, StringId::FlashSucceeded); });
+    FinishFlashAndReset([] {
+      ShowMessageBoxByIds(StringId::PexoFlash, StringId::FlashSucceeded, BoxType::Ok,
+                          EarlyInput::Dropped);
+    });
   }
   View().progress.reset();
   ShowView();
@@ -187,9 +190,12 @@ void OfferCapsule(ByteSpan image, const std::u16string& lead_line,
   ShowCapsuleInfo(std::nullopt);
   const auto driver = LoadCapsuleFlashDriver(image);
   const auto info = driver ? CheckCapsuleForBoard(image) : Error(driver.status());
+  // The check and the copies take a while, and only a key pressed once the answer is on the
+  // screen counts.
   if (!info) {
     ShowMessageBoxByIds(StringId::PexoFlash,
-                        driver ? StringId::NotProperBios : StringId::NotUefiBios);
+                        driver ? StringId::NotProperBios : StringId::NotUefiBios, BoxType::Ok,
+                        EarlyInput::Dropped);
     return;
   }
   if (checked) checked();
@@ -198,10 +204,14 @@ void OfferCapsule(ByteSpan image, const std::u16string& lead_line,
   const std::u16string details = WideSPrint(GetEngineString(StringId::CapsuleInformation),
                                             info->model, info->version, info->date);
   const std::u16string text = lead_line.empty() ? details : lead_line + u'\n' + details;
-  if (ShowMessageBoxIdText(StringId::FlashQuestion, text, BoxType::YesNo) != kChoiceOk) return;
+  if (ShowMessageBoxIdText(StringId::FlashQuestion, text, BoxType::YesNo, EarlyInput::Dropped) !=
+      kChoiceOk) {
+    return;
+  }
 
   View().image_name = WideSPrint(u"%a-KESTO-%a.CAP", info->model, info->version);
-  ShowMessageBoxIdText(StringId::BiosUpdateFailed, WriteAndReset(image));
+  ShowMessageBoxIdText(StringId::BiosUpdateFailed, WriteAndReset(image), BoxType::Ok,
+                       EarlyInput::Dropped);
   ShowCapsuleInfo(*info);
 }
 

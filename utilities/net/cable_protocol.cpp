@@ -60,7 +60,11 @@ EFI_STATUS AwaitLease(EFI_DHCP4_PROTOCOL& dhcp) {
       Trace(u"Cable_Init timeout fail -%r!\n", EFI_TIMEOUT);
       return EFI_TIMEOUT;
     }
-    Boot().Stall(kCheckInterval);
+    // The user may give the wait up meanwhile.
+    if (const EFI_STATUS status = WatchedStall(kCheckInterval); IsError(status)) {
+      dhcp.Stop(&dhcp);
+      return status;
+    }
   }
   return EFI_SUCCESS;
 }

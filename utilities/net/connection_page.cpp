@@ -218,6 +218,11 @@ Layout BuildConnectionPage(const ConnectionView& view, const ConnectionActions& 
                     FixedIpPanel(view, actions),
                     LatestFilePanel(view, actions),
                     ResultPanel(view, actions),
+                    // Beside the buttons, which stay as they were.
+                    Layout(LayoutType::AnimatedImage, ConnectionNode::BusySign)
+                        .At(kLeft, kButtonTop)
+                        .Square(kButtonHeight)
+                        .ShownIf([&view] { return view.busy; }),
                 },
                 {})
       .OnCancel(actions.cancel);

@@ -22,6 +22,7 @@ enum class ConnectionNode : uint32_t {
   Octet,  // Sixteen of them: address, mask, gateway and DNS server, four each.
   DownloadButton,
   ResultOk,
+  BusySign,
 };
 
 inline constexpr size_t kOctetCount = 16;
@@ -32,6 +33,7 @@ struct ConnectionView {
   ConnectionMethod pending = ConnectionMethod::None;  // The armed method button.
   std::u16string latest_name;
   bool downloading = false;
+  bool busy = false;  // Waiting on the network.
   std::array<StringId, 2> result{};
   std::array<uint16_t, kOctetCount>* octets = nullptr;
 };

@@ -44,7 +44,7 @@ EFI_STATUS EFIAPI DownloadFile(KESTO_DOWNLOAD_PROTOCOL* self, char* host, char* 
   HttpInstanceData& http = *self->HttpInstance;
   http.rom = PoolBuffer();
   http.archive = PoolBuffer();
-  auto archive = HttpFetch(http, host, path, kMaxCapsuleSize);
+  auto archive = HttpFetch(http, host, path, kMaxCapsuleSize, kArchiveFetchBound);
   if (!archive) {
     Trace(u"HTTP_RecieveFile Fail\n");
     return archive.status();

@@ -51,9 +51,15 @@ TransferProgress& Progress();
 // Whether the instance is the one that the latest HTTPInit made; an earlier one is gone.
 bool IsCurrentHttpInstance(const HttpInstanceData* instance);
 
-// Sends a GET for `path` and receives the whole body, of at most `limit` bytes. A connection that
-// the server closed while it was idle is made again once.
+// How long one whole fetch may take, connection, silences and all, so that a server that trickles
+// cannot hold setup. An index is small; an archive of 64 MiB still arrives within its bound over a
+// link of 600 kbit/s, a capsule of 8 MiB over one of 80 kbit/s.
+inline constexpr uint64_t kIndexFetchBound = Seconds(30);
+inline constexpr uint64_t kArchiveFetchBound = Seconds(15 * 60);
+
+// Sends a GET for `path` and receives the whole body, of at most `limit` bytes, within `bound`. A
+// connection that the server closed while it was idle is made again once.
 Result<PoolBuffer> HttpFetch(HttpInstanceData& http, std::string_view host, std::string_view path,
-                             size_t limit);
+                             size_t limit, uint64_t bound);
 
 }  // namespace utilities::net

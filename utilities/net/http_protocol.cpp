@@ -18,6 +18,8 @@ constexpr uint64_t kTransmitWait = Seconds(10);
 // How long a response may pause before the transfer is given up.
 constexpr uint64_t kSegmentWait = Seconds(20);
 constexpr uint64_t kCloseWait = Seconds(10);
+// How long a reset may take to leave, in polls of a millisecond.
+constexpr int kResetPolls = 200;
 
 std::unique_ptr<HttpInstanceData>& CurrentInstance() {
   return Resident<std::unique_ptr<HttpInstanceData>>();
@@ -36,6 +38,25 @@ void Forget(std::unique_ptr<Tcp4Child>& tcp) {
     (*tcp)->Configure(tcp->get(), nullptr);
   }
   tcp.reset();
+}
+
+// Ends a connection that a failed transfer leaves behind with a reset, so that the server is told
+// at once, and forgets it. A given-up wait ends every wait, so this one polls on its own.
+void Abandon(HttpInstanceData& http) {
+  if (!http.tcp) return;
+  EFI_TCP4_PROTOCOL& tcp = *http.tcp->get();
+  EFI_TCP4_CLOSE_TOKEN token{
+      .CompletionToken = {.Event = http.closed->event(), .Status = EFI_NOT_READY},
+      .AbortOnClose = true};
+  http.closed->Clear();
+  if (!IsError(tcp.Close(&tcp, &token))) {
+    for (int poll = 0; poll < kResetPolls && !http.closed->done(); ++poll) {
+      tcp.Poll(&tcp);
+      Boot().Stall(1000);
+    }
+  }
+  http.closed->Clear();
+  Forget(http.tcp);
 }
 
 EFI_STATUS Await(HttpInstanceData& http, Completion& completion, uint64_t timeout,
@@ -249,7 +270,7 @@ EFI_STATUS EFIAPI GetIdx(KESTO_HTTP_PROTOCOL* /*self*/, HttpInstanceData* instan
   if (!IsCurrentHttpInstance(instance) || host == nullptr || path == nullptr) {
     return EFI_INVALID_PARAMETER;
   }
-  auto body = HttpFetch(*instance, host, path, kUpdateIndexSizeLimit);
+  auto body = HttpFetch(*instance, host, path, kUpdateIndexSizeLimit, kIndexFetchBound);
   if (!body) {
     Trace(u"HTTP_GET cmd fail\n");
     return body.status();
@@ -286,8 +307,10 @@ bool IsCurrentHttpInstance(const HttpInstanceData* instance) {
 }
 
 Result<PoolBuffer> HttpFetch(HttpInstanceData& http, std::string_view host, std::string_view path,
-                             size_t limit) {
+                             size_t limit, uint64_t bound) {
   const std::string request = TRY(BuildGetRequest(host, path));
+  const StepBound step(bound);
+  TRY(step.status());
   TransferProgress& progress = Progress();
   Exchange exchange{Error(EFI_NOT_STARTED), false};
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -300,7 +323,7 @@ Result<PoolBuffer> HttpFetch(HttpInstanceData& http, std::string_view host, std:
   progress.received = 0;
   Trace(u"ReceiveFile fin, Status = %r\n", exchange.body.status());
   // After a failed transfer the stream may hold the rest of the response: start afresh.
-  if (!exchange.body) Forget(http.tcp);
+  if (!exchange.body) Abandon(http);
   return std::move(exchange.body);
 }
 

@@ -29,9 +29,46 @@ class Completion {
   volatile bool done_ = false;
 };
 
-// Polls until the completion is done: EFI_TIMEOUT after `timeout` (in 100 ns units).
+// Asks the watch whether the wait goes on.
+EFI_STATUS WatchWait();
+
+// A whole step of a client, such as one transfer, that has to end within `timeout` (in 100 ns
+// units), however busy the peer keeps it: while this lives, every wait ends with EFI_TIMEOUT once
+// the time is up.
+class StepBound {
+ public:
+  explicit StepBound(uint64_t timeout);
+  ~StepBound();
+  StepBound(const StepBound&) = delete;
+  StepBound& operator=(const StepBound&) = delete;
+
+  // Whether the timer could be made; without it the step cannot be bounded.
+  EFI_STATUS status() const { return status_; }
+  bool Expired() const;
+
+ private:
+  Event deadline_;
+  const StepBound* outer_;
+  EFI_STATUS status_;
+  mutable bool expired_ = false;
+};
+
+// What every wait of the clients does between two polls. Whoever blocks the screen with a network
+// call sets `between_polls`, to keep the screen alive and to let the user give up: anything but
+// EFI_SUCCESS ends the wait with that status.
+struct WaitWatch {
+  std::function<EFI_STATUS()> between_polls;
+  const StepBound* step = nullptr;
+};
+WaitWatch& Watch();
+
+// Polls until the completion is done: EFI_TIMEOUT after `timeout` (in 100 ns units), or whatever
+// ended the watch.
 EFI_STATUS WaitFor(const Completion& completion, uint64_t timeout,
                    const std::function<void()>& poll);
+
+// Stalls for `microseconds`, in slices, asking the watch between them.
+EFI_STATUS WatchedStall(uint64_t microseconds);
 
 // A child of a network service on one device, with its protocol opened by the driver. Dropping
 // it closes the protocol and destroys the child.

@@ -24,7 +24,7 @@ bool EnableNetworkStack() {
     return true;
   }
   if (ShowMessageBoxByIds(StringId::UpdateMethodTitle, StringId::EnableNetworkQuestion,
-                          BoxType::YesNo) != kChoiceYes) {
+                          BoxType::YesNo, EarlyInput::Dropped) != kChoiceYes) {
     return false;
   }
   // Only what was read whole is written back; a missing stack variable starts from zeros.

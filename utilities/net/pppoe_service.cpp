@@ -7,6 +7,7 @@
 #include "base/resident.h"
 #include "platform/firmware/signals.h"
 #include "protocols/online_update.h"
+#include "utilities/net/net_io.h"
 #include "utilities/net/pppoe_ip4.h"
 
 using platform::DebugLevel;
@@ -398,6 +399,8 @@ bool PPPOEService::WaitFor(uint64_t limit_ms, Done done) {
     if (waited >= limit_ms) return false;
     if (discovery_.mnp != nullptr) discovery_.mnp->Poll(discovery_.mnp);
     Boot().Stall(1000);
+    // Given up by the user.
+    if (IsError(utilities::net::WatchWait())) return false;
   }
 }
 

@@ -15,7 +15,10 @@
 #include "frontend/session/setup_session.h"
 #include "frontend/tree/realisation.h"
 #include "frontend/tree/shown_page.h"
+#include "generated/image_ids.h"
 #include "generated/string_ids.h"
+#include "gui/core/application.h"
+#include "gui/widgets/animated_image.h"
 #include "gui/widgets/edit_box.h"
 #include "platform/firmware/variables.h"
 #include "platform/text/format.h"
@@ -27,6 +30,7 @@
 #include "utilities/flash/flash_page.h"
 #include "utilities/net/connection_page.h"
 #include "utilities/net/dhcp_result.h"
+#include "utilities/net/download_progress.h"
 #include "utilities/net/download_protocol.h"
 #include "utilities/net/http_instance.h"
 #include "utilities/net/net_io.h"
@@ -36,6 +40,7 @@
 #include "utilities/net/pppoe_service.h"
 #include "utilities/net/update_addresses.h"
 #include "utilities/net/update_protocols.h"
+#include "utilities/net/wait_screen.h"
 
 namespace utilities::net {
 namespace {
@@ -53,7 +58,6 @@ enum class EndCode : uint8_t {
 
 constexpr platform::VariableName kFtmActiveFlag{u"FTMActiveFlag", kFrontEndVariableGuid};
 constexpr int kDnsRetries = 2;
-constexpr uint64_t kProgressPeriod = Milliseconds(100);
 
 // The running firmware's version as the index numbers it: its two parts read as one decimal.
 uint64_t CurrentFirmwareVersion() {
@@ -105,6 +109,25 @@ void ShowPanel(ConnectionPanel panel, NodeId focus) {
   View().panel = panel;
   RefreshNow(Pages().page.get());
   ShowPage(*Pages().page, NodeOf(focus));
+  // Each panel asks or tells something: only what comes once it is on the screen answers it. A
+  // wait that runs drops the input itself when it ends, and reads Esc meanwhile.
+  gui::GuiApplication& application = gui::GetGuiApplication();
+  if (application.IsInputHeld()) return;
+  DrawNow();
+  application.DiscardInput();
+}
+
+void ShowBusy(bool busy) {
+  View().busy = busy;
+  // The sign and the method buttons, which the wait has disarmed. Not the whole page: the account
+  // boxes would be read back from the state before their text has reached it.
+  if (LayoutNode* tile = NodeOf(ConnectionNode::DhcpButton)) RefreshNow(tile->parent());
+  LayoutNode* node = NodeOf(ConnectionNode::BusySign);
+  RefreshNow(node);
+  if (auto* sign = node != nullptr ? node->WidgetAs<gui::CAnimatedImage>() : nullptr) {
+    sign->SetSpinnerImage(static_cast<uint16_t>(ImageId::Spinner));
+    sign->SetRunning(busy);
+  }
 }
 
 // The handles that a protocol reports, copied out of its pool array.
@@ -154,6 +177,7 @@ EFI_STATUS ConnectByDhcp() {
       KeepIpConfig(config);
       return EFI_SUCCESS;
     }
+    if (WaitGivenUp()) break;
   }
   state.handle_index = 0;
   return Fail(u"kestocable->Start = %r", status, EndCode::NotStarted);
@@ -194,18 +218,19 @@ EFI_STATUS ConnectByPppoe() {
     state.pppoe_instance = nullptr;
   };
   for (state.handle_index = 0; state.handle_index < count; ++state.handle_index) {
-    const bool last = state.handle_index + 1 == count;
+    // A wait that the user gave up ends the attempt on every card.
+    const auto last = [&] { return state.handle_index + 1 == count || WaitGivenUp(); };
     state.pppoe_instance = nullptr;
     status =
         pppoe->PPPOEInit(pppoe, (*devices)[state.handle_index], &state.pppoe_instance, &config);
     if (IsError(status)) {
-      if (last) return Fail(u"kestopppoe->PPPOEInit = %r", status, EndCode::NotStarted);
+      if (last()) return Fail(u"kestopppoe->PPPOEInit = %r", status, EndCode::NotStarted);
       continue;
     }
     status = pppoe->Discovery(pppoe, state.pppoe_instance);
     if (IsError(status)) {
       stop();
-      if (!last) continue;
+      if (!last()) continue;
       if (count == 2) return Fail(u"kestopppoe->Discovery = %r", status, EndCode::ConnectionFailed);
       return Fail(u"kestopppoe->PPPOEInit = %r", status, EndCode::NotStarted);
     }
@@ -216,7 +241,7 @@ EFI_STATUS ConnectByPppoe() {
       return EFI_SUCCESS;
     }
     stop();
-    if (last) return Fail(u"kestopppoe->Session = %r", status, EndCode::ConnectionFailed);
+    if (last()) return Fail(u"kestopppoe->Session = %r", status, EndCode::ConnectionFailed);
   }
   return status;
 }
@@ -398,54 +423,6 @@ void EndInternetUpdate(EndCode code) {
   ShowPanel(ConnectionPanel::Result, ConnectionNode::ResultOk);
 }
 
-// The download's progress box. The timer only marks that a redraw is due; the receiving loop
-// draws, so the box is never drawn from a timer's notify function.
-class DownloadProgress {
- public:
-  DownloadProgress() {
-    post_ = Locate<POST_MANAGER_PROTOCOL>();
-    if (post_ == nullptr) return;
-    post_->ShowTextBox(TextBoxOperation::Open, title_.c_str(), message_.c_str(), nullptr, 0, &box_,
-                       nullptr);
-    if (auto timer =
-            Event::Timer(TimerPeriodic, kProgressPeriod, SetFlagNotify, const_cast<bool*>(&due_))) {
-      timer_ = std::move(*timer);
-    }
-    Progress().on_segment = [this] { Tick(); };
-  }
-  ~DownloadProgress() {
-    Progress().on_segment = nullptr;
-    timer_.Close();
-    if (post_ != nullptr) {
-      post_->ShowTextBox(TextBoxOperation::Close, title_.c_str(), message_.c_str(), nullptr, 0,
-                         &box_, nullptr);
-    }
-  }
-  DownloadProgress(const DownloadProgress&) = delete;
-  DownloadProgress& operator=(const DownloadProgress&) = delete;
-
- private:
-  void Tick() {
-    if (!due_) return;
-    due_ = false;
-    const TransferProgress& progress = Progress();
-    const uint64_t percent =
-        progress.expected != 0 ? progress.received * 100 / progress.expected : 0;
-    if (percent == shown_) return;
-    shown_ = percent;
-    post_->ShowTextBox(TextBoxOperation::Update, title_.c_str(), message_.c_str(), nullptr, percent,
-                       &box_, nullptr);
-  }
-
-  POST_MANAGER_PROTOCOL* post_ = nullptr;
-  std::u16string title_ = engine::GetEngineString(StringId::KestoNetwork);
-  std::u16string message_ = engine::GetEngineString(StringId::DownloadingFromInternet);
-  void* box_ = nullptr;
-  Event timer_;
-  volatile bool due_ = false;
-  uint64_t shown_ = 0;
-};
-
 void DownloadAndFlash() {
   OnlineUpdateState& state = State();
   View().downloading = true;
@@ -455,7 +432,8 @@ void DownloadAndFlash() {
   size_t size = 0;
   EFI_STATUS status = EFI_SUCCESS;
   {
-    DownloadProgress progress;
+    const WaitScreen waiting(nullptr);
+    const DownloadProgress progress;
     KESTO_DOWNLOAD_PROTOCOL* download = OpenedProtocols().download;
     // The sticks' copies are replaced only by an image that has passed the checks below.
     status = download->Download_File(download, state.server_host.data(), state.download_path.data(),
@@ -472,6 +450,7 @@ void DownloadAndFlash() {
 }
 
 void InstallAndConnect() {
+  const WaitScreen waiting(ShowBusy);
   InstallUpdateNetProtocols();
   if (!IsError(ConnectNetwork())) FetchUpdateIndex();
 }
@@ -491,6 +470,7 @@ void ConnectWithFixedAddress() {
       if (node->widget() != nullptr) node->widget()->OnAction(EngineAction::Enter);
     }
   }
+  const WaitScreen waiting(ShowBusy);
   InstallUpdateNetProtocols();
   const size_t interfaces = FixedAddressInterfaces();
   if (interfaces == 0) {
@@ -500,7 +480,7 @@ void ConnectWithFixedAddress() {
   state.handle_index = 0;
   EFI_STATUS status = ConnectNetwork();
   // Whatever failed on the first card, the second gets the whole attempt.
-  if (IsError(status) && interfaces == 2) {
+  if (IsError(status) && interfaces == 2 && !WaitGivenUp()) {
     state.handle_index = 1;
     status = ConnectNetwork();
   }
@@ -589,7 +569,10 @@ void StartInternetUpdate() {
   pages.page = BuildConnectionPage(pages.view, pages.actions, settings::kPppoeAccountLength,
                                    settings::kPppoePasswordLength);
   BackToTypes();
-  if (State().connected) FetchUpdateIndex();
+  if (State().connected) {
+    const WaitScreen waiting(ShowBusy);
+    FetchUpdateIndex();
+  }
 }
 
 std::unique_ptr<InternetRoute> MakeInternetRoute() { return std::make_unique<Route>(); }

@@ -7,8 +7,10 @@
 #include "boot/save/discard.h"
 #include "boot/save/load_defaults.h"
 #include "engine/hii/strings.h"
+#include "engine/model/control_value.h"
 #include "engine/model/form_set_database.h"
 #include "engine/storage/config_strings.h"
+#include "engine/storage/question_storage.h"
 #include "engine/variables/question_value.h"
 #include "generated/forms/card_settings.h"
 #include "generated/forms/card_settings_package.h"
@@ -129,15 +131,19 @@ TEST_F(Save, DisabledOptionsLoseTheirActiveBitAndHiddenOnesKeepIt) {
   EXPECT_EQ(StoredOrder(), (OptionOrder{2, 1, 3, 4, 5}));
 }
 
+std::optional<EngineVariable> TweakerStore() {
+  for (size_t index = 0; index < engine::VariableCount(); ++index) {
+    if (engine::GetVariableRecord(engine::VariableAt(index))->name == u"TweakerSetup") {
+      return engine::VariableAt(index);
+    }
+  }
+  return std::nullopt;
+}
+
 // A driver may act on every store handed to it: the network's HTTP boot driver adds a boot option
 // each time.
 TEST_F(Save, OnlyAChangedStoreGoesBackToItsDriver) {
-  std::optional<EngineVariable> tweaker;
-  for (size_t index = 0; index < engine::VariableCount(); ++index) {
-    if (engine::GetVariableRecord(engine::VariableAt(index))->name == u"TweakerSetup") {
-      tweaker = engine::VariableAt(index);
-    }
-  }
+  const std::optional<EngineVariable> tweaker = TweakerStore();
   ASSERT_TRUE(tweaker);
   const engine::VariableRecord& record = *engine::GetVariableRecord(*tweaker);
   ASSERT_FALSE(engine::IsDirectVariable(*tweaker, record));
@@ -158,6 +164,36 @@ TEST_F(Save, OnlyAChangedStoreGoesBackToItsDriver) {
 
   ASSERT_TRUE(boot::SaveAllSetupVariables());
   EXPECT_EQ(firmware.calls().Count(host::Call::RouteConfig), routed + 1) << "saved already";
+}
+
+// A page applied on its own leaves its driver holding what the cache no longer shows once the user
+// sets the answer back; the save must still hand that answer over.
+TEST_F(Save, AnAnswerSetBackAfterItsPageWasAppliedReachesTheDriver) {
+  const std::optional<EngineVariable> tweaker = TweakerStore();
+  ASSERT_TRUE(tweaker);
+  std::optional<std::pair<engine::PageIndex, size_t>> place;
+  for (const auto& page : engine::AllPages()) {
+    for (const engine::ControlRecord& control : page->controls) {
+      if (!place && page->InUse() && control.variable == *tweaker &&
+          engine::GetStorageWidth(control) != 0) {
+        place = {page->index, control.offset};
+      }
+    }
+  }
+  ASSERT_TRUE(place);
+  const auto [page, offset] = *place;
+  Bytes& working = (*engine::WorkingCache())[*tweaker];
+  const Bytes as_read = working;
+  ASSERT_LT(offset, working.size());
+
+  working[offset] ^= 1;
+  ASSERT_FALSE(IsError(engine::WriteBackPageValues(page)));
+  const engine::VariableRecord& record = *engine::GetVariableRecord(*tweaker);
+  const VariableName stored{record.name.c_str(), record.guid};
+  ASSERT_NE(firmware.variables().Get(stored), as_read);
+  working[offset] ^= 1;
+  ASSERT_TRUE(boot::SaveAllSetupVariables());
+  EXPECT_EQ(firmware.variables().Get(stored), as_read);
 }
 
 TEST_F(Save, OnlyRealOptionsReachTheStoredOrderAndEachOnce) {
