@@ -103,7 +103,7 @@ TEST_F(SpecialOptionsTest, BootRowsListVisibleOptionsAndShareTheirStrings) {
 }
 
 TEST_F(SpecialOptionsTest, TheCurrentPositionCountsHiddenOptionsAndMarksItsOwnAsDefault) {
-  // By list position: A, B, the hidden one, C.
+  // The list holds A, B, the hidden one and C; the options shown are A, B, C and Disabled.
   const std::pair<size_t, std::vector<uint8_t>> cases[] = {
       {0, {0x11, 0x01, 0x01, 0x01}},
       {3, {0x01, 0x01, 0x11, 0x01}},
