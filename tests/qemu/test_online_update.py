@@ -16,7 +16,7 @@ import zipfile
 import pytest
 from wire import Wire
 
-from kesto_machine import FIRMWARE
+from kesto_machine import FIRMWARE, MachineError
 from kesto_machine.variables import STORED, read_variable, write_variable
 
 SERVER = "10.0.2.1"
@@ -205,6 +205,20 @@ def shown(machine, *marks):
     )
 
 
+def answer(machine, point, colour):
+    """Presses Enter on a question until it leaves the screen. Its dialog drops what was typed
+    before its first frame was drawn, so a key that lands in that instant is dropped too, as a
+    person's would be, and is pressed again."""
+    for _ in range(5):
+        machine.press("ret")
+        try:
+            machine.wait_for_screen(lambda screen: not near(screen, point, colour), seconds=20)
+            return
+        except MachineError:
+            pass
+    raise MachineError("the question stayed after five presses")
+
+
 def choose_internet(machine):
     shown(machine, ((225, 250), CARD), (INTERNET_TILE, TEXT))
     machine.click(*INTERNET_TILE)
@@ -229,7 +243,7 @@ def download_and_flash(machine, update_server, state, keep_picture=None, server=
     question = machine.wait_for_screen(lambda screen: near(screen, FLASH_YES, ACCENT), seconds=300)
     if keep_picture:
         keep_picture("online_qemu_question", question)
-    machine.press("ret")
+    answer(machine, FLASH_YES, ACCENT)
     machine.wait_for(r"flash: wrote 0105", seconds=300)
     machine.wait_for("stage wait-begins", seconds=120)
 
@@ -248,7 +262,7 @@ def start_with_network(power_on, update_server, state):
     machine.wait_for("stage wait-begins")
     choose_internet(machine)
     shown(machine, (YES_BUTTON, ACCENT))
-    machine.press("ret")
+    answer(machine, YES_BUTTON, ACCENT)
     machine.wait_for("stage wait-begins", seconds=300)
     choose_internet(machine)
     return machine
