@@ -146,8 +146,10 @@ std::u16string KeepEnd(std::u16string_view text, int width, int text_size) {
   };
   if (fits(text)) return std::u16string(text);
   const auto shortened = [&](size_t start) {
-    // A surrogate pair stays whole.
-    if (start < text.size() && (text[start] & 0xFC00) == 0xDC00) ++start;
+    // A surrogate pair stays whole: the cut never starts on its second half.
+    constexpr char16_t kSurrogateHalf = 0xFC00;
+    constexpr char16_t kLowSurrogate = 0xDC00;
+    if (start < text.size() && (text[start] & kSurrogateHalf) == kLowSurrogate) ++start;
     return std::u16string(kCut) + std::u16string(text.substr(start));
   };
   // The fewest characters dropped; more dropped never makes the text wider.
