@@ -374,8 +374,7 @@ def test_dhcp_gives_up_without_a_server_and_binds_to_a_late_offer(
     started = time.monotonic()
     machine.wait_for(r"Cable_Init timeout fail", seconds=60)
     assert time.monotonic() - started < 30
-    shown(machine, (RESULT_OK, ACCENT))
-    machine.press("ret")
+    answer(machine, *shown_result(machine))
     shown(machine, (MAIN_INTERNET_BUTTON, BUTTON), (FOLDER_LIST, (11, 17, 23)))
 
     # dnsmasq checks a new address for 3 s before it offers it; a reply delay of 4 s moves the
@@ -397,6 +396,13 @@ def serve_archive(namespace, member):
 
 def serve_index(namespace, text):
     (namespace.folder / "www" / "firmware" / "idx" / "staging" / f"{MODEL}.idx").write_bytes(text)
+
+
+def shown_result(machine):
+    """Waits until the result panel is drawn: the trace that tells the outcome comes before it,
+    and the connection is closed in between. Gives the mark of its OK button."""
+    shown(machine, (RESULT_OK, ACCENT))
+    return RESULT_OK, ACCENT
 
 
 def result_lines(machine):
@@ -452,17 +458,19 @@ def test_a_wrong_archive_leaves_the_sticks_copy_and_each_panel_tells_the_truth(
     serve_index(namespace, b"<html><body>Moved</body></html>")
     attempt(machine, connected=True)
     machine.wait_for("GET_Idx: index unreadable")
+    result = shown_result(machine)
     garbage = result_lines(machine)
     keep_picture("online_qemu_unreadable_index", machine.settled_screen())
-    machine.press("ret")
+    answer(machine, *result)
     shown(machine, (MAIN_INTERNET_BUTTON, BUTTON), (FOLDER_LIST, (11, 17, 23)))
     assert blank(machine.settled_screen(), FILE_VALUES)
     serve_index(namespace, b"")
     (namespace.folder / "www" / "firmware" / "idx" / "staging" / f"{MODEL}.idx").unlink()
     attempt(machine, connected=False)
     machine.wait_for("HTTP_GET cmd fail")
+    result = shown_result(machine)
     assert result_lines(machine) == garbage
-    machine.press("ret")
+    answer(machine, *result)
 
     # A later archive whose member passes its checksum but is no capsule.
     serve_index(namespace, INDEX)
