@@ -121,6 +121,42 @@ def test_a_static_ipv4_address_is_kept_through_a_reset(power_on, state, keep_pic
     assert stored_ip4_policy(state)[0] == STATIC
 
 
+def test_the_ipv4_driver_says_on_its_console_why_it_refuses_a_save_and_setup_stays_open(
+    power_on, state, keep_picture
+):
+    machine = power_on()
+    open_advanced_row(machine, "IPv4")
+    step(machine, ["down"])
+    configured = step(machine, ["enter"])
+    stored_before = read_variable(state.variables, NIC, IP4_CONFIG)
+    machine.press("f10")
+    machine.wait_for_change(configured, area(configured, DIALOG))
+    review = machine.settled_screen()
+    machine.press("enter")
+    machine.wait_for("stage before-save")
+    # Static, without an address: the driver refuses the store on its console, and waits for a key.
+    machine.wait_for_screen(
+        lambda now: differs(review, now, area(review, TAB_STRIP)), "the driver's console"
+    )
+    keep_picture("platform_forms_ipv4_refused", machine.settled_screen(still_seconds=1))
+    assert "stage after-save" not in machine.log
+    machine.press("enter")
+    machine.wait_for("not saved: IP4_CONFIG2_IFR_NVDATA: EFI_INVALID_PARAMETER")
+    machine.wait_for("stage after-save")
+
+    box = area(configured, DIALOG)
+    machine.wait_for_screen(lambda now: differs(configured, now, box), "the message")
+    keep_picture("platform_forms_ipv4_not_saved", machine.settled_screen(box, still_seconds=1))
+    machine.press("enter")
+    page = machine.wait_for_screen(
+        lambda now: not differs(configured, now, area(configured, PAGE)), "the form as it was"
+    )
+    assert stored_before is not None
+    assert read_variable(state.variables, NIC, IP4_CONFIG) == stored_before
+    assert machine.log.count("stage wait-begins") == 1
+    keep_picture("platform_forms_ipv4_kept", page)
+
+
 def test_a_new_vlan_joins_the_list_while_its_form_is_shown(power_on, keep_picture):
     machine = power_on()
     open_advanced_row(machine, "VLAN")
