@@ -70,6 +70,15 @@ def type_into(machine, text):
     return step(machine, ["enter"], shows=False)
 
 
+def keep_save_message(machine, page, keep_picture, name):
+    """Waits for the save to end and for its message over the page; gives the message's box."""
+    machine.wait_for("stage after-save")
+    box = area(page, DIALOG)
+    machine.wait_for_screen(lambda now: differs(page, now, box), "the message")
+    keep_picture(f"platform_forms_{name}", machine.settled_screen(box, still_seconds=1))
+    return box
+
+
 def open_advanced_row(machine, row, entered=False):
     if not entered:
         enter_setup(machine)
@@ -142,11 +151,7 @@ def test_the_ipv4_driver_says_on_its_console_why_it_refuses_a_save_and_setup_sta
     assert "stage after-save" not in machine.log
     machine.press("enter")
     machine.wait_for("not saved: IP4_CONFIG2_IFR_NVDATA: EFI_INVALID_PARAMETER")
-    machine.wait_for("stage after-save")
-
-    box = area(configured, DIALOG)
-    machine.wait_for_screen(lambda now: differs(configured, now, box), "the message")
-    keep_picture("platform_forms_ipv4_not_saved", machine.settled_screen(box, still_seconds=1))
+    keep_save_message(machine, configured, keep_picture, "ipv4_not_saved")
     machine.press("enter")
     page = machine.wait_for_screen(
         lambda now: not differs(configured, now, area(configured, PAGE)), "the form as it was"
@@ -265,10 +270,7 @@ def test_a_change_that_the_network_rom_refuses_is_named_and_the_rest_is_saved(
     machine.press("enter")
     machine.wait_for("refused: MTU")
     machine.wait_for("refused: DNS domain")
-    machine.wait_for("stage after-save")
-    box = area(page, DIALOG)
-    machine.wait_for_screen(lambda now: differs(page, now, box), "the message")
-    keep_picture("platform_forms_ipxe_refused", machine.settled_screen(box, still_seconds=1))
+    box = keep_save_message(machine, page, keep_picture, "ipxe_refused")
     # The platform's own form takes no change through its store either, but none was made there.
     assert machine.log.count("refused: ") == 2
     assert read_variable(state.variables, "Setup")[SETUP_FAST_BOOT] == 0
