@@ -158,13 +158,11 @@ void Report(const SaveReport& report) {
       engine::ShowPostMessageBox(engine::GetEngineString(StringId::SaveFailed), message));
 }
 
-}  // namespace
-
-bool SaveAllSetupVariables() { return SaveSetupValues(); }
-
-bool SaveSetupValues(const PromptDescriptor* prompt, const engine::PageRecord* shown_page) {
-  if (!Confirmed(prompt) || engine::ShowSubmitError()) return false;
-  if (shown_page != nullptr && engine::ShowInconsistencyError(*shown_page)) return false;
+SaveOutcome Save(const PromptDescriptor* prompt, const engine::PageRecord* shown_page) {
+  if (!Confirmed(prompt) || engine::ShowSubmitError()) return SaveOutcome::Failed;
+  if (shown_page != nullptr && engine::ShowInconsistencyError(*shown_page)) {
+    return SaveOutcome::Failed;
+  }
 
   platform::SignalStageGuid(kBeforeSaveStage);
   if (engine::State().reset_required) AnnounceReset();
@@ -172,12 +170,22 @@ bool SaveSetupValues(const PromptDescriptor* prompt, const engine::PageRecord* s
   engine::CallHooks(engine::HOOK_AFTER_SAVE);
   platform::SignalStageGuid(kAfterSaveStage);
 
-  if (report.Clean()) return true;
+  if (report.Clean()) return SaveOutcome::Whole;
   // Beside refused answers everything else is stored, and a reset that it calls for must outlast
   // a discard.
   if (!report.failure) engine::State().values_saved = true;
   Report(report);
-  return false;
+  return report.failure ? SaveOutcome::Failed : SaveOutcome::Incomplete;
+}
+
+}  // namespace
+
+SaveOutcome SaveSetupVariables() { return Save(nullptr, nullptr); }
+
+bool SaveAllSetupVariables() { return SaveSetupVariables() == SaveOutcome::Whole; }
+
+bool SaveSetupValues(const PromptDescriptor* prompt, const engine::PageRecord* shown_page) {
+  return Save(prompt, shown_page) == SaveOutcome::Whole;
 }
 
 bool SaveAndReset(const engine::PageRecord* shown_page) {

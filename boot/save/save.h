@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 struct PromptDescriptor;
 
 namespace engine {
@@ -8,8 +10,18 @@ struct PageRecord;
 
 namespace boot {
 
-// Writes every engine variable, going on after a failure. False, with the reason already shown to
-// the user, when a no-submit condition holds or a changed value could not be stored.
+// What a save stored. Short of Whole, the user has been told what was not stored.
+enum class SaveOutcome : uint8_t {
+  Failed,      // Stopped before writing, or a store could not be written: it is no save.
+  Incomplete,  // Every setting is stored but answers that their drivers refused.
+  Whole,
+};
+
+// Writes every engine variable, going on after a failure. Nothing is written while a no-submit
+// condition holds.
+SaveOutcome SaveSetupVariables();
+
+// The same, for callers to whom only a whole save counts.
 bool SaveAllSetupVariables();
 
 // The save of the text pages. With a prompt a text box asks first, and an inconsistency on the

@@ -34,11 +34,11 @@ void Ask(StringId title, StringId question, void (*confirmed)()) {
 void Quit() { gui::GetGuiApplication().SetExitFlag(); }
 
 void SaveAndExit() {
-  if (SaveForExit()) Quit();
+  if (SaveForExit() == boot::SaveOutcome::Whole) Quit();
 }
 
 void SaveAndReset() {
-  if (!SaveForExit()) return;
+  if (SaveForExit() != boot::SaveOutcome::Whole) return;
   engine::State().reset_required = true;
   Quit();
 }
@@ -131,17 +131,18 @@ constexpr struct {
 
 }  // namespace
 
-bool SaveForExit() {
+boot::SaveOutcome SaveForExit() {
   ApplyDashboardChoices();
-  if (!boot::SaveAllSetupVariables()) return false;
+  const boot::SaveOutcome settings = boot::SaveSetupVariables();
+  if (settings == boot::SaveOutcome::Failed) return settings;
   // The settings are stored by now, but a lost button order must not pass for a good save.
   if (const EFI_STATUS status = WriteFrontPageOrder(); IsError(status)) {
     ShowMessageBoxIdText(StringId::SaveFailed,
                          platform::WideSPrint(engine::GetEngineString(StringId::SaveFailedMessage),
                                               kFpLayoutOrder.name, status));
-    return false;
+    return boot::SaveOutcome::Failed;
   }
-  return true;
+  return settings;
 }
 
 void RunExitAction(ExitAction code) {

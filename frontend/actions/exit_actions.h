@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "boot/save/save.h"
+
 namespace frontend {
 
 // What a control of the exit page stands for.
@@ -36,9 +38,9 @@ void ExitActionLoadOptimizedDefaults();
 void ExitActionSaveUserDefaults();
 void ExitActionRestoreUserDefaults();
 
-// The save of every way out that keeps the changes. When it fails it has said why, and setup has to
-// stay.
-bool SaveForExit();
+// The save of every way out that keeps the changes. Short of a whole save it has said what was not
+// stored, and setup has to stay.
+boot::SaveOutcome SaveForExit();
 
 // Resets the whole machine at once, without saving.
 void ResetMachineNow();

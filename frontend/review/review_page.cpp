@@ -52,13 +52,16 @@ bool SaveFavourites() {
   return !IsError(status);
 }
 
-// After a failure the user has been told, and is back on the main page with all changes.
+// After a failure the user has been told, and is back on the main page with all changes. The log
+// tells what a save stored, also when a driver refused some of it, and nothing when it stored
+// nothing.
 void SaveAndResetFromReview() {
   BackToMainPage();
-  if (!SaveForExit()) return;
+  const boot::SaveOutcome saved = SaveForExit();
+  if (saved == boot::SaveOutcome::Failed) return;
   engine::State().values_saved = true;
   WriteEventLog(BuildChangeList());
-  if (!SaveFavourites()) return;
+  if (!SaveFavourites() || saved != boot::SaveOutcome::Whole) return;
   engine::State().reset_required = true;
   QuitSetup();
 }

@@ -49,7 +49,7 @@ bool CHorizontalListContainer::Step(Direction direction) {
 
   const bool rightward = (direction == Direction::Forward) != wrapped;
   Reveal(*target, rightward ? ScrollEdge::End : ScrollEdge::Start);
-  GuiSetFocus(target.get());
+  SteerFocus(target.get());
   if (activates_on_focus_) target->OnAction(EngineAction::Enter);
   return true;
 }
@@ -57,7 +57,7 @@ bool CHorizontalListContainer::Step(Direction direction) {
 bool CHorizontalListContainer::FocusFirst() {
   CLayer* first = GetFocusChain().Query(FocusQuery::FirstEnabled);
   if (first == nullptr) return false;
-  GuiSetFocus(first);
+  SteerFocus(first);
   if (const CLayer* item = GetScrolledLayer().GetFirstChild()) Reveal(*item, ScrollEdge::Start);
   return true;
 }
@@ -65,9 +65,28 @@ bool CHorizontalListContainer::FocusFirst() {
 bool CHorizontalListContainer::FocusLast() {
   const Ref<CLayer> last = GetFocusChain().Query(FocusQuery::LastEnabled);
   if (!last) return false;
-  GuiSetFocus(last.get());
+  SteerFocus(last.get());
   Reveal(*last, ScrollEdge::End);
   return true;
+}
+
+void CHorizontalListContainer::SteerFocus(CLayer* layer) {
+  steering_focus_ = true;
+  GuiSetFocus(layer);
+  steering_focus_ = false;
+}
+
+// The whole item, which may hold the focus in a part of it, unless it is wider than the list.
+void CHorizontalListContainer::RevealFocusedItem() {
+  const CLayer* focus = GetFocusChain().GetCurrent();
+  const CLayer& strip = GetScrolledLayer();
+  if (focus == nullptr || focus == &strip || !focus->IsInside(strip)) return;
+  const CLayer* item = focus;
+  while (item->GetParent() != &strip) item = item->GetParent();
+  if (item->GetWidth() > GetPaddedLayer().GetWidth() - 2 * GetScrollMargin()) item = focus;
+  for (const ScrollEdge edge : {ScrollEdge::End, ScrollEdge::Start}) {
+    if (IsBeyond(*item, edge)) return ScrollToEdge(*item, edge);
+  }
 }
 
 void CHorizontalListContainer::HandleEvent(LayerEvent event) {
@@ -75,6 +94,7 @@ void CHorizontalListContainer::HandleEvent(LayerEvent event) {
     Step(event == LayerEvent::Left ? Direction::Backward : Direction::Forward);
   } else if (event == LayerEvent::FocusGained) {
     RecordFocusPath();
+    if (!steering_focus_) RevealFocusedItem();
     GetLayer().UpdateSelection();
   } else {
     GetLayer().PostEvent(event);

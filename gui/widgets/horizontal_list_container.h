@@ -6,7 +6,8 @@
 namespace gui {
 
 // A scrolling row of items, such as the tabs of a setup screen. Left and Right move the focus along
-// it, round its ends unless NoWrap is set, and with ActivateItemOnFocus also choose the item.
+// it, round its ends unless NoWrap is set, and with ActivateItemOnFocus also choose the item. An
+// item that takes the focus is scrolled into view, also by a click where it is partly hidden.
 class CHorizontalListContainer final : public CListContainer {
  public:
   static constexpr ViewClass kClass{"CHorizontalListContainer"};
@@ -21,8 +22,13 @@ class CHorizontalListContainer final : public CListContainer {
   bool Step(Direction direction);
   bool FocusFirst();
   bool FocusLast();
+  // The focus moves there without being scrolled into view, which the caller sees to.
+  void SteerFocus(CLayer* layer);
+  // For focus that the list did not move itself.
+  void RevealFocusedItem();
 
   bool activates_on_focus_ = false;
+  bool steering_focus_ = false;
   bool wraps_ = true;
 };
 

@@ -128,14 +128,21 @@ TEST_F(FrontPage, TheExitTileGoesOnBooting) {
   EXPECT_FALSE(launches.empty());
 }
 
-TEST_F(FrontPage, EscAtTheTopOfTheFrameLeadsByKeysToTheFrontPageAndNotOutOfSetup) {
-  ASSERT_TRUE(EnterSetup() && GoToTab("Boot") && Activate("Boot Configuration"));
+TEST_F(FrontPage, EscAtTheTopOfTheFrameDiscardsByKeysAndLeadsToTheFrontPageNotOutOfSetup) {
+  ASSERT_TRUE(EnterSetup() && GoToTab("Boot") && Choose("Fast Boot", "Disabled") &&
+              Activate("Boot Configuration"));
   machine.Press({SCAN_ESC, SCAN_ESC});
   EXPECT_TRUE(Shows("Quit without saving?"));
   machine.Press(kEnter);
   ASSERT_FALSE(gui::GetGuiApplication().GetExitFlag());
   ASSERT_EQ(frontend::ShownPage()->id, FrontPageNode::Page);
   EXPECT_TRUE(IsFocused(Tile(5)));
+
+  // The Setup tile opens the frame again, without the change.
+  machine.Press(kEnter);
+  ASSERT_TRUE(GoToTab("Boot"));
+  EXPECT_EQ(ValueOf("Fast Boot"), "Enabled");
+  machine.Press({SCAN_ESC, kEnter});
   machine.Press({SCAN_RIGHT, SCAN_RIGHT, SCAN_RIGHT, kEnter});
   EXPECT_EQ(frontend::ShownPage()->id, FrontPageNode::BootOrderPage);
 }

@@ -1,5 +1,7 @@
 #include "base/byte_reader.h"
+#include "frontend/boot_pages/front_page_order.h"
 #include "frontend/session/resume_requests.h"
+#include "tests/support/card_driver.h"
 #include "tests/support/setup_fixture.h"
 
 namespace {
@@ -67,6 +69,32 @@ TEST_F(Review, TheLogHoldsWhatTheSaveStoredAndTheFrameShowsIt) {
   machine.Press(SCAN_ESC);
   EXPECT_TRUE(Shows("Hardware Monitor"));
   EXPECT_FALSE(Shows(kPowerLossLine));
+}
+
+// When a driver refuses its store, the rest of the save is stored all the same, and the log holds
+// those changes; Ok then leaves the user in setup to hear of the refusal.
+TEST_F(Review, ASaveThatADriverPartlyRefusedLogsWhatItStored) {
+  ASSERT_TRUE(EnterSetup());
+  tests::CardDriver card;
+  card.route_status = EFI_UNSUPPORTED;
+  ASSERT_TRUE(GoToTab("Advanced") && Activate("Card Settings") && Fill("MTU", "9000"));
+  ASSERT_TRUE(GoToTab("Boot") && Choose("Fast Boot", "Disabled"));
+  const uint16_t moved[] = {9, 8, 7, 6, 5};
+  frontend::SetFrontPageOrder(moved);
+  machine.Press(SCAN_F10);
+  ASSERT_TRUE(Shows(kFastBootLine));
+  machine.Press(kEnter);
+  EXPECT_TRUE(Shows("Save Failed"));
+  EXPECT_TRUE(Shows("MTU"));
+  machine.Press(kEnter);
+  ASSERT_TRUE(IsInSetup());
+  EXPECT_EQ(card.settings[u"Mtu"], u"05DC");
+  EXPECT_EQ(StoredSetup().fast_boot, 0);
+  EXPECT_EQ(machine.variables().Get(frontend::kFpLayoutOrder),
+            Bytes({9, 0, 8, 0, 7, 0, 6, 0, 5, 0}));
+  const std::vector<std::u16string> log = EventLog();
+  ASSERT_EQ(log.size(), 2U);
+  EXPECT_EQ(log[1], u"Fast Boot [Enabled]->[Disabled]");
 }
 
 // A 32-bit number would hide a change in the upper half.

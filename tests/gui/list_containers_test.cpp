@@ -308,5 +308,31 @@ TEST_F(HorizontalList, WrapsAndScrollsTheFocusIntoView) {
   EXPECT_EQ(list.GetScrolledLayer().GetX(), -190);
 }
 
+// As with a row of tabs that is wider than the screen: a click on a tab that is partly hidden at
+// either end brings it wholly into view, frame and all.
+TEST_F(HorizontalList, AClickedItemComesWhollyIntoView) {
+  auto& list = Add<CHorizontalListContainer>(Root(), At(20, 20, 250, 30, {{ListSpacing, 10}}));
+  std::vector<CWidget*> items;
+  for (int i = 0; i < 4; ++i) items.push_back(&AddButton(list, u"Tab"));
+  Focus(*items[0]);
+  Settle();
+  const Rect view = list.GetLayer().GetBounds();
+  const auto expect_whole = [&](int item, const std::string& how) {
+    Settle();
+    ASSERT_EQ(Focused(), items[item]) << how;
+    const Rect bounds = items[item]->GetLayer().GetBounds();
+    EXPECT_GE(bounds.left, view.left) << how;
+    EXPECT_LE(bounds.right, view.right) << how;
+  };
+
+  ASSERT_GT(items[2]->GetLayer().GetBounds().right, view.right);
+  Click(view.right - 5, view.top + 15);
+  expect_whole(2, "a click at the right edge");
+  list.ScrollTo({-190, 0});
+  ASSERT_LT(items[1]->GetLayer().GetBounds().left, view.left);
+  Click(view.left + 5, view.top + 15);
+  expect_whole(1, "a click at the left edge");
+}
+
 }  // namespace
 }  // namespace gui

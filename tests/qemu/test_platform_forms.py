@@ -282,3 +282,7 @@ def test_a_change_that_the_network_rom_refuses_is_named_and_the_rest_is_saved(
     machine.reset()
     enter_setup(machine)
     assert read_variable(state.variables, "Setup")[SETUP_FAST_BOOT] == 0
+    # The Last Modified log holds what was stored, and nothing of the card's.
+    log = read_variable(state.variables, "BiosEventLog").decode("utf-16-le").split("\0")
+    assert "Fast Boot [Enabled]->[Disabled]" in log
+    assert not [line for line in log if "MTU" in line]

@@ -223,7 +223,7 @@ void ConfirmRaidSetupReset() {
       kChoiceOk) {
     return;
   }
-  if (!SaveForExit()) return;
+  if (SaveForExit() != boot::SaveOutcome::Whole) return;
   platform::WriteVariableAs(kWizardRaidFlag, platform::kStoredVariable,
                             WizardRaidRequest::EnableRaid);
   engine::State().reset_required = true;

@@ -81,7 +81,7 @@ void FinishTuning() {
   const auto* tuning = Locate<OC_TUNING_PROTOCOL>();
   if (tuning == nullptr) return;
   tuning->ApplyTuning();
-  if (!SaveForExit()) return;
+  if (SaveForExit() != boot::SaveOutcome::Whole) return;
   engine::State().reset_required = true;
   gui::GetGuiApplication().SetExitFlag();
 }

@@ -2,27 +2,22 @@
 
 #include <map>
 
-#include "base/byte_writer.h"
 #include "boot/options/deletion.h"
 #include "boot/save/discard.h"
 #include "boot/save/load_defaults.h"
 #include "engine/hii/strings.h"
 #include "engine/model/control_value.h"
 #include "engine/model/form_set_database.h"
-#include "engine/storage/config_strings.h"
 #include "engine/storage/question_storage.h"
 #include "engine/variables/question_value.h"
-#include "generated/forms/card_settings.h"
-#include "generated/forms/card_settings_package.h"
 #include "generated/string_ids.h"
 #include "platform/firmware/order_variables.h"
 #include "protocols/boot_stages.h"
 #include "protocols/secure_boot_variables.h"
 #include "protocols/setup_access.h"
 #include "tests/boot/options_fixture.h"
+#include "tests/support/card_driver.h"
 #include "tests/support/setup_fixture.h"
-#include "uefi/hii_config_access.h"
-#include "uefi/hii_database.h"
 
 namespace tests {
 namespace {
@@ -43,67 +38,6 @@ class Save : public OptionsTest {
   SetupVariable StoredSetup() {
     return firmware.variables().GetAs<SetupVariable>(kStoredSetup).value();
   }
-};
-
-// The driver of a card's option ROM. It reads the card's settings, and stores them only when it
-// has somewhere to keep them.
-class CardDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
- public:
-  CardDriver() : EFI_HII_CONFIG_ACCESS_PROTOCOL{Extract, Route, NoCallback} {
-    path_ = AppendDevicePathNode(
-        path_, {DeviceNodeKind::HardwareVendor, BytesOf(forms::card_settings::kFormSetGuid)});
-    installed_path_ = *InstalledProtocol::Install(nullptr, path_.get());
-    installed_access_ = *InstalledProtocol::Install<Self>(installed_path_.handle(), this);
-    const auto* database = Locate<EFI_HII_DATABASE_PROTOCOL>();
-    const auto* list = reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(
-        ByteSpan(forms::card_settings::kPackageList).data());
-    EFI_HII_HANDLE handle = nullptr;
-    database->NewPackageList(database, list, installed_path_.handle(), &handle);
-  }
-
-  std::map<std::u16string, std::u16string> settings{{u"Mtu", u"05DC"}, {u"Vlan", u"0000"}};
-  EFI_STATUS route_status = EFI_SUCCESS;
-
- private:
-  static CardDriver& Of(const Self* self) {
-    return *static_cast<CardDriver*>(const_cast<Self*>(self));
-  }
-  static std::u16string_view LastElement(std::u16string_view config) {
-    return config.substr(config.rfind(u'&') + 1);
-  }
-
-  static EFI_STATUS EFIAPI Extract(const Self* self, const char16_t* request,
-                                   const char16_t** progress, char16_t** results) {
-    const std::u16string asked = request;
-    *progress = request + asked.size();
-    const auto setting = Of(self).settings.find(std::u16string(LastElement(asked)));
-    if (setting == Of(self).settings.end()) return EFI_NOT_FOUND;
-    *results = reinterpret_cast<char16_t*>(
-        PoolBuffer::CopyOf(ByteWriter().Ucs2String(asked + u"=" + setting->second).bytes())
-            ->Release());
-    return EFI_SUCCESS;
-  }
-
-  static EFI_STATUS EFIAPI Route(const Self* self, const char16_t* config,
-                                 const char16_t** progress) {
-    *progress = config;
-    TRY(Of(self).route_status);
-    const std::u16string_view text = config;
-    for (auto& [name, digits] : Of(self).settings) {
-      if (const auto found = engine::FindConfigElement(text, name + u"=")) digits = *found;
-    }
-    *progress = config + text.size();
-    return EFI_SUCCESS;
-  }
-
-  static EFI_STATUS EFIAPI NoCallback(const Self*, EFI_BROWSER_ACTION, uint16_t, uint8_t,
-                                      EFI_IFR_TYPE_VALUE*, EFI_BROWSER_ACTION_REQUEST*) {
-    return EFI_UNSUPPORTED;
-  }
-
-  DevicePath path_;
-  InstalledProtocol installed_path_;
-  InstalledProtocol installed_access_;
 };
 
 TEST_F(Save, DisabledOptionsLoseTheirActiveBitAndHiddenOnesKeepIt) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "base/owners.h"
+#include "platform/firmware/device_path.h"
+#include "uefi/hii_config_access.h"
+
+namespace tests {
+
+// The driver of a card's option ROM, with the form set "Card Settings" (MTU and VLAN). It reads
+// the card's settings, and stores them only when it has somewhere to keep them: `route_status`
+// other than success refuses every store.
+class CardDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
+ public:
+  // Installs the driver and publishes its forms.
+  CardDriver();
+  CardDriver(const CardDriver&) = delete;
+  CardDriver& operator=(const CardDriver&) = delete;
+
+  // Setting names and their hexadecimal digits.
+  std::map<std::u16string, std::u16string> settings{{u"Mtu", u"05DC"}, {u"Vlan", u"0000"}};
+  EFI_STATUS route_status = EFI_SUCCESS;
+
+ private:
+  static CardDriver& Of(const Self* self);
+  static EFI_STATUS EFIAPI Extract(const Self* self, const char16_t* request,
+                                   const char16_t** progress, char16_t** results);
+  static EFI_STATUS EFIAPI Route(const Self* self, const char16_t* config,
+                                 const char16_t** progress);
+  static EFI_STATUS EFIAPI NoCallback(const Self*, EFI_BROWSER_ACTION, uint16_t, uint8_t,
+                                      EFI_IFR_TYPE_VALUE*, EFI_BROWSER_ACTION_REQUEST*);
+
+  platform::DevicePath path_;
+  InstalledProtocol installed_path_;
+  InstalledProtocol installed_access_;
+};
+
+}  // namespace tests
