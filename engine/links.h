@@ -72,8 +72,9 @@ class FrontEndLink {
   virtual EFI_STATUS RunGraphicalSetup() = 0;
   // Acts on what a driver's callback asked for: submit, discard, exit and the like.
   virtual EFI_STATUS HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) = 0;
-  // A driver's callback has begun to write to the console, which setup's screen may cover: it is
-  // given the screen until HideDriverConsole, once the callback has returned.
+  // A driver has begun to write to the console, which setup's screen may cover, from its callback
+  // or while it takes or gives its store: it is given the screen until HideDriverConsole, once the
+  // call has returned.
   virtual void ShowDriverConsole() {}
   virtual void HideDriverConsole() {}
 };

@@ -11,6 +11,7 @@ from kesto_machine.variables import read_variable
 IP4_CONFIG = "5B446ED1-E30B-4FAA-871A-3654ECA36080"
 NIC = "525400123456"
 STATIC = 0
+DHCP = 1
 # Where the pointer covers nothing that is compared.
 RESTING_PLACE = (1015, 400)
 # An open or closed field may look the same; its keys are then given a moment.
@@ -90,14 +91,20 @@ def open_advanced_row(machine, row, entered=False):
     return page_at_rest(machine)
 
 
-def stored_ip4_policy(state):
-    """The address policy and the manual address of the IPv4 driver's own variable."""
+def stored_ip4_items(state):
+    """The data items of the IPv4 driver's own variable, by kind."""
     data = read_variable(state.variables, NIC, IP4_CONFIG)
     (count,) = struct.unpack_from("<H", data, 2)
     items = {}
     for index in range(count):
         offset, _, size, kind = struct.unpack_from("<HHII", data, 4 + 12 * index)
         items[kind] = data[offset : offset + size]
+    return items
+
+
+def stored_ip4_policy(state):
+    """The address policy and the manual address of the IPv4 driver's own variable."""
+    items = stored_ip4_items(state)
     policy = struct.unpack("<I", items[1])[0]
     address, mask = ipaddress.IPv4Address(items[2][:4]), ipaddress.IPv4Address(items[2][4:])
     return policy, str(address), str(mask), str(ipaddress.IPv4Address(items[3][:4]))
@@ -160,6 +167,18 @@ def test_the_ipv4_driver_says_on_its_console_why_it_refuses_a_save_and_setup_sta
     assert read_variable(state.variables, NIC, IP4_CONFIG) == stored_before
     assert machine.log.count("stage wait-begins") == 1
     keep_picture("platform_forms_ipv4_kept", page)
+
+    # With DHCP back on the driver takes the store, and the next save stores it.
+    walk(machine, "down")
+    dhcp = step(machine, ["enter"], keep_picture, "ipv4_dhcp")
+    machine.press("f10")
+    machine.wait_for_change(dhcp, area(dhcp, DIALOG))
+    keep_picture("platform_forms_ipv4_dhcp_review", machine.settled_screen())
+    machine.press("enter")
+    machine.wait_for("stage before-boot")
+    assert machine.log.count("stage after-save") == 2
+    assert machine.log.count("not saved: ") == 1
+    assert struct.unpack("<I", stored_ip4_items(state)[1]) == (DHCP,)
 
 
 def test_a_new_vlan_joins_the_list_while_its_form_is_shown(power_on, keep_picture):
