@@ -7,6 +7,7 @@
 #include "base/owners.h"
 #include "base/resident.h"
 #include "engine/browser/callback_value.h"
+#include "engine/browser/console_watch.h"
 #include "engine/hii/protocols.h"
 #include "engine/hii/strings.h"
 #include "engine/ifr/fields.h"
@@ -19,7 +20,6 @@
 #include "engine/variables/question_value.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/text/strings.h"
-#include "uefi/simple_text_output.h"
 
 namespace engine {
 namespace {
@@ -77,62 +77,6 @@ std::optional<EFI_BROWSER_ACTION> ActionOf(CallbackMode mode) {
   }
   return std::nullopt;
 }
-
-// A driver may say on the console why it refuses a change, and wait for a key. Setup's screen is
-// handed over only once the driver writes, so that callbacks that write nothing cost nothing.
-class ConsoleWatch {
- public:
-  using Console = EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL;
-
-  ConsoleWatch() {
-    Console* console = System().ConOut;
-    if (console == nullptr || !Links().front_end || Current() != nullptr) return;
-    console_ = console;
-    output_ = console->OutputString;
-    clear_ = console->ClearScreen;
-    console->OutputString = Output;
-    console->ClearScreen = Clear;
-    Current() = this;
-  }
-  ~ConsoleWatch() {
-    if (console_ == nullptr) return;
-    Current() = nullptr;
-    if (shown_) {
-      Links().front_end->HideDriverConsole();
-    } else {
-      Restore();
-    }
-  }
-  ConsoleWatch(const ConsoleWatch&) = delete;
-  ConsoleWatch& operator=(const ConsoleWatch&) = delete;
-
- private:
-  static ConsoleWatch*& Current() { return Resident<ConsoleWatch*>(); }
-
-  static EFI_STATUS EFIAPI Output(Console* self, const char16_t* text) {
-    Current()->Show();
-    return self->OutputString(self, text);
-  }
-  static EFI_STATUS EFIAPI Clear(Console* self) {
-    Current()->Show();
-    return self->ClearScreen(self);
-  }
-
-  void Restore() {
-    if (console_->OutputString == Output) console_->OutputString = output_;
-    if (console_->ClearScreen == Clear) console_->ClearScreen = clear_;
-  }
-  void Show() {
-    Restore();
-    if (std::exchange(shown_, true)) return;
-    Links().front_end->ShowDriverConsole();
-  }
-
-  Console* console_ = nullptr;
-  decltype(Console::OutputString) output_ = nullptr;
-  decltype(Console::ClearScreen) clear_ = nullptr;
-  bool shown_ = false;
-};
 
 EFI_STATUS CallDriver(EFI_HII_HANDLE handle, EFI_BROWSER_ACTION action, uint16_t question_id,
                       uint8_t type, EFI_IFR_TYPE_VALUE* value,

@@ -4,6 +4,7 @@
 
 #include "base/owners.h"
 #include "base/services.h"
+#include "engine/browser/console_watch.h"
 #include "engine/hii/protocols.h"
 #include "engine/model/form_set_database.h"
 #include "engine/state.h"
@@ -26,6 +27,7 @@ bool IsUndiStore(const VariableRecord& record) {
 template <typename Source>
 Result<std::u16string> ExtractConfig(const Source* source, const std::u16string& request) {
   const ScopedValue in_callback(State().in_config_callback, true);
+  const ConsoleWatch console;
   const char16_t* progress = nullptr;
   char16_t* response = nullptr;
   TRY(source->ExtractConfig(source, request.c_str(), &progress, &response));
@@ -113,6 +115,8 @@ EFI_STATUS WriteVarstoreByConfig(EngineVariable variable, ByteSpan data) {
 EFI_STATUS RouteConfig(const std::u16string& config) {
   const auto* routing = TRY(LocateHiiProtocols()).routing;
   const ScopedValue in_callback(State().in_config_callback, true);
+  // A driver that refuses a store may say why on the console, and wait for a key there.
+  const ConsoleWatch console;
   const char16_t* progress = nullptr;
   return routing->RouteConfig(routing, config.c_str(), &progress);
 }

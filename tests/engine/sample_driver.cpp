@@ -87,6 +87,7 @@ EFI_STATUS SampleDriver::Route(const Self* self, const char16_t* config,
   const std::u16string name = StoreName(text);
   *progress = config;
   driver.routed.emplace_back(text.substr(HeaderOf(text).size()));
+  driver.on_route();
   TRY(driver.route_status);
   if (driver.named.contains(name)) {
     driver.named[name] = engine::FindConfigElement(text, name + u"=").value_or(u"");

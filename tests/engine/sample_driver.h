@@ -38,6 +38,7 @@ class SampleDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
   // Takes the place of every answer to ExtractConfig, behind the request's header.
   std::u16string forced_answer;
   std::function<void()> on_extract = [] {};
+  std::function<void()> on_route = [] {};
   EFI_STATUS route_status = EFI_SUCCESS;
   std::function<EFI_STATUS(const Call&)> on_callback = [](const Call&) { return EFI_UNSUPPORTED; };
 

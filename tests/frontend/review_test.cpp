@@ -1,5 +1,6 @@
 #include "base/byte_reader.h"
 #include "frontend/boot_pages/front_page_order.h"
+#include "frontend/favourites/favourites_list.h"
 #include "frontend/session/resume_requests.h"
 #include "tests/support/card_driver.h"
 #include "tests/support/setup_fixture.h"
@@ -81,6 +82,7 @@ TEST_F(Review, ASaveThatADriverPartlyRefusedLogsWhatItStored) {
   ASSERT_TRUE(GoToTab("Boot") && Choose("Fast Boot", "Disabled"));
   const uint16_t moved[] = {9, 8, 7, 6, 5};
   frontend::SetFrontPageOrder(moved);
+  ASSERT_TRUE(machine.variables().Get(frontend::kMarklistVariable).empty());
   machine.Press(SCAN_F10);
   ASSERT_TRUE(Shows(kFastBootLine));
   machine.Press(kEnter);
@@ -92,6 +94,7 @@ TEST_F(Review, ASaveThatADriverPartlyRefusedLogsWhatItStored) {
   EXPECT_EQ(StoredSetup().fast_boot, 0);
   EXPECT_EQ(machine.variables().Get(frontend::kFpLayoutOrder),
             Bytes({9, 0, 8, 0, 7, 0, 6, 0, 5, 0}));
+  EXPECT_FALSE(machine.variables().Get(frontend::kMarklistVariable).empty()) << "the favourites";
   const std::vector<std::u16string> log = EventLog();
   ASSERT_EQ(log.size(), 2U);
   EXPECT_EQ(log[1], u"Fast Boot [Enabled]->[Disabled]");

@@ -70,6 +70,15 @@ def type_into(machine, text):
     return step(machine, ["enter"], shows=False)
 
 
+def keep_save_message(machine, page, keep_picture, name):
+    """Waits for the save to end and for its message over the page; gives the message's box."""
+    machine.wait_for("stage after-save")
+    box = area(page, DIALOG)
+    machine.wait_for_screen(lambda now: differs(page, now, box), "the message")
+    keep_picture(f"platform_forms_{name}", machine.settled_screen(box, still_seconds=1))
+    return box
+
+
 def open_advanced_row(machine, row, entered=False):
     if not entered:
         enter_setup(machine)
@@ -119,6 +128,38 @@ def test_a_static_ipv4_address_is_kept_through_a_reset(power_on, state, keep_pic
     shown = open_advanced_row(machine, "IPv4")
     keep_picture("platform_forms_ipv4_after_reset", shown)
     assert stored_ip4_policy(state)[0] == STATIC
+
+
+def test_the_ipv4_driver_says_on_its_console_why_it_refuses_a_save_and_setup_stays_open(
+    power_on, state, keep_picture
+):
+    machine = power_on()
+    open_advanced_row(machine, "IPv4")
+    step(machine, ["down"])
+    configured = step(machine, ["enter"])
+    stored_before = read_variable(state.variables, NIC, IP4_CONFIG)
+    machine.press("f10")
+    machine.wait_for_change(configured, area(configured, DIALOG))
+    review = machine.settled_screen()
+    machine.press("enter")
+    machine.wait_for("stage before-save")
+    # Static, without an address: the driver refuses the store on its console, and waits for a key.
+    machine.wait_for_screen(
+        lambda now: differs(review, now, area(review, TAB_STRIP)), "the driver's console"
+    )
+    keep_picture("platform_forms_ipv4_refused", machine.settled_screen(still_seconds=1))
+    assert "stage after-save" not in machine.log
+    machine.press("enter")
+    machine.wait_for("not saved: IP4_CONFIG2_IFR_NVDATA: EFI_INVALID_PARAMETER")
+    keep_save_message(machine, configured, keep_picture, "ipv4_not_saved")
+    machine.press("enter")
+    page = machine.wait_for_screen(
+        lambda now: not differs(configured, now, area(configured, PAGE)), "the form as it was"
+    )
+    assert stored_before is not None
+    assert read_variable(state.variables, NIC, IP4_CONFIG) == stored_before
+    assert machine.log.count("stage wait-begins") == 1
+    keep_picture("platform_forms_ipv4_kept", page)
 
 
 def test_a_new_vlan_joins_the_list_while_its_form_is_shown(power_on, keep_picture):
@@ -229,10 +270,7 @@ def test_a_change_that_the_network_rom_refuses_is_named_and_the_rest_is_saved(
     machine.press("enter")
     machine.wait_for("refused: MTU")
     machine.wait_for("refused: DNS domain")
-    machine.wait_for("stage after-save")
-    box = area(page, DIALOG)
-    machine.wait_for_screen(lambda now: differs(page, now, box), "the message")
-    keep_picture("platform_forms_ipxe_refused", machine.settled_screen(box, still_seconds=1))
+    box = keep_save_message(machine, page, keep_picture, "ipxe_refused")
     # The platform's own form takes no change through its store either, but none was made there.
     assert machine.log.count("refused: ") == 2
     assert read_variable(state.variables, "Setup")[SETUP_FAST_BOOT] == 0

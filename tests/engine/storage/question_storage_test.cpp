@@ -1,5 +1,6 @@
 #include "engine/storage/question_storage.h"
 
+#include "base/services.h"
 #include "engine/hii/strings.h"
 #include "engine/model/dynamic_form_sets.h"
 #include "engine/model/form_tables.h"
@@ -7,6 +8,7 @@
 #include "engine/storage/varstore.h"
 #include "engine/variables/engine_variables.h"
 #include "tests/engine/values_fixture.h"
+#include "uefi/simple_text_output.h"
 
 namespace engine {
 namespace {
@@ -45,6 +47,38 @@ TEST_F(QuestionStorageTest, UndiStoreIsNeverWritten) {
   GetVariableRecord(block)->name = u"UndiNVData";
   EXPECT_EQ(WriteEngineVariable(block, Bytes(16)), EFI_SUCCESS);
   EXPECT_EQ(firmware.calls().Count(host::Call::RouteConfig), 0);
+}
+
+// Setup's screen covers the console, on which a driver may say why it refuses a store and wait.
+TEST_F(QuestionStorageTest, ADriverThatWritesWhileItsStoreIsReadOrWrittenHasTheConsole) {
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console = *System().ConOut;
+  const auto output = console.OutputString;
+  const EngineVariable block = Question(Q::Limit).variable;
+  const Bytes value = Cached(block);
+  driver.route_status = EFI_INVALID_PARAMETER;
+  const struct {
+    std::function<void()>& hook;
+    std::function<void()> move;
+  } cases[] = {
+      {driver.on_route,
+       [&] { EXPECT_EQ(WriteEngineVariable(block, value), EFI_INVALID_PARAMETER); }},
+      {driver.on_extract, [&] { EXPECT_EQ(ReadEngineVariable(block), value); }},
+  };
+  for (const auto& c : cases) {
+    const int before = front_end->consoles_shown;
+    c.hook = [&] {
+      console.OutputString(&console, u"Invalid Subnet Mask!");
+      EXPECT_EQ(front_end->consoles_shown, before + 1);
+      EXPECT_EQ(front_end->consoles_hidden, before) << "the driver waits for a key";
+    };
+    c.move();
+    c.hook = [] {};
+    EXPECT_EQ(front_end->consoles_hidden, before + 1);
+    EXPECT_EQ(console.OutputString, output);
+  }
+  EXPECT_TRUE(firmware.console().Contains(u"Invalid Subnet Mask!"));
+  ReadEngineVariable(block);
+  EXPECT_EQ(front_end->consoles_shown, 2) << "a driver that writes nothing keeps setup's screen";
 }
 
 TEST_F(QuestionStorageTest, WriteBackStopsAtALinkThatLeadsNowhere) {
