@@ -5,6 +5,7 @@
 #include "base/owners.h"
 #include "engine/model/dynamic_form_sets.h"
 #include "engine/model/form_set_database.h"
+#include "engine/model/loader.h"
 #include "frontend/actions/exit_actions.h"
 #include "frontend/bridge/control_row.h"
 #include "frontend/bridge/help_line.h"
@@ -258,7 +259,11 @@ bool GoToParentPage() {
 }
 
 void LeaveEnginePage() {
-  if (!GoToParentPage()) ExitActionDiscardToFrontPage();
+  if (GoToParentPage()) return;
+  // The driver that sent the forms waits for them to close; the Start page is no place to leave
+  // its user in.
+  if (engine::ShowsSentForms()) return ExitActionExitWithoutSaving();
+  ExitActionDiscardToFrontPage();
 }
 
 Ref<PageRecord> CurrentEnginePage() {

@@ -37,7 +37,8 @@ void ShowEngineControl(const engine::ControlRecord& control);
 // Returns to the page above the current one; false, with nothing done, at the top.
 bool GoToParentPage();
 
-// The same, but at the top it asks whether to discard everything and go to the front page.
+// The same, but at the top it asks whether to discard everything and go to the front page, or, in
+// forms that another driver sent, to close them and go back to that driver.
 void LeaveEnginePage();
 
 // ---- State ----

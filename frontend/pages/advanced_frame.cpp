@@ -1,7 +1,5 @@
 #include "frontend/pages/advanced_frame.h"
 
-#include "engine/model/loader.h"
-#include "frontend/actions/exit_actions.h"
 #include "frontend/actions/hot_keys.h"
 #include "frontend/bridge/engine_pages.h"
 #include "frontend/bridge/page_records.h"
@@ -40,13 +38,6 @@ struct FrameState {
 };
 
 FrameState& Frame() { return InSession<FrameState>(); }
-
-// Esc climbs to the page above. At the top, setup's own pages offer to discard and go to the Start
-// page; forms that another driver sent offer to go back to it.
-void OnEscape() {
-  if (!engine::ShowsSentForms()) return LeaveEnginePage();
-  if (!GoToParentPage()) ExitActionExitWithoutSaving();
-}
 
 void OnPexoModeButton() {
   Frame().mode_switch_focus = MainPageFocus();
@@ -105,7 +96,7 @@ Layout BuildToolBar() {
 Layout BuildAdvancedFrameTree() {
   return Screen(MainScreen::AdvancedFrame)
       .Set({gui::PropertyId::NavigationMode, gui::NavigationMode::Row})
-      .OnCancel(OnEscape)
+      .OnCancel(LeaveEnginePage)
       .OnTick(RefreshTimedControls)
       .Holding({
           BuildSetupArea().At(kLeft, kSetupAreaTop),

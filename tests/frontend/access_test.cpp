@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "boot/flow/boot_flow_state.h"
+#include "generated/forms/closing_form.h"
+#include "generated/forms/closing_form_package.h"
 #include "generated/forms/text_pages_package.h"
 #include "platform/firmware/variables.h"
 #include "protocols/password_variable.h"
 #include "tests/host_firmware/device_paths.h"
 #include "tests/support/setup_fixture.h"
 #include "uefi/form_browser2.h"
+#include "uefi/hii_config_access.h"
 #include "uefi/hii_database.h"
 
 namespace {
@@ -49,18 +52,19 @@ class Access : public tests::SetupTest {
   }
 
   // Stick A's loader stands for another driver: it shows its own forms through the browser, or
-  // with `all`, every form set there is.
-  void LoaderSendsForm(bool all = false) {
-    const Bytes loader = machine.images().Executable([this, all](EFI_HANDLE) {
+  // with `all`, every form set there is. `access` answers the callbacks of its forms.
+  void LoaderSendsForm(bool all = false, const void* package = forms::text_pages::kPackageList,
+                       const EFI_HII_CONFIG_ACCESS_PROTOCOL* access = nullptr) {
+    const Bytes loader = machine.images().Executable([this, all, package, access](EFI_HANDLE) {
       launches += 'A';
       const platform::DevicePath path = host::VendorPath(kDriverGuid);
       const auto handle = InstalledProtocol::Install(nullptr, path.get());
+      std::optional<InstalledProtocol> answers;
+      if (access != nullptr) answers = *InstalledProtocol::Install(handle->handle(), access);
       const auto* database = Locate<EFI_HII_DATABASE_PROTOCOL>();
       EFI_HII_HANDLE forms = nullptr;
-      database->NewPackageList(
-          database,
-          reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(forms::text_pages::kPackageList),
-          handle->handle(), &forms);
+      database->NewPackageList(database, static_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(package),
+                               handle->handle(), &forms);
       std::vector<EFI_HII_HANDLE> sent{forms};
       if (all) {
         size_t size = 0;
@@ -247,6 +251,55 @@ TEST_F(Access, EscAtTheTopOfSentFormsGoesBackToTheirDriver) {
   machine.Press(host::kEnter);
   ASSERT_TRUE(machine.RunUntil([this] { return sent_form.has_value(); }));
   EXPECT_EQ(*sent_form, EFI_SUCCESS);
+}
+
+// The driver of the closing form: its button asks the browser to close the form, keeping or
+// dropping what was changed in it.
+struct ClosingDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
+  explicit ClosingDriver(EFI_BROWSER_ACTION_REQUEST request)
+      : EFI_HII_CONFIG_ACCESS_PROTOCOL{NoConfig, NoRoute, Answer}, close_request(request) {}
+
+  static EFI_STATUS EFIAPI NoConfig(const Self*, const char16_t* request, const char16_t** progress,
+                                    char16_t**) {
+    *progress = request;
+    return EFI_NOT_FOUND;
+  }
+  static EFI_STATUS EFIAPI NoRoute(const Self*, const char16_t* config, const char16_t** progress) {
+    *progress = config;
+    return EFI_NOT_FOUND;
+  }
+  static EFI_STATUS EFIAPI Answer(const Self* self, EFI_BROWSER_ACTION action, uint16_t question,
+                                  uint8_t, EFI_IFR_TYPE_VALUE*,
+                                  EFI_BROWSER_ACTION_REQUEST* request) {
+    if (question != static_cast<uint16_t>(forms::closing_form::QuestionId::Close)) {
+      return EFI_UNSUPPORTED;
+    }
+    if (action == EFI_BROWSER_ACTION_CHANGED) {
+      *request = static_cast<const ClosingDriver*>(self)->close_request;
+    }
+    return EFI_SUCCESS;
+  }
+
+  EFI_BROWSER_ACTION_REQUEST close_request;
+};
+
+// A sent form that closes itself at its top page leads back to its driver as Esc does, whether
+// the driver keeps what was changed or drops it.
+TEST_F(Access, SentFormsThatCloseThemselvesGoBackToTheirDriver) {
+  for (const EFI_BROWSER_ACTION_REQUEST request : {EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT,
+                                                   EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT}) {
+    SCOPED_TRACE(request);
+    const ClosingDriver driver(request);
+    sent_form.reset();
+    LoaderSendsForm(false, forms::closing_form::kPackageList, &driver);
+    Boot();
+    ASSERT_TRUE(machine.RunUntil([] { return IsInSetup(); }));
+    ASSERT_TRUE(Activate("Close"));
+    ASSERT_TRUE(Shows("Quit without saving?"));
+    machine.Press(host::kEnter);
+    ASSERT_TRUE(machine.RunUntil([this] { return sent_form.has_value(); }));
+    EXPECT_EQ(*sent_form, EFI_SUCCESS);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ from .qmp import Qmp
 # is slow.
 PATIENCE_SECONDS = 120
 POLL_SECONDS = 0.02
+OFF_SECONDS = 20  # How long QEMU may take to quit when told to.
 TABLET_RANGE = 0x8000
 NO_DRIVER = "board: no setup driver"
 
@@ -61,7 +62,12 @@ class Machine:
 
     def power_off(self):
         self._process.terminate()
-        self._process.wait()
+        try:
+            self._process.wait(timeout=OFF_SECONDS)
+        except subprocess.TimeoutExpired:
+            # A QEMU stuck in its own shutdown ignores the signal; the switch at the wall does not.
+            self._process.kill()
+            self._process.wait()
         self.qmp.close()
 
     def reset(self):
