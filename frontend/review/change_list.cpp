@@ -40,19 +40,27 @@ struct Change {
   std::u16string after;
 };
 
+bool IsBoardFormSet(const Guid& form_set) {
+  return form_set == engine::kBoardFormSetGuid || form_set == kSecondBoardFormSet;
+}
+
+// Of the board's own pages only those that hold settings count. Other drivers' forms hold
+// settings on any page, sub-forms included, and the save stores them all alike.
 bool IsTracked(const engine::PageRecord& page) {
-  const Guid& form_set = page.form_set.guid;
-  return page.InUse() &&
-         (form_set == engine::kBoardFormSetGuid || form_set == kSecondBoardFormSet) &&
-         (!page.flags.not_top_level || page.form_id == kTrackedRootForm) &&
+  if (!page.InUse() || page.form_id == 0) return false;
+  if (!IsBoardFormSet(page.form_set.guid)) return true;
+  return (!page.flags.not_top_level || page.form_id == kTrackedRootForm) &&
          std::find(std::begin(kUntrackedForms), std::end(kUntrackedForms), page.form_id) ==
              std::end(kUntrackedForms);
 }
 
-bool HoldsSetting(const ControlRecord& control) {
+// A driver may fill in a read-only field of its own form, which the user did not change.
+bool HoldsSetting(const engine::PageRecord& page, const ControlRecord& control) {
   const ControlType type = control.type;
-  return control.HasStorage() && (type == ControlType::OneOf || type == ControlType::Checkbox ||
-                                  type == ControlType::Numeric || type == ControlType::String);
+  return control.HasStorage() &&
+         (type == ControlType::OneOf || type == ControlType::Checkbox ||
+          type == ControlType::Numeric || type == ControlType::String) &&
+         (IsBoardFormSet(page.form_set.guid) || !control.flags.read_only);
 }
 
 bool IsListed(const ControlRecord& control) {
@@ -129,8 +137,9 @@ Change Describe(const ControlRecord& control, ByteSpan before, ByteSpan after) {
 }
 
 // The bytes are compared first, as conditions and texts cost far more.
-std::optional<std::u16string> ChangeLineOf(const ControlRecord& control) {
-  if (!HoldsSetting(control)) return std::nullopt;
+std::optional<std::u16string> ChangeLineOf(const engine::PageRecord& page,
+                                           const ControlRecord& control) {
+  if (!HoldsSetting(page, control)) return std::nullopt;
   const std::optional<Bytes> before = AnswerAtEntry(control);
   const Bytes after = AnswerNow(control);
   if (!before || *before == after || !IsListed(control)) return std::nullopt;
@@ -143,18 +152,25 @@ std::optional<std::u16string> ChangeLineOf(const ControlRecord& control) {
       .substr(0, kLongestLine);
 }
 
+// A driver that refused its store still holds the old answers, while the working cache keeps the
+// user's.
+bool IsStored(const engine::PageRecord& page, const ControlRecord& control) {
+  return IsBoardFormSet(page.form_set.guid) || engine::IsUnchangedSinceRead(control.variable);
+}
+
 bool IsLineInChangeList(const ChangeLines& lines, const std::u16string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 }  // namespace
 
-ChangeLines BuildChangeList() {
+ChangeLines BuildChangeList(ChangesToList changes) {
   ChangeLines lines;
   for (const Ref<engine::PageRecord>& page : engine::AllPages()) {
     if (!IsTracked(*page)) continue;
     for (const ControlRecord& control : page->controls) {
-      std::optional<std::u16string> line = ChangeLineOf(control);
+      if (changes == ChangesToList::Stored && !IsStored(*page, control)) continue;
+      std::optional<std::u16string> line = ChangeLineOf(*page, control);
       if (line && !IsLineInChangeList(lines, *line)) lines.push_back(std::move(*line));
     }
   }

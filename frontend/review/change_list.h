@@ -16,8 +16,14 @@ namespace frontend {
 // Each reads "Prompt [Old]->[New]".
 using ChangeLines = std::vector<std::u16string>;
 
-// For the board's own forms, in the order of the pages and their controls. No line comes twice.
-ChangeLines BuildChangeList();
+enum class ChangesToList : uint8_t {
+  Pending,  // Every answer that differs from the start of setup.
+  Stored,   // Only those that their store holds now, as after a save.
+};
+
+// For the board's settings pages and every page of other drivers' forms, in the order of the
+// pages and their controls. No line comes twice.
+ChangeLines BuildChangeList(ChangesToList changes = ChangesToList::Pending);
 
 std::u16string TrimLeadingSpaces(std::u16string text);
 

@@ -60,7 +60,7 @@ void SaveAndResetFromReview() {
   const boot::SaveOutcome saved = SaveForExit();
   if (saved == boot::SaveOutcome::Failed) return;
   engine::State().values_saved = true;
-  WriteEventLog(BuildChangeList());
+  WriteEventLog(BuildChangeList(ChangesToList::Stored));
   if (!SaveFavourites() || saved != boot::SaveOutcome::Whole) return;
   engine::State().reset_required = true;
   QuitSetup();

@@ -100,6 +100,57 @@ TEST_F(Review, ASaveThatADriverPartlyRefusedLogsWhatItStored) {
   EXPECT_EQ(log[1], u"Fast Boot [Enabled]->[Disabled]");
 }
 
+struct CardSave {
+  const char* name;
+  EFI_STATUS route_status;
+  const char16_t* stored_mtu;
+  bool logged;
+};
+
+class CardReview : public Review, public testing::WithParamInterface<CardSave> {};
+
+// Another driver's form is reviewed as the board's are; its change is logged once its driver has
+// taken it.
+TEST_P(CardReview, AChangeOnAnotherDriversFormIsListedAndLoggedWhenStored) {
+  const CardSave& save = GetParam();
+  tests::CardDriver card;
+  card.route_status = save.route_status;
+  ASSERT_TRUE(EnterSetup());
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows(kNoChanges)) << "an unchanged card";
+  ASSERT_TRUE(ClickText("Cancel"));
+
+  ASSERT_TRUE(GoToTab("Advanced") && Activate("Card Settings") && Fill("MTU", "9000"));
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows("MTU [1500]->[9000]"));
+  EXPECT_FALSE(Shows("VLAN ["));
+  // The card's reading, which the save reads back, is no change of the user's.
+  card.settings[u"Speed"] = u"2710";
+  machine.Press(kEnter);
+  if (save.route_status == EFI_SUCCESS) {
+    ASSERT_TRUE(machine.RunUntilReset());
+  } else {
+    EXPECT_TRUE(Shows("Save Failed"));
+    machine.Press(kEnter);
+    ASSERT_TRUE(IsInSetup());
+  }
+  EXPECT_EQ(card.settings[u"Mtu"], save.stored_mtu);
+  const std::vector<std::u16string> log = EventLog();
+  if (save.logged) {
+    ASSERT_EQ(log.size(), 2U);
+    EXPECT_EQ(log[1], u"MTU [1500]->[9000]");
+  } else {
+    EXPECT_TRUE(log.empty()) << "nothing was stored";
+  }
+}
+
+constexpr CardSave kCardSaves[] = {
+    {"Taken", EFI_SUCCESS, u"2328", true},
+    {"Refused", EFI_UNSUPPORTED, u"05DC", false},
+};
+INSTANTIATE_TEST_SUITE_P(Card, CardReview, testing::ValuesIn(kCardSaves),
+                         [](const auto& test) { return test.param.name; });
+
 // A 32-bit number would hide a change in the upper half.
 TEST_F(Review, ANumberIsListedInFullAsItsFieldShowsIt) {
   ASSERT_TRUE(EnterSetup() && GoToTab("Advanced") && Activate("PCI Express Configuration"));

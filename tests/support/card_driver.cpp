@@ -50,6 +50,7 @@ EFI_STATUS EFIAPI CardDriver::Route(const Self* self, const char16_t* config,
   TRY(Of(self).route_status);
   const std::u16string_view text = config;
   for (auto& [name, digits] : Of(self).settings) {
+    if (name == u"Speed") continue;
     if (const auto found = engine::FindConfigElement(text, name + u"=")) digits = *found;
   }
   *progress = config + text.size();

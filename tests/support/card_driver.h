@@ -9,9 +9,9 @@
 
 namespace tests {
 
-// The driver of a card's option ROM, with the form set "Card Settings" (MTU and VLAN). It reads
-// the card's settings, and stores them only when it has somewhere to keep them: `route_status`
-// other than success refuses every store.
+// The driver of a card's option ROM, with the form set "Card Settings" (MTU, VLAN and the link
+// speed, which it only shows). It reads the card's settings, and stores them only when it has
+// somewhere to keep them: `route_status` other than success refuses every store.
 class CardDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
  public:
   // Installs the driver and publishes its forms.
@@ -19,8 +19,9 @@ class CardDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
   CardDriver(const CardDriver&) = delete;
   CardDriver& operator=(const CardDriver&) = delete;
 
-  // Setting names and their hexadecimal digits.
-  std::map<std::u16string, std::u16string> settings{{u"Mtu", u"05DC"}, {u"Vlan", u"0000"}};
+  // Setting names and their hexadecimal digits. The link speed is the card's reading.
+  std::map<std::u16string, std::u16string> settings{
+      {u"Mtu", u"05DC"}, {u"Vlan", u"0000"}, {u"Speed", u"03E8"}};
   EFI_STATUS route_status = EFI_SUCCESS;
 
  private:
