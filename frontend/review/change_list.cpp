@@ -35,7 +35,7 @@ constexpr uint16_t kTrackedRootForm = 0x7000;
 constexpr uint16_t kUntrackedForms[] = {0,     10005, 10022, 10023, 10024, 10025,
                                         10039, 10074, 10075, 10254, 10270, 10350};
 
-struct Change {
+struct ValueTexts {
   std::u16string before;
   std::u16string after;
 };
@@ -116,7 +116,7 @@ std::u16string OptionText(const engine::OptionList& list, size_t index) {
   return coloured ? std::u16string(coloured->text) : text;
 }
 
-Change DescribeChoices(const ControlRecord& control, uint64_t before) {
+ValueTexts DescribeChoices(const ControlRecord& control, uint64_t before) {
   const engine::OptionList list = engine::GetOptionList(control);
   std::vector<uint64_t> values;
   for (const engine::Option& option : list.options) values.push_back(option.value);
@@ -124,7 +124,7 @@ Change DescribeChoices(const ControlRecord& control, uint64_t before) {
           OptionText(list, FindOptionIndexOfValue(control, values))};
 }
 
-Change Describe(const ControlRecord& control, ByteSpan before, ByteSpan after) {
+ValueTexts Describe(const ControlRecord& control, ByteSpan before, ByteSpan after) {
   switch (control.type) {
     case ControlType::Numeric:
       return {FormatNumberText(control, NumberIn(before)),
@@ -144,7 +144,7 @@ std::optional<std::u16string> ChangeLineOf(const engine::PageRecord& page,
   const Bytes after = AnswerNow(control);
   if (!before || *before == after || !IsListed(control)) return std::nullopt;
 
-  const Change change = Describe(control, *before, after);
+  const ValueTexts change = Describe(control, *before, after);
   if (change.before == change.after) return std::nullopt;
   return platform::WideSPrint(u"%s [%s]->[%s]", TrimLeadingSpaces(GetPromptText(control)),
                               textui::StripEscapeSequences(change.before),
@@ -152,26 +152,36 @@ std::optional<std::u16string> ChangeLineOf(const engine::PageRecord& page,
       .substr(0, kLongestLine);
 }
 
-// A driver that refused its store still holds the old answers, while the working cache keeps the
-// user's.
-bool IsStored(const engine::PageRecord& page, const ControlRecord& control) {
-  return IsBoardFormSet(page.form_set.guid) || engine::IsUnchangedSinceRead(control.variable);
-}
-
-bool IsLineInChangeList(const ChangeLines& lines, const std::u16string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 }  // namespace
 
-ChangeLines BuildChangeList(ChangesToList changes) {
-  ChangeLines lines;
+std::vector<Change> FindChanges() {
+  std::vector<Change> changes;
   for (const Ref<engine::PageRecord>& page : engine::AllPages()) {
     if (!IsTracked(*page)) continue;
     for (const ControlRecord& control : page->controls) {
-      if (changes == ChangesToList::Stored && !IsStored(*page, control)) continue;
       std::optional<std::u16string> line = ChangeLineOf(*page, control);
-      if (line && !IsLineInChangeList(lines, *line)) lines.push_back(std::move(*line));
+      if (!line || std::ranges::any_of(changes, [&](const Change& c) { return c.line == *line; })) {
+        continue;
+      }
+      changes.push_back({std::move(*line), control.variable, IsBoardFormSet(page->form_set.guid)});
+    }
+  }
+  return changes;
+}
+
+ChangeLines BuildChangeList() {
+  ChangeLines lines;
+  for (Change& change : FindChanges()) lines.push_back(std::move(change.line));
+  return lines;
+}
+
+// A driver that refused its store still holds its old answers, while the working cache keeps the
+// user's; a store that was taken has been read back since.
+ChangeLines StoredChanges(std::span<const Change> changes) {
+  ChangeLines lines;
+  for (const Change& change : changes) {
+    if (change.on_board_form || engine::IsUnchangedSinceRead(change.variable)) {
+      lines.push_back(change.line);
     }
   }
   return lines;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/engine_variable.h"
+
 namespace engine {
 struct ControlRecord;
 }
@@ -16,14 +18,20 @@ namespace frontend {
 // Each reads "Prompt [Old]->[New]".
 using ChangeLines = std::vector<std::u16string>;
 
-enum class ChangesToList : uint8_t {
-  Pending,  // Every answer that differs from the start of setup.
-  Stored,   // Only those that their store holds now, as after a save.
+// A line and where its answer is kept.
+struct Change {
+  std::u16string line;
+  engine::EngineVariable variable;
+  bool on_board_form;
 };
 
 // For the board's settings pages and every page of other drivers' forms, in the order of the
 // pages and their controls. No line comes twice.
-ChangeLines BuildChangeList(ChangesToList changes = ChangesToList::Pending);
+std::vector<Change> FindChanges();
+ChangeLines BuildChangeList();
+
+// After a save: the lines of those changes that their stores took.
+ChangeLines StoredChanges(std::span<const Change> changes);
 
 std::u16string TrimLeadingSpaces(std::u16string text);
 

@@ -57,10 +57,12 @@ bool SaveFavourites() {
 // nothing.
 void SaveAndResetFromReview() {
   BackToMainPage();
+  // A driver may show a store that it took in another way once it has it.
+  const std::vector<Change> changes = FindChanges();
   const boot::SaveOutcome saved = SaveForExit();
   if (saved == boot::SaveOutcome::Failed) return;
   engine::State().values_saved = true;
-  WriteEventLog(BuildChangeList(ChangesToList::Stored));
+  WriteEventLog(StoredChanges(changes));
   if (!SaveFavourites() || saved != boot::SaveOutcome::Whole) return;
   engine::State().reset_required = true;
   QuitSetup();

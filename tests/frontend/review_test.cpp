@@ -124,8 +124,6 @@ TEST_P(CardReview, AChangeOnAnotherDriversFormIsListedAndLoggedWhenStored) {
   machine.Press(SCAN_F10);
   EXPECT_TRUE(Shows("MTU [1500]->[9000]"));
   EXPECT_FALSE(Shows("VLAN ["));
-  // The card's reading, which the save reads back, is no change of the user's.
-  card.settings[u"Speed"] = u"2710";
   machine.Press(kEnter);
   if (save.route_status == EFI_SUCCESS) {
     ASSERT_TRUE(machine.RunUntilReset());
@@ -150,6 +148,19 @@ constexpr CardSave kCardSaves[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Card, CardReview, testing::ValuesIn(kCardSaves),
                          [](const auto& test) { return test.param.name; });
+
+// The card's own reading, which a save reads back, is no change of the user's.
+TEST_F(Review, AFieldThatAnotherDriverFillsInIsNoChange) {
+  tests::CardDriver card;
+  ASSERT_TRUE(EnterSetup());
+  card.settings[u"Speed"] = u"2710";
+  ASSERT_TRUE(GoToTab("Exit") && Activate("Save Changes") && Shows("Save configuration?"));
+  machine.Press(kEnter);
+  ASSERT_TRUE(GoToTab("Advanced") && Activate("Card Settings"));
+  ASSERT_EQ(ValueOf("Link Speed"), "10000");
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows(kNoChanges));
+}
 
 // A 32-bit number would hide a change in the upper half.
 TEST_F(Review, ANumberIsListedInFullAsItsFieldShowsIt) {
