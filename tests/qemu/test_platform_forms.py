@@ -180,9 +180,10 @@ def test_the_ipv4_driver_says_on_its_console_why_it_refuses_a_save_and_setup_sta
     assert machine.log.count("stage after-save") == 2
     assert machine.log.count("not saved: ") == 1
     assert struct.unpack("<I", stored_ip4_items(state)[1]) == (DHCP,)
-    # The review listed the driver's answers, and the log keeps them once the driver took them.
+    # The review listed the driver's answers, and the log keeps them once the driver took them;
+    # the other platform forms, which nobody touched, add nothing.
     log = read_variable(state.variables, "BiosEventLog").decode("utf-16-le").split("\0")
-    assert log[1:3] == ["Configured [Disabled]->[Enabled]", "Enable DHCP [Disabled]->[Enabled]"]
+    assert log[1:] == ["Configured [Disabled]->[Enabled]", "Enable DHCP [Disabled]->[Enabled]", ""]
 
 
 def test_a_new_vlan_joins_the_list_while_its_form_is_shown(power_on, keep_picture):
