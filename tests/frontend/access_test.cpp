@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boot/flow/boot_flow_state.h"
@@ -283,22 +284,30 @@ struct ClosingDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
   EFI_BROWSER_ACTION_REQUEST close_request;
 };
 
-// A sent form that closes itself at its top page leads back to its driver as Esc does, whether
-// the driver keeps what was changed or drops it.
+// A sent form that closes itself at its top page leads back to its driver as Esc does; the
+// switch flipped on it is kept in the driver's variable only when the form submits it.
 TEST_F(Access, SentFormsThatCloseThemselvesGoBackToTheirDriver) {
-  for (const EFI_BROWSER_ACTION_REQUEST request : {EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT,
-                                                   EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT}) {
+  using forms::closing_form::Kept;
+  for (const auto& [request, kept] : {std::pair{EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT, 0},
+                                      std::pair{EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT, 1}}) {
     SCOPED_TRACE(request);
     const ClosingDriver driver(request);
+    machine.variables().Set(platform::kVariableOf<Kept>, platform::kStoredVariable,
+                            BytesOf(Kept{}));
     sent_form.reset();
     LoaderSendsForm(false, forms::closing_form::kPackageList, &driver);
     Boot();
     ASSERT_TRUE(machine.RunUntil([] { return IsInSetup(); }));
+    ASSERT_TRUE(Activate("Kept"));
+    ASSERT_EQ(ValueOf("Kept"), "On");
     ASSERT_TRUE(Activate("Close"));
     ASSERT_TRUE(Shows("Quit without saving?"));
     machine.Press(host::kEnter);
     ASSERT_TRUE(machine.RunUntil([this] { return sent_form.has_value(); }));
     EXPECT_EQ(*sent_form, EFI_SUCCESS);
+    const auto stored = machine.variables().GetAs<Kept>(platform::kVariableOf<Kept>);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->on, kept);
   }
 }
 
