@@ -18,7 +18,8 @@ uint64_t LittleEndian(ByteSpan bytes) {
 }
 
 uint64_t CutToWidth(uint64_t number, size_t width) {
-  return width >= sizeof(uint64_t) ? number : number & ((uint64_t{1} << (width * kBitsPerByte)) - 1);
+  return width >= sizeof(uint64_t) ? number
+                                   : number & ((uint64_t{1} << (width * kBitsPerByte)) - 1);
 }
 
 // Maps a number of `width` bytes onto an unsigned scale that orders it as the question does.

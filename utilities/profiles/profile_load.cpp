@@ -64,8 +64,9 @@ std::optional<ControlRecord> ReviewVariable(MutableByteSpan now, ByteSpan before
     std::fill_n(owned.begin() + static_cast<ptrdiff_t>(offset), width, true);
     const ByteSpan answer = ByteSpan(now).subspan(offset, width);
     if (refused_by || SameBytes(answer, before.subspan(offset, width))) continue;
-    const bool allowed = std::ranges::any_of(
-        controls, [&](const ControlRecord& control) { return engine::QuestionAllows(control, answer); });
+    const bool allowed = std::ranges::any_of(controls, [&](const ControlRecord& control) {
+      return engine::QuestionAllows(control, answer);
+    });
     if (!allowed) refused_by = controls.front();
   }
   for (size_t i = 0; i < now.size(); ++i) {
