@@ -175,7 +175,8 @@ TEST_P(KeyWithoutDisplay, IsAnsweredOnTheConsoleAndTheBootGoesOn) {
   PowerOnAndWaitForKeys();
   engine::Links().front_end = std::make_unique<SetupWithoutDisplay>();
   machine.Press(GetParam().key);
-  machine.RunUntil([&] { return machine.console().Contains(GetParam().answer) || !visits.empty(); });
+  machine.RunUntil(
+      [&] { return machine.console().Contains(GetParam().answer) || !visits.empty(); });
   EXPECT_TRUE(machine.console().Contains(GetParam().answer)) << machine.console().Dump();
   EXPECT_EQ(visits, "") << "the answer came before the boot";
   ASSERT_TRUE(RunUntilBooted("A"));
