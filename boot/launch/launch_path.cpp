@@ -74,6 +74,7 @@ void LeaveGraphicsMode() {
 }
 
 EFI_STATUS BootLegacy(const DevicePath& path) {
+  FlowState().loader_started = true;
   LeaveGraphicsMode();
   PrepareLegacyBoot();
   const auto bios = LocateLegacyBios();
@@ -111,6 +112,7 @@ EFI_STATUS BootImage(const DevicePath& path, MutableByteSpan load_options, Repor
     Report(report, kLoadFailedCode);
     return image.status();
   }
+  FlowState().loader_started = true;
   const EFI_STATUS status = RunLoader(*image, load_options);
   if (IsError(status)) {
     Report(report, kLoaderFailedCode);
@@ -128,11 +130,15 @@ EFI_STATUS BootImage(const DevicePath& path, MutableByteSpan load_options, Repor
 EFI_STATUS LaunchDevicePath(const DevicePath& path, MutableByteSpan load_options,
                             ReportFailure report) {
   const ScopedValue booting(engine::State().post_state, PostState::Booting);
+  FlowState().loader_started = false;
   TRY(platform::SignalEventGroup(kReadyToBootEventGroup));
   platform::ReportStatusCode(EFI_PROGRESS_CODE, kReadyToBootCode);
   FreezeDrives();
 
-  if (FlowState().action_code == BootFlowCode::HandBack) return HandBack(path);
+  if (FlowState().action_code == BootFlowCode::HandBack) {
+    FlowState().loader_started = true;
+    return HandBack(path);
+  }
   textui::SetScreenSize(textui::kMaxScreenColumns, textui::kMaxScreenRows);
   return IsLegacyPath(path) ? BootLegacy(path) : BootImage(path, load_options, report);
 }

@@ -135,7 +135,9 @@ boot::SaveOutcome SaveForExit() {
   ApplyDashboardChoices();
   const boot::SaveOutcome settings = boot::SaveSetupVariables();
   if (settings == boot::SaveOutcome::Failed) return settings;
-  // The settings are stored by now, but a lost button order must not pass for a good save.
+  // The settings are stored by now, so a reset that they call for outlasts a discard; but a lost
+  // button order must not pass for a good save.
+  engine::State().values_saved = true;
   if (const EFI_STATUS status = WriteFrontPageOrder(); IsError(status)) {
     ShowMessageBoxIdText(StringId::SaveFailed,
                          platform::WideSPrint(engine::GetEngineString(StringId::SaveFailedMessage),

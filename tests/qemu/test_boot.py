@@ -277,3 +277,18 @@ def test_f8_boots_the_picked_entry_and_then_the_others(state, power_on, keep_pic
     machine.press("enter")
     booted = [machine.wait_for(r"loader on (\w+)")[1] for _ in range(3)]
     assert booted == ["nvme", "usb", "sata"]
+
+
+def test_without_a_display_the_setup_key_is_answered_on_the_serial_console(state, power_on):
+    set_timeout(state, FOREVER)
+    serial = state.folder / "serial.log"
+    serial.write_bytes(b"")
+    machine = power_on(screen=[], extra_arguments=["-serial", f"file:{serial}"])
+    machine.wait_for("stage wait-begins")
+    machine.press("delete")
+    answer = "Setup cannot be shown on this console. The boot goes on."
+    machine.wait_until(
+        lambda: answer in serial.read_text(errors="replace"), "the answer on the console"
+    )
+    machine.wait_for("stage setup-left")
+    machine.wait_for("stage before-boot")

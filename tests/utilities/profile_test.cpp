@@ -278,4 +278,19 @@ TEST_F(OcProfile, AFolderThatCannotBeOpenedSaysSoAndStaysChosen) {
   EXPECT_TRUE(Shows("File Path: fs0:\\OC\\"));
 }
 
+// Opened, but its entries cannot be read: it is not taken for an empty folder.
+TEST_F(OcProfile, AFolderWhoseEntriesCannotBeReadSaysSo) {
+  stick.Write(u"\\oc0.CMO", Bytes(1));
+  stick.Write(u"\\OC\\oc1.CMO", Bytes(1));
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(Open());
+  machine.calls().FailAlways(host::Call::ReadFile, EFI_DEVICE_ERROR);
+  machine.Press({SCAN_END, host::kEnter});
+  machine.calls().Restore(host::Call::ReadFile);
+  EXPECT_TRUE(Shows("Reading failed!"));
+  machine.Press(host::kEnter);
+  EXPECT_TRUE(Shows("File Path: fs0:\\"));
+  EXPECT_FALSE(Shows("File Path: fs0:\\OC\\"));
+}
+
 }  // namespace

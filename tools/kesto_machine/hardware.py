@@ -41,6 +41,8 @@ class Hardware:
     drivers: list = field(default_factory=list)
     # Changes the list of the volume's files in place.
     edit_volume: object = None
+    # More SATA disks, by the port they are plugged into (1 to 5; the machine's own disk is on 0).
+    sata_ports: dict = field(default_factory=dict)
     extra_arguments: list = field(default_factory=list)
     # Goes before QEMU's command, for instance to enter a network namespace.
     wrapper: list = field(default_factory=list)
@@ -102,7 +104,12 @@ class Hardware:
             ("-device", "usb-tablet"),
             *drive("usb", state.usb, "usb-storage,removable=on"),
             *drive("nvme", state.nvme, nvme_device(self.nvme_block_size)),
-            *drive("sata", state.sata, "ide-hd,bus=ide.0,model=Kesto SATA Disk,rotation_rate=1"),
+            *sata_drive(0, state.sata),
+            *(
+                option
+                for port, disk in sorted(self.sata_ports.items())
+                for option in sata_drive(port, disk)
+            ),
             ("-netdev", f"{self.network},id=net"),
             ("-device", "virtio-net-pci,netdev=net,romfile="),
         ]
@@ -124,6 +131,13 @@ def escaped(path):
 def nvme_device(block_size):
     sizes = f"logical_block_size={block_size},physical_block_size={block_size}"
     return f"nvme,serial=KESTO-NVME-1,{sizes}"
+
+
+def sata_drive(port, disk):
+    name = "sata" if port == 0 else f"sata{port}"
+    serial = f",serial={disk.serial}" if disk.serial else ""
+    device = f"ide-hd,bus=ide.{port},model=Kesto SATA Disk{serial},rotation_rate=1"
+    return drive(name, disk, device)
 
 
 def drive(name, disk, device):

@@ -33,6 +33,8 @@ Result<DirectoryListing> ListDirectory(const VolumeList& list, std::u16string_vi
   DirectoryListing listing;
   for (size_t count = 0; count < kMaxEntries; ++count) {
     auto entry = directory.ReadEntry();
+    // A folder that cannot be read is not an empty one.
+    if (!entry && entry.status() != EFI_END_OF_FILE) return Error(entry.status());
     if (!entry) break;
     if (IsListed(*entry, patterns)) listing.push_back(std::move(*entry));
   }
