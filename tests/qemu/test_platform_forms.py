@@ -9,9 +9,10 @@ import pytest
 
 from kesto_machine.machine import differs
 from kesto_machine.tour import DIALOG, PAGE, TAB_STRIP, area, enter_setup, next_tab, page_at_rest
-from kesto_machine.variables import read_variable, write_variable
+from kesto_machine.variables import STORED, read_variable, write_variable
 
 IP4_CONFIG = "5B446ED1-E30B-4FAA-871A-3654ECA36080"
+BOARD = "A4D19C63-72E8-4B50-B3A9-06F5C81D7E24"
 NIC = "525400123456"
 STATIC = 0
 DHCP = 1
@@ -325,7 +326,8 @@ def test_a_change_that_the_network_rom_refuses_is_named_and_the_rest_is_saved(
 def test_settings_typed_on_the_network_roms_form_are_reviewed(
     power_on, state, keep_picture, language, typed
 ):
-    write_variable(state.variables, "PlatformLang", language.encode() + b"\0")
+    # Where the board keeps the language that the user chose, as the platform has only English.
+    write_variable(state.variables, "ChosenLanguage", language.encode() + b"\0", BOARD, STORED)
     machine = power_on(extra_arguments=IPXE_CARD)
     open_advanced_row(machine, IPXE_FROM_THE_END)
     walk(machine, "down")
