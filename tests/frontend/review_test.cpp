@@ -262,6 +262,7 @@ TEST_F(Review, WhatADriverFillsInForANewEntryIsNoChange) {
   EXPECT_TRUE(Shows("Attempt Name []->[disk1]"));
   EXPECT_TRUE(Shows("Connection Timeout [1000]->[2000]"));
   EXPECT_FALSE(Shows("Target Port ["));
+  EXPECT_FALSE(Shows("Retry Time [")) << "the timeout, hidden under another name";
   machine.Press(kEnter);
   ASSERT_TRUE(machine.RunUntilReset());
   const auto stored = ReadAt<forms::boot_attempts::Attempt>(attempts.store);
