@@ -67,8 +67,8 @@ bool HoldsSetting(const engine::PageRecord& page, const ControlRecord& control) 
 
 enum class Presence : uint8_t { Shown, Hidden, Never };
 
-// A hidden question is saved all the same: loads, defaults and wizards change such answers too. List
-// templates and the forms' special actions are no settings.
+// A hidden question is saved all the same: loads, defaults and wizards change such answers too.
+// List templates and the forms' special actions are no settings.
 Presence PresenceOf(const ControlRecord& control) {
   if (!control.condition()) return Presence::Shown;
   if (engine::GetConditionValue(control) != engine::kNoConditionValue) return Presence::Never;
@@ -231,8 +231,8 @@ bool IsListedElsewhere(std::span<const Candidate> candidates, size_t index,
       return true;
     }
   }
-  return std::ranges::any_of(listed,
-                             [&](const Change& change) { return change.line == candidate.change.line; });
+  return std::ranges::any_of(
+      listed, [&](const Change& change) { return change.line == candidate.change.line; });
 }
 
 }  // namespace

@@ -318,7 +318,6 @@ def test_a_change_that_the_network_rom_refuses_is_named_and_the_rest_is_saved(
     assert not [line for line in log if "MTU" in line]
 
 
-
 @pytest.mark.parametrize(
     "language, typed",
     [("en-US", {"MTU": "1400", "Host name": "kesto"}), ("de-DE", {"Host name": "kesto"})],
@@ -341,7 +340,9 @@ def test_settings_typed_on_the_network_roms_form_are_reviewed(
     machine.wait_for(re.escape(f"review: {lines[-1]}"))
     assert re.findall(r"review: (.*)", machine.log) == lines
     review = machine.wait_for_change(page, area(page, DIALOG))
-    keep_picture(f"platform_forms_ipxe_review_{language}", machine.settled_screen(area(review, DIALOG)))
+    keep_picture(
+        f"platform_forms_ipxe_review_{language}", machine.settled_screen(area(review, DIALOG))
+    )
 
     # The ROM has nowhere to keep them, and the save says so of each that the review listed.
     machine.press("enter")

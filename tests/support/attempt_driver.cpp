@@ -39,8 +39,8 @@ EFI_STATUS FillInNewAttempt() {
   attempt.timeout = AttemptDriver::kFilledTimeout;
   attempt.port = AttemptDriver::kFilledPort;
   // The whole store goes back, the user's answers in it included.
-  std::u16string config = u"OFFSET=0&WIDTH=" + engine::BytesToHexReversed(BytesOf(uint16_t{
-                                                   sizeof(form::Attempt)})) +
+  std::u16string config = u"OFFSET=0&WIDTH=" +
+                          engine::BytesToHexReversed(BytesOf(uint16_t{sizeof(form::Attempt)})) +
                           u"&VALUE=" + engine::BytesToHexReversed(*store);
   size_t size = (config.size() + 1) * sizeof(char16_t);
   return browser->BrowserCallback(browser, &size, config.data(), false, nullptr, nullptr);
@@ -81,8 +81,7 @@ EFI_STATUS EFIAPI AttemptDriver::Route(const Self* self, const char16_t* config,
 }
 
 EFI_STATUS EFIAPI AttemptDriver::Answer(const Self*, EFI_BROWSER_ACTION action, uint16_t question,
-                                        uint8_t, EFI_IFR_TYPE_VALUE*,
-                                        EFI_BROWSER_ACTION_REQUEST*) {
+                                        uint8_t, EFI_IFR_TYPE_VALUE*, EFI_BROWSER_ACTION_REQUEST*) {
   if (action != EFI_BROWSER_ACTION_CHANGING || question != Raw(form::QuestionId::Add)) {
     return EFI_UNSUPPORTED;
   }
