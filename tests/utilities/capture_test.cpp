@@ -23,7 +23,8 @@ TEST_F(ScreenCapture, WritesTheScreenBeforeTheDrivePageToTheChosenStick) {
   machine.Press({SCAN_F12, SCAN_F12});
   SavePicture("capture");
   SetClock();
-  ASSERT_TRUE(ClickText("fs2:\\ [USB 64 MB]"));
+  // The list names the stick as the message does.
+  ASSERT_TRUE(ClickText("fs3:\\ [USB 64 MB]"));
   EXPECT_TRUE(Shows("Image saved in fs3:\\250307180509.BMP"));
 
   const Bytes file = stick.Read(kFile).value_or(Bytes());

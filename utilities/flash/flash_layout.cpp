@@ -37,6 +37,7 @@ std::vector<std::u16string> LabelsOf(const VolumeList& list) {
 Layout BuildPexoFlashPage(const FlashView& view, const FlashActions& actions) {
   const VolumeList& list = view.browser.list();
   return BrowserScreen(StringId::FlashUtilityTitle, actions.leave)
+      .OnTick(actions.follow_volumes)
       .Holding({
           RunningFirmwareCard(),
           InformationCard(ImageId::DownloadIcon, StringId::FileHeading,
@@ -46,7 +47,9 @@ Layout BuildPexoFlashPage(const FlashView& view, const FlashActions& actions) {
               InternetButton(view).At(kPadding, kCardContentTop).Width(kDriveWidth),
               Hairline(kDriveWidth).At(kPadding, 100),
               Small().At(kPadding, 110).Width(kDriveWidth).Text(StringId::StorageDevices),
-              DriveList(136, LabelsOf(list), actions.choose_drive, actions.leave)
+              DriveList(
+                  136, [&view] { return LabelsOf(view.browser.list()); }, actions.choose_drive,
+                  actions.leave)
                   .OnlyIf(!list.volumes.empty()),
           }),
           FolderCard(view.browser, actions.choose_file, actions.leave),

@@ -142,6 +142,18 @@ void OnFlashFileChosen(uint64_t index) {
   }
 }
 
+// The drive list shows the volumes that are there now; a folder whose volume has gone makes way
+// for the first volume's root.
+void FollowVolumes() {
+  FolderBrowser& browser = View().browser;
+  const VolumeChange change = browser.FollowVolumes();
+  if (change == VolumeChange::None) return;
+  if (change == VolumeChange::Lost && !browser.list().volumes.empty()) {
+    browser.OpenVolume(browser.list().volumes.front());
+  }
+  RefreshPageValues(FlashPage());
+}
+
 void LeavePexoFlashPrompt() {
   KeepFocus();
   if (!AskYesNo(StringId::PexoFlash, StringId::LeaveFlashQuestion)) return;
@@ -161,7 +173,8 @@ EFI_STATUS RunPexoFlash() {
   FlashUtility& utility = OpenUtility().emplace(FlashUtility());
   utility.view.browser.Reread();
   utility.page = BuildPexoFlashPage(utility.view,
-                                    {OnFlashDriveChosen, OnFlashFileChosen, LeavePexoFlashPrompt});
+                                    {OnFlashDriveChosen, OnFlashFileChosen, LeavePexoFlashPrompt,
+                                     FollowVolumes});
   SetMainPage(utility.page.get());
   ShowStorageRoute();
 

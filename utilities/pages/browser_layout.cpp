@@ -91,10 +91,10 @@ Layout DriveCard() {
       .At(kMargin, kListCardTop);
 }
 
-Layout DriveList(int top, std::vector<std::u16string> labels, std::function<void(uint64_t)> choose,
-                 const std::function<void()>& leave) {
+Layout DriveList(int top, std::function<std::vector<std::u16string>()> labels,
+                 std::function<void(uint64_t)> choose, const std::function<void()>& leave) {
   return List(BrowserNode::Drives, top, kDriveCardWidth, leave)
-      .Choices([labels = std::move(labels)] { return labels; }, FirstEntry)
+      .Choices(std::move(labels), FirstEntry)
       .OnNumber(std::move(choose));
 }
 

@@ -35,7 +35,8 @@ frontend::Layout PathLine(std::function<std::u16string()> path);
 
 frontend::Layout DriveCard();
 // For the DriveCard, from `top` to its bottom.
-frontend::Layout DriveList(int top, std::vector<std::u16string> labels,
+// The labels are asked again at each refresh, as the sticks come and go.
+frontend::Layout DriveList(int top, std::function<std::vector<std::u16string>()> labels,
                            std::function<void(uint64_t)> choose,
                            const std::function<void()>& leave);
 // The browser has to outlive the page.

@@ -9,9 +9,13 @@ namespace utilities {
 using namespace frontend;
 
 Layout BuildOcProfilePage(const FolderBrowser& browser, const ProfileActions& actions) {
-  std::vector<std::u16string> names;
-  for (const Volume& volume : browser.list().UsbVolumes()) names.push_back(volume.name);
+  const auto names = [&browser] {
+    std::vector<std::u16string> texts;
+    for (const Volume& volume : browser.list().UsbVolumes()) texts.push_back(volume.name);
+    return texts;
+  };
   return BrowserScreen(StringId::OcProfileTitle, actions.leave)
+      .OnTick(actions.follow_volumes)
       .Holding({
           RunningFirmwareCard(),
           InformationCard(ImageId::InformationIcon, StringId::OcProfileShortTitle,
