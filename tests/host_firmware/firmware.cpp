@@ -86,9 +86,9 @@ void Firmware::CutPowerAfterMediumChange(size_t nth) { changes_before_cut_ = nth
 
 namespace {
 
-constexpr Call kFileCalls[] = {Call::OpenVolume,      Call::OpenFile,        Call::DeleteFile,
-                               Call::ReadFile,        Call::WriteFile,       Call::GetFilePosition,
-                               Call::SetFilePosition, Call::GetFileInfo,     Call::SetFileInfo,
+constexpr Call kFileCalls[] = {Call::OpenVolume,      Call::OpenFile,    Call::DeleteFile,
+                               Call::ReadFile,        Call::WriteFile,   Call::GetFilePosition,
+                               Call::SetFilePosition, Call::GetFileInfo, Call::SetFileInfo,
                                Call::FlushFile};
 
 }  // namespace

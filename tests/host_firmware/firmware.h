@@ -150,7 +150,7 @@ class Firmware {
   std::optional<SystemTable> system_;
   std::optional<EFI_RESET_TYPE> reset_type_;
   EFI_HANDLE image_ = nullptr;
-  size_t changes_before_cut_ = 0;  // 0 when no cut is armed.
+  size_t changes_before_cut_ = 0;   // 0 when no cut is armed.
   size_t changes_before_pull_ = 0;  // 0 when no pull is armed.
   bool sticks_pulled_ = false;
   bool power_cut_ = false;

@@ -48,6 +48,21 @@ TEST_F(ScreenCapture, WritesTheScreenBeforeTheDrivePageToTheChosenStick) {
   EXPECT_TRUE(Shows("Firmware Version"));
 }
 
+TEST_F(ScreenCapture, AStickThatDoesNotAnswerIsNotOfferedAndTheMessageNamesTheListedOne) {
+  host::FileSystem& pulled = machine.file_systems().front();
+  host::FileSystem& other = *std::next(machine.file_systems().begin());
+  ASSERT_TRUE(EnterSetup());
+  // The platform keeps the handle of a stick that was pulled while it was written.
+  pulled.media.MediaPresent = false;
+  SetClock();
+  machine.Press(SCAN_F12);
+  EXPECT_TRUE(Shows("fs0:\\ [USB 64 MB]"));
+  EXPECT_FALSE(Shows("fs1:\\"));
+  machine.Press(host::kEnter);
+  EXPECT_TRUE(Shows("Image saved in fs0:\\250307180509.BMP"));
+  EXPECT_TRUE(other.Read(kFile));
+}
+
 TEST_F(ScreenCapture, CancellingOrFailingWritesNothingAndReturnsToThePopupBeneath) {
   host::FileSystem& stick = machine.file_systems().front();
   ASSERT_TRUE(EnterSetup());

@@ -116,8 +116,7 @@ class FileFaults : public tests::SetupTest {
   // The profile page's listing of the stick's root is the next opening of the stick after the
   // save: afterwards the file holds the old bytes (`old`, or none) or all of the new ones, no
   // draft or backup is left, and the page lists the file under its own name alone.
-  void ExpectNextOpeningShows(const Attempt& attempt, const std::optional<Bytes>& old,
-                              bool saved) {
+  void ExpectNextOpeningShows(const Attempt& attempt, const std::optional<Bytes>& old, bool saved) {
     if (attempt.on_profile_page) machine.Press({SCAN_ESC, host::kEnter});
     ASSERT_TRUE(OpenProfilePage());
     const std::optional<Bytes> now = stick.Read(attempt.file);
@@ -257,22 +256,22 @@ TEST_P(PowerCuts, AfterAnyChangeTheNextOpeningShowsTheOldFileOrTheNewOne) {
     ASSERT_TRUE(LearnGoodProfile());
   }
   const Attempt attempt = Attempted();
-  const tests::StickSave save{
-      .file = attempt.file,
-      // The profile page opens the stick; a capture is taken elsewhere.
-      .open =
-          [&] {
-            if (!EnterSetup() || !OpenProfilePage()) return false;
-            if (saved() == Saved::Capture) machine.Press({SCAN_ESC, host::kEnter});
-            return true;
-          },
-      .save =
-          [&] {
-            const Told told = attempt.run();
-            machine.Press(host::kEnter);
-            return told == Told::Success;
-          },
-      .whole = attempt.whole};
+  const tests::StickSave save{.file = attempt.file,
+                              // The profile page opens the stick; a capture is taken elsewhere.
+                              .open =
+                                  [&] {
+                                    if (!EnterSetup() || !OpenProfilePage()) return false;
+                                    if (saved() == Saved::Capture)
+                                      machine.Press({SCAN_ESC, host::kEnter});
+                                    return true;
+                                  },
+                              .save =
+                                  [&] {
+                                    const Told told = attempt.run();
+                                    machine.Press(host::kEnter);
+                                    return told == Told::Success;
+                                  },
+                              .whole = attempt.whole};
   tests::SweepPowerCuts(machine, {&stick}, save, OldFile());
 }
 

@@ -16,9 +16,8 @@ void ExpectOldOrNew(host::FileSystem& stick, const StickSave& save,
   const std::optional<Bytes> now = stick.Read(save.file);
   const bool kept_old = now == old;
   const bool got_new = now && save.whole(*now);
-  EXPECT_TRUE(kept_old || got_new)
-      << "the file is torn or gone: " << Describe(now) << ", and " << Describe(old)
-      << " before the save";
+  EXPECT_TRUE(kept_old || got_new) << "the file is torn or gone: " << Describe(now) << ", and "
+                                   << Describe(old) << " before the save";
   EXPECT_FALSE(stick.Read(save.file + kDraftSuffix)) << "a draft was left";
   EXPECT_FALSE(stick.Read(save.file + kBackupSuffix)) << "a backup was left";
 }

@@ -70,8 +70,7 @@ TEST_F(Volumes, ABrowserFollowsItsVolumeThroughPlugsAndPulls) {
   EXPECT_TRUE(browser.path().empty());
   EXPECT_TRUE(browser.listing().empty());
   // Nothing of a lost path can reach another volume.
-  EXPECT_EQ(SaveFile(browser.list(), browser.path() + u"a.cap", Bytes(1)),
-            SaveResult::Unreachable);
+  EXPECT_EQ(SaveFile(browser.list(), browser.path() + u"a.cap", Bytes(1)), SaveResult::Unreachable);
   EXPECT_FALSE(firmware.file_systems().back().Read(u"\\a.cap"));
 }
 

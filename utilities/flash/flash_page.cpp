@@ -143,15 +143,16 @@ void OnFlashFileChosen(uint64_t index) {
 }
 
 // The drive list shows the volumes that are there now; a folder whose volume has gone makes way
-// for the first volume's root.
+// for the first volume's root. A dialog on the page is answered first.
 void FollowVolumes() {
+  if (ShownPage() != &FlashPage() || View().progress) return;
   FolderBrowser& browser = View().browser;
   const VolumeChange change = browser.FollowVolumes();
   if (change == VolumeChange::None) return;
   if (change == VolumeChange::Lost && !browser.list().volumes.empty()) {
     browser.OpenVolume(browser.list().volumes.front());
   }
-  RefreshPageValues(FlashPage());
+  ShowFolderListing(FlashPage(), browser);
 }
 
 void LeavePexoFlashPrompt() {
@@ -172,9 +173,8 @@ EFI_STATUS RunPexoFlash() {
   if (OpenUtility()) return EFI_ALREADY_STARTED;
   FlashUtility& utility = OpenUtility().emplace(FlashUtility());
   utility.view.browser.Reread();
-  utility.page = BuildPexoFlashPage(utility.view,
-                                    {OnFlashDriveChosen, OnFlashFileChosen, LeavePexoFlashPrompt,
-                                     FollowVolumes});
+  utility.page = BuildPexoFlashPage(
+      utility.view, {OnFlashDriveChosen, OnFlashFileChosen, LeavePexoFlashPrompt, FollowVolumes});
   SetMainPage(utility.page.get());
   ShowStorageRoute();
 

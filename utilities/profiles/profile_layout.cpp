@@ -15,13 +15,13 @@ Layout BuildOcProfilePage(const FolderBrowser& browser, const ProfileActions& ac
     return texts;
   };
   return BrowserScreen(StringId::OcProfileTitle, actions.leave)
-      .OnTick(actions.follow_volumes)
       .Holding({
           RunningFirmwareCard(),
           InformationCard(ImageId::InformationIcon, StringId::OcProfileShortTitle,
                           Caption(StringId::OcProfileDescription).function()),
           PathLine([&browser] { return browser.path(); }),
-          DriveCard().Add(DriveList(kCardContentTop, names, actions.choose_drive, actions.leave)),
+          DriveCard(actions.follow_volumes)
+              .Add(DriveList(kCardContentTop, names, actions.choose_drive, actions.leave)),
           FolderCard(browser, actions.choose_file, actions.leave),
           HelpStrip(StringId::ProfileKeyHelp),
           BottomBar({

@@ -89,13 +89,14 @@ void OnOcFileChosen(uint64_t index) {
 }
 
 // The page shows the sticks that are there now; a folder whose stick has gone makes way for the
-// first stick's root.
+// first stick's root. A dialog on the page is answered first.
 void FollowSticks() {
+  if (ShownPage() != OpenUtility()->page.get()) return;
   const VolumeChange change = Browser().FollowVolumes();
   if (change == VolumeChange::None) return;
   const std::vector<Volume> drives = Browser().list().UsbVolumes();
   if (change == VolumeChange::Lost && !drives.empty()) Browser().OpenVolume(drives.front());
-  RefreshPageValues(*OpenUtility()->page);
+  ShowFolderListing(*OpenUtility()->page, Browser());
 }
 
 // In the folder that is shown; nothing when the user gave no usable name.
@@ -170,10 +171,10 @@ bool OnOcProfileKey(LayoutNode& /*page*/, gui::ItemEvent& event) {
 void OpenOcProfilePage(OcProfileCallback callback, VolumeList list) {
   ProfileUtility& utility =
       OpenUtility().emplace(ProfileUtility{callback, {std::move(list), kProfilePatterns}, nullptr});
-  utility.page = BuildOcProfilePage(utility.browser, {OnOcDriveChosen, OnOcFileChosen, SaveProfile,
-                                                      SaveSettingsText, LeaveOcProfilePrompt,
-                                                      FollowSticks})
-                     .OnEvent(OnOcProfileKey);
+  utility.page =
+      BuildOcProfilePage(utility.browser, {OnOcDriveChosen, OnOcFileChosen, SaveProfile,
+                                           SaveSettingsText, LeaveOcProfilePrompt, FollowSticks})
+          .OnEvent(OnOcProfileKey);
   SetMainPage(utility.page.get());
   OnOcDriveChosen(0);
 }

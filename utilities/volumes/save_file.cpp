@@ -100,7 +100,8 @@ SaveResult SaveFile(const VolumeList& list, const std::u16string& path, ByteSpan
   const size_t name_start = path.rfind(u'\\') + 1;
   const std::u16string_view name = std::u16string_view(path).substr(name_start);
   // A folder that cannot be read cannot be written either.
-  const EFI_STATUS mended = MendInterruptedSaves(list, std::u16string_view(path).substr(0, name_start));
+  const EFI_STATUS mended =
+      MendInterruptedSaves(list, std::u16string_view(path).substr(0, name_start));
   if (IsError(mended)) return Failure(mended);
   auto old = OpenFileOnVolume(list, path, OpenMode::Change);
   if (old) {
