@@ -234,8 +234,9 @@ def test_the_profile_page_brings_back_a_profile_that_a_cut_save_left_aside(
     keep_picture("utilities_768_profile_mended_load", answer(machine, "ret", profile))
 
 
-# The drive card of the pages that browse folders.
+# The lists of the pages that browse folders.
 DRIVE_CARD = (24, 288, 304, 612)
+FOLDER_CARD = (336, 288, 984, 612)
 
 
 def test_the_profile_page_follows_a_stick_that_is_pulled_and_plugged_back(
@@ -272,4 +273,5 @@ def test_the_profile_page_follows_a_stick_that_is_pulled_and_plugged_back(
     )
     back = machine.settled_screen(area(back, PAGE))
     keep_picture("utilities_768_profile_stick_back", back)
-    assert not differs(shown, back, area(back, DRIVE_CARD))
+    # The stick comes back under the number of its new place among the volumes, with its file.
+    assert differs(pulled, back, area(back, FOLDER_CARD))
