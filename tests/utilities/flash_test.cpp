@@ -2,6 +2,7 @@
 
 #include "board/flash/flash_chip.h"
 #include "board/flash/flash_service.h"
+#include "frontend/session/resume_requests.h"
 #include "frontend/tree/shown_page.h"
 #include "gui/scene/layer.h"
 #include "gui/scene/root_view.h"
@@ -108,6 +109,21 @@ TEST_F(PexoFlash, TheDriveListFollowsSticksThatComeAndGo) {
   EXPECT_TRUE(Shows("NEW.CAP"));
   EXPECT_TRUE(Shows("File Path: fs0:\\"));
   EXPECT_FALSE(Shows("fs1:\\ [64 MB]"));
+}
+
+TEST_F(PexoFlash, ARequestMadeWithRuntimeAccessOpensTheUtilityOnce) {
+  // As an operating system would make it, which the utility cannot simply overwrite.
+  machine.variables().Set(frontend::kEnterPexoUpdate, platform::kStoredRuntimeVariable,
+                          BytesOf(uint8_t{1}));
+  ASSERT_TRUE(EnterSetup());
+  EXPECT_TRUE(Shows("Please select the BIOS update method."));
+  const auto* request = machine.variables().Find(frontend::kEnterPexoUpdate);
+  ASSERT_NE(request, nullptr);
+  EXPECT_EQ(request->attributes, platform::kStoredVariable);
+  EXPECT_EQ(request->data, Bytes{0});
+
+  machine.Restart();
+  EXPECT_TRUE(machine.RunUntil([this] { return !launches.empty(); })) << "no setup this time";
 }
 
 TEST_F(PexoFlash, OnlyAKeyPressedWhileTheFlashQuestionIsShownStartsTheFlash) {
