@@ -86,6 +86,8 @@ UsbCopies CopyFileToUsb(const HttpInstanceData& http, bool unzipped) {
     copies.status = list.status();
     return copies;
   }
+  // A stick that did not answer has no name, and gets no copy either.
+  copies.missing.assign(list->unanswered_usb, u"[USB]");
   const ByteSpan data = unzipped ? http.rom.bytes() : http.archive.bytes();
   for (const Volume& volume : list->UsbVolumes()) {
     const SaveResult saved = SaveFile(*list, volume.name + UsbFileName(), data);

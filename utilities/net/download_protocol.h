@@ -15,7 +15,8 @@ KESTO_DOWNLOAD_PROTOCOL& DownloadProtocol();
 struct UsbCopies {
   // Of the last volume; EFI_NOT_FOUND without any.
   EFI_STATUS status = EFI_NOT_FOUND;
-  // The names ("fs3:\") of the USB volumes that could not take a copy.
+  // The names ("fs3:\") of the USB volumes that could not take a copy; "[USB]" for one that did
+  // not answer when the volumes were listed.
   std::vector<std::u16string> missing;
 };
 

@@ -44,7 +44,10 @@ VolumeList EnumerateFileSystems() {
   list.handles = HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>();
   for (EFI_HANDLE handle : list.handles) {
     const auto size = SizeInMebibytes(handle);
-    if (!size) continue;
+    if (!size) {
+      list.unanswered_usb += IsUsbVolume(handle) ? 1 : 0;
+      continue;
+    }
     const size_t number = list.volumes.size();
     Volume& volume = list.volumes.emplace_back();
     volume.handle = handle;

@@ -29,6 +29,8 @@ struct VolumeList {
   std::vector<Volume> volumes;
   // The file-system handles that the platform had then, in its order, those left out among them.
   std::vector<EFI_HANDLE> handles;
+  // Of the USB volumes that were left out.
+  size_t unanswered_usb = 0;
 
   std::vector<Volume> UsbVolumes() const;
   // Whether a volume has come or gone since. It asks no volume anything, so it can be asked often.
