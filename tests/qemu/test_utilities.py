@@ -19,6 +19,7 @@ from kesto_machine.tour import (
     PAGE,
     TAB_STRIP,
     area,
+    answer,
     enter_setup,
     next_tab,
     page_at_rest,
@@ -304,3 +305,71 @@ def test_a_firmware_update_request_made_by_the_os_opens_the_utility_once(
     machine.wait_for("stage wait-begins")
     machine.wait_for("stage before-boot")
     assert "stage setup-entry" not in machine.log
+
+
+def test_the_profile_page_brings_back_a_profile_that_a_cut_save_left_aside(
+    power_on, state, keep_picture
+):
+    old = b"an older profile"
+    state.usb.write("oc1.CMO.~old", old)
+    state.usb.write("oc1.CMO.~new", b"half of a new one")
+    machine = power_on()
+    enter_setup(machine)
+    for _ in range(TABS_TO_TOOL):
+        next_tab(machine)
+    press(machine, "down", WHOLE)
+    press(machine, "down", WHOLE)
+    profile = press(machine, "ret", WHOLE)
+    keep_picture("utilities_768_profile_mended", profile)
+
+    def names():
+        return sorted(name.lower() for name in state.usb.names() if ".cmo" in name.lower())
+
+    machine.wait_until(lambda: names() == ["oc1.cmo"], "oc1.CMO alone on the stick")
+    assert state.usb.read("oc1.CMO") == old
+    # The file is in the list, and loading it reads the old bytes: this one is not a profile.
+    press(machine, "ret", WHOLE)
+    keep_picture("utilities_768_profile_mended_load", answer(machine, "ret", profile))
+
+
+# The lists of the pages that browse folders.
+DRIVE_CARD = (24, 288, 304, 612)
+FOLDER_CARD = (336, 288, 984, 612)
+
+
+def test_the_profile_page_follows_a_stick_that_is_pulled_and_plugged_back(
+    power_on, state, keep_picture
+):
+    state.usb.write("oc1.CMO", b"a profile")
+    machine = power_on()
+    enter_setup(machine)
+    for _ in range(TABS_TO_TOOL):
+        next_tab(machine)
+    press(machine, "down", WHOLE)
+    press(machine, "down", WHOLE)
+    shown = press(machine, "ret", WHOLE)
+
+    machine.qmp.call("device_del", id="usb-device")
+    pulled = machine.wait_for_screen(
+        lambda now: differs(shown, now, area(now, DRIVE_CARD)), "the stick gone from the list"
+    )
+    keep_picture("utilities_768_profile_stick_pulled", machine.settled_screen(area(pulled, PAGE)))
+
+    machine.qmp.call(
+        "blockdev-add",
+        **{
+            "driver": "raw",
+            "node-name": "again",
+            "file": {"driver": "file", "filename": str(state.usb.path)},
+        },
+    )
+    machine.qmp.call(
+        "device_add", driver="usb-storage", drive="again", id="again-device", removable=True
+    )
+    back = machine.wait_for_screen(
+        lambda now: differs(pulled, now, area(now, DRIVE_CARD)), "the stick back in the list"
+    )
+    back = machine.settled_screen(area(back, PAGE))
+    keep_picture("utilities_768_profile_stick_back", back)
+    # The stick comes back under the number of its new place among the volumes, with its file.
+    assert differs(pulled, back, area(back, FOLDER_CARD))

@@ -91,6 +91,26 @@ TEST_F(PexoFlash, AGoodCapsuleIsCheckedFlashedAndFollowedByAReset) {
   EXPECT_EQ(machine.reset_type(), EfiResetCold);
 }
 
+TEST_F(PexoFlash, TheDriveListFollowsSticksThatComeAndGo) {
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Shows("fs1:\\ [64 MB]"));
+  ASSERT_TRUE(Shows("BIOS.CAP"));
+  std::next(machine.file_systems().begin())->Unplug();
+  machine.RunFor(1500);
+  EXPECT_FALSE(Shows("fs1:\\ [64 MB]"));
+  machine.AddFileSystem(host::UsbPath(7)).Write(u"\\NEW.CAP", Bytes(1));
+  machine.RunFor(1500);
+  EXPECT_TRUE(Shows("fs1:\\ [64 MB]"));
+  EXPECT_TRUE(Shows("BIOS.CAP"));
+
+  // The volume that is shown goes: the page turns to the first one that is left.
+  stick.Unplug();
+  machine.RunFor(1500);
+  EXPECT_TRUE(Shows("NEW.CAP"));
+  EXPECT_TRUE(Shows("File Path: fs0:\\"));
+  EXPECT_FALSE(Shows("fs1:\\ [64 MB]"));
+}
+
 TEST_F(PexoFlash, ARequestMadeWithRuntimeAccessOpensTheUtilityOnce) {
   // As an operating system would make it, which the utility cannot simply overwrite.
   machine.variables().Set(frontend::kEnterPexoUpdate, platform::kStoredRuntimeVariable,

@@ -79,7 +79,7 @@ std::u16string CaptureFileName(const Volume& drive) {
 void SaveScreenCapture(const VolumeList& list, const Volume& drive,
                        const Result<PoolBuffer>& file) {
   const std::u16string path = CaptureFileName(drive);
-  const SaveResult result = file ? SaveFile(list, path, file->bytes()) : SaveResult::CannotWrite;
+  const SaveResult result = file ? SaveFile(list, path, file->bytes()) : SaveResult::Full;
   if (result == SaveResult::Saved) {
     ShowMessageBoxIdText(StringId::CaptureSucceeded,
                          engine::GetEngineString(StringId::CaptureSavedIn) + u' ' + path);

@@ -142,6 +142,19 @@ void OnFlashFileChosen(uint64_t index) {
   }
 }
 
+// The drive list shows the volumes that are there now; a folder whose volume has gone makes way
+// for the first volume's root. A dialog on the page is answered first.
+void FollowVolumes() {
+  if (ShownPage() != &FlashPage() || View().progress) return;
+  FolderBrowser& browser = View().browser;
+  const VolumeChange change = browser.FollowVolumes();
+  if (change == VolumeChange::None) return;
+  if (change == VolumeChange::Lost && !browser.list().volumes.empty()) {
+    browser.OpenVolume(browser.list().volumes.front());
+  }
+  ShowFolderListing(FlashPage(), browser);
+}
+
 // Answers the request that opened this utility, also one made with other attributes than this
 // system's, as an operating system may do: a request that cannot be overwritten would open the
 // utility at every start.
@@ -173,8 +186,8 @@ EFI_STATUS RunPexoFlash() {
   if (OpenUtility()) return EFI_ALREADY_STARTED;
   FlashUtility& utility = OpenUtility().emplace(FlashUtility());
   utility.view.browser.Reread();
-  utility.page = BuildPexoFlashPage(utility.view,
-                                    {OnFlashDriveChosen, OnFlashFileChosen, LeavePexoFlashPrompt});
+  utility.page = BuildPexoFlashPage(
+      utility.view, {OnFlashDriveChosen, OnFlashFileChosen, LeavePexoFlashPrompt, FollowVolumes});
   SetMainPage(utility.page.get());
   ShowStorageRoute();
 

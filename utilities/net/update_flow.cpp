@@ -423,6 +423,19 @@ void EndInternetUpdate(EndCode code) {
   ShowPanel(ConnectionPanel::Result, ConnectionNode::ResultOk);
 }
 
+// Whoever flashes from memory now should know that a stick holds no copy for another time.
+void CopyToSticks(const HttpInstanceData& http) {
+  const UsbCopies copies = CopyFileToUsb(http, true);
+  RereadFolder();
+  if (copies.missing.empty()) return;
+  std::u16string names;
+  for (const std::u16string& name : copies.missing) names += (names.empty() ? u"" : u", ") + name;
+  ShowMessageBoxIdText(
+      StringId::DownloadSucceeded,
+      platform::WideSPrint(engine::GetEngineString(StringId::UsbCopyFailed), names), BoxType::Ok,
+      EarlyInput::Dropped);
+}
+
 void DownloadAndFlash() {
   OnlineUpdateState& state = State();
   View().downloading = true;
@@ -442,10 +455,8 @@ void DownloadAndFlash() {
   if (IsError(status) || image == nullptr) return EndInternetUpdate(EndCode::DownloadFailed);
   View().downloading = false;
   OfferCapsule({static_cast<const uint8_t*>(image), size},
-               engine::GetEngineString(StringId::DownloadSucceeded), [&state] {
-                 CopyFileToUsb(*state.http, true);
-                 RereadFolder();
-               });
+               engine::GetEngineString(StringId::DownloadSucceeded),
+               [&state] { CopyToSticks(*state.http); });
   ShowMainPage();
 }
 

@@ -92,9 +92,24 @@ void OnOcFileChosen(uint64_t index) {
   if (AskYesNo(StringId::OcProfileTitle, StringId::LoadProfileQuestion)) LoadProfile(entry.name);
 }
 
+// The page shows the sticks that are there now; a folder whose stick has gone makes way for the
+// first stick's root. A dialog on the page is answered first.
+void FollowSticks() {
+  if (ShownPage() != OpenUtility()->page.get()) return;
+  const VolumeChange change = Browser().FollowVolumes();
+  if (change == VolumeChange::None) return;
+  const std::vector<Volume> drives = Browser().list().UsbVolumes();
+  if (change == VolumeChange::Lost && !drives.empty()) Browser().OpenVolume(drives.front());
+  ShowFolderListing(*OpenUtility()->page, Browser());
+}
+
 // In the folder that is shown; nothing when the user gave no usable name.
 std::optional<std::u16string> AskForPath(StringId prompt, std::u16string_view ending) {
   KeepFocus();
+  if (Browser().path().empty()) {
+    Tell(StringId::ProfileNeedsUsbDrive);
+    return std::nullopt;
+  }
   const auto name = AskForText(GetEngineString(StringId::OcProfileTitle), GetEngineString(prompt),
                                {}, kMaxNameLength);
   if (!name || name->empty()) return std::nullopt;
@@ -112,7 +127,7 @@ void SaveAndTell(const std::u16string& path, ByteSpan data) {
   if (result == SaveResult::Saved) {
     ShowMessageBoxIdText(StringId::ProfileSaved,
                          platform::WideSPrint(GetEngineString(StringId::ProfileSavedAs), path));
-  } else if (result == SaveResult::CannotCreate) {
+  } else if (result == SaveResult::Unsupported) {
     ShowMessageBoxByIds(StringId::OcProfileShortTitle, SaveFailureText(result));
   } else {
     ShowMessageBoxIdText(StringId::OcProfileTitle, GetEngineString(StringId::ProfileSaveFailed) +
@@ -160,9 +175,10 @@ bool OnOcProfileKey(LayoutNode& /*page*/, gui::ItemEvent& event) {
 void OpenOcProfilePage(OcProfileCallback callback, VolumeList list) {
   ProfileUtility& utility =
       OpenUtility().emplace(ProfileUtility{callback, {std::move(list), kProfilePatterns}, nullptr});
-  utility.page = BuildOcProfilePage(utility.browser, {OnOcDriveChosen, OnOcFileChosen, SaveProfile,
-                                                      SaveSettingsText, LeaveOcProfilePrompt})
-                     .OnEvent(OnOcProfileKey);
+  utility.page =
+      BuildOcProfilePage(utility.browser, {OnOcDriveChosen, OnOcFileChosen, SaveProfile,
+                                           SaveSettingsText, LeaveOcProfilePrompt, FollowSticks})
+          .OnEvent(OnOcProfileKey);
   SetMainPage(utility.page.get());
   OnOcDriveChosen(0);
 }
