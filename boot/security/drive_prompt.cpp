@@ -54,15 +54,17 @@ void RunAttempts(HddDriveRecord& drive) {
   const size_t width =
       std::max({kMaxDrivePasswordLength, TextColumns(GetEngineString(StringId::DrivePromptWidth)),
                 TextColumns(GetEngineString(StringId::DriveStaysLocked))});
-  const EntryPosition field = ShowPasswordBox(name, width);
+  EntryPosition field = ShowPasswordBox(name, width);
 
   std::array<char16_t, kMaxDrivePasswordLength + 1> typed{};
   const OnExit wipe([&] { Wipe(MutableBytesOf(typed)); });
   for (size_t attempts = kAttempts; attempts > 0;) {
+    // The drive takes no more tries until it is powered off; it stays locked, as after Esc.
     if (AttemptsExpired(drive)) {
       const std::u16string advice = GetEngineString(StringId::PowerCycleToUnlock);
-      return ShowPasswordError(width, advice, ShowPasswordBox(name, TextColumns(advice)),
-                               kWaitForEnter);
+      ShowPasswordError(width, advice, ShowPasswordBox(name, TextColumns(advice)), kWaitForEnter);
+      field = ShowPasswordBox(name, width);
+      break;
     }
     if (field.row > 0) ShowLabel(field);
     if (ReadMaskedPassword(typed, field) != EFI_SUCCESS) break;
