@@ -26,7 +26,9 @@ namespace gui {
 namespace {
 
 bool ReadKeyCode(KEY_CODE_PROTOCOL& source, KeyRecord& key) {
-  return !IsError(source.ReadKey(&source, &key)) && !key.IsModifierOnly();
+  const Result<KeyRecord> read = platform::ReadKeyCode(source);
+  if (read) key = *read;
+  return static_cast<bool>(read);
 }
 
 }  // namespace
