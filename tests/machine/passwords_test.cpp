@@ -134,11 +134,29 @@ TEST_F(DrivePasswords, EscapeLeavesTheDriveLockedAndTheBootGoesOn) {
   EXPECT_EQ(Logged("status 80000002 03051004"), 1U);
 }
 
-TEST_F(DrivePasswords, ADriveWithoutAttemptsLeftIsNotAsked) {
-  drive.status |= FakeDrive::kAttemptsExpired;
-  PowerOnToPrompt(u"Power-off the system and then power it on to unlock the drive");
+TEST_F(DrivePasswords, ThreeWrongPasswordsLeaveTheDriveLocked) {
+  PowerOnToPrompt(u"Enter User password:");
+  machine.Type(u"one\r");
+  EXPECT_TRUE(machine.console().Contains(u"Invalid Password"));
+  machine.Type(u"\rtwo\r");
+  EXPECT_FALSE(machine.console().Contains(u"HDD is Locked"));
+  machine.Type(u"\rthree\r");
+  EXPECT_TRUE(machine.console().Contains(u"Invalid Password. HDD is Locked"));
   machine.Press(host::kEnter);
   RunUntilBooted("FAB");
+  EXPECT_EQ(Logged("status 80000002 03051004"), 1U);
+  EXPECT_NE(drive.status & FakeDrive::kLocked, 0);
+}
+
+TEST_F(DrivePasswords, ADriveWithoutAttemptsLeftIsNotAskedAndStaysLocked) {
+  drive.status |= FakeDrive::kAttemptsExpired;
+  PowerOnToPrompt(u"Power-off the system and then power it on to unlock the drive");
+  EXPECT_FALSE(machine.console().Contains(u"Enter User password:"));
+  machine.Press(host::kEnter);
+  ASSERT_TRUE(machine.RunUntilShown(u"Invalid Password. HDD is Locked"));
+  machine.Press(host::kEnter);
+  RunUntilBooted("FAB");
+  EXPECT_EQ(Logged("status 80000002 03051004"), 1U);
 }
 
 }  // namespace
