@@ -10,6 +10,7 @@
 #include "boot/post/post_screen.h"
 #include "boot/security/password_box.h"
 #include "boot/security/passwords.h"
+#include "boot/security/settings_guard.h"
 #include "engine/hii/languages.h"
 #include "engine/hooks/hooks.h"
 #include "engine/lifecycle.h"
@@ -115,6 +116,7 @@ void WaitForPostKeys(Timeout timeout) {
 // Everything up to the decision between setup and booting. False when the boot is handed back.
 bool RunPost() {
   PrepareFlow();
+  ShowSettingsGuardNotice();
   Timeout timeout = ReadTimeout();
   RunPostKeyHooks();
   if (!AdoptEarlyRequests()) return false;
