@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/resident.h"
-
 #include "boot/post/post_keys.h"
 #include "boot/post_manager/presenter.h"
 #include "boot/security/password_box.h"
@@ -152,11 +151,14 @@ EFI_STATUS SetSystemAccess(AccessLevel level) {
   engine::SetAccessLevel(level);
   if (level == AccessLevel::None) return EFI_SUCCESS;
   const EFI_STATUS status = PublishAccessLevel(level);
+  platform::DebugPrint(platform::DebugLevel::Info, u"access: level %d stored: %r", Raw(level),
+                       status);
   if (IsError(status)) {
     // The forms would read whatever was left: they get the user's limits, and nothing more.
     engine::SetAccessLevel(AccessLevel::User);
-    static_cast<void>(engine::ShowPostMessageBox(engine::GetEngineString(StringId::Error),
-                               engine::GetEngineString(StringId::AccessLevelNotStored)));
+    static_cast<void>(
+        engine::ShowPostMessageBox(engine::GetEngineString(StringId::Error),
+                                   engine::GetEngineString(StringId::AccessLevelNotStored)));
   }
   return status;
 }

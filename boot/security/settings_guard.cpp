@@ -1,5 +1,6 @@
 #include "boot/security/settings_guard.h"
 
+#include "boot/post/post_screen.h"
 #include "boot/post_manager/post_manager.h"
 #include "boot/security/passwords.h"
 #include "engine/hii/strings.h"
@@ -65,6 +66,8 @@ void ShowSettingsGuardNotice() {
   platform::DeleteVariable(kNoticeVariable);
   const StringId text =
       notice->failed != 0 ? StringId::SettingsNotPutBack : StringId::SettingsPutBack;
+  // A quiet boot's logo would hide it.
+  SwitchToPostScreen();
   PostManager().ShowPostText(engine::GetEngineString(text).c_str());
 }
 

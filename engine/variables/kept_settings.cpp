@@ -89,9 +89,8 @@ EFI_STATUS PutBack(const KeptCopy& copy) {
 
 bool IsKeptSetting(EngineVariable variable, const VariableRecord& record, uint32_t attributes) {
   constexpr uint32_t kStoredRuntime = platform::kStoredRuntimeVariable;
-  return IsDirectVariable(variable, record) && !record.flags.no_write &&
-         !record.flags.cache_only && !record.flags.name_value &&
-         (attributes & kStoredRuntime) == kStoredRuntime &&
+  return IsDirectVariable(variable, record) && !record.flags.no_write && !record.flags.cache_only &&
+         !record.flags.name_value && (attributes & kStoredRuntime) == kStoredRuntime &&
          record.guid != kGlobalVariableGuid && variable != EngineVariable::LegacyDevOrder;
 }
 

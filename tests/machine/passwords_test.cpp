@@ -18,7 +18,9 @@ class Passwords : public PostTest {
   static constexpr platform::VariableName kSystemAccess{
       u"SystemAccess", Guid("E770BB69-BCB4-4D04-9E97-23FF9456FEAC")};
 
-  std::optional<uint8_t> SystemAccess() { return machine.variables().GetAs<uint8_t>(kSystemAccess); }
+  std::optional<uint8_t> SystemAccess() {
+    return machine.variables().GetAs<uint8_t>(kSystemAccess);
+  }
 };
 
 // An operating system may have left one behind, stored and with runtime access.

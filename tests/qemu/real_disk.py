@@ -127,9 +127,11 @@ class RealDisk:
         self.state = state
         self.serial_log = state.folder / "serial.log"
 
-    def create(self):
+    def create(self, init=INIT, files=None):
+        """`init` is the initramfs's script, and `files` ({name: data}) go beside it."""
         unpacked = unpacked_packages()
-        common = {"vmlinuz": unpacked["kernel"], "initrd.img": initramfs(unpacked["busybox"])}
+        ramdisk = initramfs(unpacked["busybox"], init, files or {})
+        common = {"vmlinuz": unpacked["kernel"], "initrd.img": ramdisk}
         draft = self.state.sata.path.with_suffix(".new")
         with draft.open("wb") as image:
             entries = b"".join(
@@ -250,7 +252,7 @@ def run(*command, cwd=None):
 # The initramfs
 
 
-def initramfs(busybox):
+def initramfs(busybox, init=INIT, files=None):
     """A gzip-packed cpio archive in the "newc" form that the kernel unpacks."""
     entries = [
         ("bin", 0o040755, b"", 0),
@@ -259,8 +261,9 @@ def initramfs(busybox):
         ("proc", 0o040755, b"", 0),
         ("sys", 0o040755, b"", 0),
         ("bin/busybox", 0o100755, busybox, 0),
-        ("init", 0o100755, INIT.encode(), 0),
+        ("init", 0o100755, init.encode(), 0),
     ]
+    entries += [(name, 0o100644, data, 0) for name, data in (files or {}).items()]
     archive = b"".join(cpio_entry(number, *entry) for number, entry in enumerate(entries, 1))
     return gzip.compress(archive + cpio_entry(0, "TRAILER!!!", 0, b"", 0), mtime=0)
 
