@@ -1,12 +1,14 @@
 """What Debian's kernel, started from a real disk, can change of the settings through efivarfs."""
 
 import struct
+import subprocess
 
 import pytest
 
-from real_disk import RealDisk
+from real_disk import RealDisk, unpacked_packages
 from test_boot import FOREVER, SETUP, set_passwords, set_timeout, type_line
 
+from kesto_machine import ROOT
 from kesto_machine.tour import page_at_rest
 from kesto_machine.variables import GLOBAL, STORED_RUNTIME, read_variable, write_variable
 
@@ -16,6 +18,7 @@ BOOT_MENU_KEY_DISABLED, SETUP_KEY_HINT = 454, 460
 PERFORMANCE_BOOST = 8
 BOOT_TO_FIRMWARE_UI = 1
 TEXT_POST = 0
+WRITER_SOURCE = ROOT / "tests" / "qemu" / "host_side" / "efivar_write.c"
 PROMPT = "stage prompt-begins|status 00000001 03051006"
 
 # Replaces three settings with the files beside it, creates SystemAccess when it can, and reports
@@ -25,12 +28,12 @@ WRITER = """#!/bin/busybox sh
 export PATH=/bin
 mount -t proc proc /proc
 mount -t sysfs sysfs /sys
-mount -t efivarfs efivarfs /sys/firmware/efi/efivars
+insmod /efivarfs.ko
+mount -t efivarfs efivarfs /sys/firmware/efi/efivars || echo "report: no efivarfs"
 cd /sys/firmware/efi/efivars
 for file in /written/*; do
   name=$(basename "$file")
-  chattr -i "$name" 2>/dev/null
-  if dd if="$file" of="$name" bs=4096 2>/dev/null; then
+  if /efivar_write "$name" "$file"; then
     echo "report: wrote $name"
   else
     echo "report: refused $name"
@@ -43,6 +46,12 @@ poweroff -f
 
 def efivarfs_file(name, vendor, data, attributes=STORED_RUNTIME):
     return f"written/{name}-{vendor.lower()}", struct.pack("<I", attributes) + data
+
+
+def efivar_writer(folder):
+    program = folder / "efivar_write"
+    subprocess.run(["gcc", "-static", "-Os", "-o", program, WRITER_SOURCE], check=True)
+    return program.read_bytes()
 
 
 def settings(state):
@@ -78,6 +87,8 @@ def boot_writer(state, power_on, password, extra_files=None):
         for name, data in written.items()
     )
     files.update(extra_files or {})
+    files["efivarfs.ko"] = unpacked_packages()["efivarfs.ko"]
+    files["efivar_write"] = efivar_writer(state.folder)
     disk = RealDisk(state)
     disk.create(init=WRITER, files=files)
 
@@ -86,7 +97,9 @@ def boot_writer(state, power_on, password, extra_files=None):
     if password:
         machine.wait_for(PROMPT)
         type_line(machine, password)
-    report = disk.wait_for_report(machine)
+    disk.wait_for_report(machine)
+    report = disk.serial_log.read_text(errors="replace")
+    assert "report: no efivarfs" not in report
     return before, written, report
 
 
@@ -100,7 +113,7 @@ def test_an_administrator_password_puts_back_what_linux_wrote(
 ):
     set_passwords(state, user="ABC", administrator="XYZ", quiet_boot=TEXT_POST)
     before, written, report = boot_writer(state, power_on, "abc")
-    assert settings(state) == written, report.messages
+    assert settings(state) == written, report
 
     machine = power_on()
     machine.wait_for("settings: 3 put back, 0 failed")
