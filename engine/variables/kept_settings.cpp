@@ -28,11 +28,19 @@ std::u16string CopyName(const platform::VariableName& setting) {
   return platform::WideSPrint(u"%g%s", setting.vendor, setting.name);
 }
 
-void WriteCopy(const platform::VariableName& setting, uint32_t attributes, ByteSpan data) {
+EFI_STATUS WriteCopy(const platform::VariableName& setting, uint32_t attributes, ByteSpan data) {
   Bytes copy = Copy(BytesOf(CopyHeader{setting.vendor, attributes}));
   copy.insert(copy.end(), data.begin(), data.end());
   const std::u16string name = CopyName(setting);
-  platform::WriteVariable({name.c_str(), kCopyVendor}, kCopyAttributes, copy);
+  return platform::WriteVariable({name.c_str(), kCopyVendor}, kCopyAttributes, copy);
+}
+
+// The copy follows the setting as it is stored now.
+void KeepStored(const platform::VariableName& setting) {
+  uint32_t attributes = 0;
+  if (const auto stored = platform::ReadVariableAlloc(setting, &attributes)) {
+    static_cast<void>(WriteCopy(setting, attributes, stored->bytes()));
+  }
 }
 
 struct KeptCopy {
@@ -96,13 +104,15 @@ bool IsKeptSetting(EngineVariable variable, const VariableRecord& record, uint32
 
 EFI_STATUS WriteKeptSetting(const platform::VariableName& variable, uint32_t attributes,
                             ByteSpan data) {
-  TRY(platform::WriteVariable(variable, attributes, data));
-  WriteCopy(variable, attributes, data);
-  return EFI_SUCCESS;
+  // The copy first: a setting that is stored without its copy would be put back at the next start.
+  TRY(WriteCopy(variable, attributes, data));
+  const EFI_STATUS status = platform::WriteVariable(variable, attributes, data);
+  if (IsError(status)) KeepStored(variable);
+  return status;
 }
 
 void KeepSettingCopy(const platform::VariableName& variable, uint32_t attributes, ByteSpan data) {
-  WriteCopy(variable, attributes, data);
+  static_cast<void>(WriteCopy(variable, attributes, data));
 }
 
 void KeepSettings() {
@@ -116,7 +126,7 @@ void KeepSettings() {
     const std::u16string name = CopyName(setting);
     const auto copy = ReadCopy(name);
     if (copy && copy->attributes == attributes && SameBytes(copy->data, stored->bytes())) continue;
-    WriteCopy(setting, attributes, stored->bytes());
+    static_cast<void>(WriteCopy(setting, attributes, stored->bytes()));
   }
 }
 

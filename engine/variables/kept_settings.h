@@ -17,7 +17,8 @@ namespace engine {
 // `attributes` are those that it is written with.
 bool IsKeptSetting(EngineVariable variable, const VariableRecord& record, uint32_t attributes);
 
-// Writes a setting and, when that worked, its copy.
+// Writes a setting and its copy. Without its copy the value would not outlast the next start, so a
+// refused copy fails the write.
 EFI_STATUS WriteKeptSetting(const platform::VariableName& variable, uint32_t attributes,
                             ByteSpan data);
 

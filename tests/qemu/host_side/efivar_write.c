@@ -1,6 +1,6 @@
-// Writes a UEFI variable through efivarfs as an operating system's tools do: efivar_write FILE DATA,
-// where DATA holds the 32-bit attributes and then the value. Busybox cannot lift the immutable flag
-// that the kernel puts on variables it does not know.
+// Writes a UEFI variable through efivarfs as an operating system's tools do:
+// efivar_write FILE DATA, where DATA holds the 32-bit attributes and then the value. Busybox cannot
+// lift the immutable flag that the kernel puts on variables that it does not know.
 
 #include <fcntl.h>
 #include <linux/fs.h>
