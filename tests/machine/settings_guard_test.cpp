@@ -73,4 +73,24 @@ TEST_F(SettingsGuard, WithoutAnAdministratorPasswordTheWritesStay) {
   EXPECT_FALSE(machine.console().Contains(u"put back"));
 }
 
+// A shell on a stick is outside code too, and its writes do not outlast its return.
+TEST_F(SettingsGuard, WhatAReturningLoaderWroteIsPutBackAtOnce) {
+  SetPasswords(u"", u"XYZ", QuietBootMode::Text);
+  Bytes seen_by_loader;
+  const Bytes loader = machine.images().Executable([&](EFI_HANDLE) {
+    seen_by_loader = machine.variables().Get(kOcSettings);
+    Bytes boosted = seen_by_loader;
+    boosted[offsetof(OcSettingsVariable, performance_boost)] = 1;
+    Runtime().SetVariable(kOcSettings.name, &kOcSettings.vendor, platform::kStoredRuntimeVariable,
+                          boosted.size(), boosted.data());
+    visits += 'L';
+    return EFI_ABORTED;
+  });
+  machine.AddFileSystem(host::UsbPath('C')).Write(u"\\EFI\\BOOT\\BOOTX64.EFI", loader);
+  PowerOn();
+  // The boot flow goes on to setup only after the loader's return.
+  ASSERT_TRUE(RunUntilBooted("ABLS"));
+  EXPECT_EQ(machine.variables().Get(kOcSettings), seen_by_loader);
+}
+
 }  // namespace
