@@ -117,6 +117,7 @@ void WaitForPostKeys(Timeout timeout) {
 bool RunPost() {
   PrepareFlow();
   ShowSettingsGuardNotice();
+  ShowAccessLevelNotice();
   Timeout timeout = ReadTimeout();
   RunPostKeyHooks();
   if (!AdoptEarlyRequests()) return false;

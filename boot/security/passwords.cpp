@@ -4,6 +4,8 @@
 
 #include "base/resident.h"
 #include "boot/post/post_keys.h"
+#include "boot/post/post_screen.h"
+#include "boot/post_manager/post_manager.h"
 #include "boot/post_manager/presenter.h"
 #include "boot/security/password_box.h"
 #include "engine/hii/strings.h"
@@ -91,13 +93,15 @@ AccessLevel RunAttempts(size_t attempts) {
   }
 }
 
+struct PublishedLevel {
+  bool written_this_start = false;
+  bool refused = false;  // Until the user has been told.
+};
+
 // The forms read the level from SystemAccess. One that this driver did not write in this start was
 // left by an earlier boot or made by an operating system, and may hold any level.
 EFI_STATUS PublishAccessLevel(AccessLevel level) {
-  struct Published {
-    bool this_start = false;
-  };
-  bool& written_this_start = Resident<Published>().this_start;
+  bool& written_this_start = Resident<PublishedLevel>().written_this_start;
   if (!written_this_start) TRY(platform::DeleteVariable(kSystemAccessVariable));
   const uint8_t is_user = level == AccessLevel::User ? 1 : 0;
   TRY(platform::WriteVariableAs(kSystemAccessVariable, platform::kVolatileVariable, is_user));
@@ -156,11 +160,21 @@ EFI_STATUS SetSystemAccess(AccessLevel level) {
   if (IsError(status)) {
     // The forms would read whatever was left: they get the user's limits, and nothing more.
     engine::SetAccessLevel(AccessLevel::User);
-    static_cast<void>(
-        engine::ShowPostMessageBox(engine::GetEngineString(StringId::Error),
-                                   engine::GetEngineString(StringId::AccessLevelNotStored)));
+    // Before the consoles are up there is no box; the POST screen says it then.
+    Resident<PublishedLevel>().refused =
+        !engine::ShowPostMessageBox(engine::GetEngineString(StringId::Error),
+                                    engine::GetEngineString(StringId::AccessLevelNotStored));
   }
   return status;
+}
+
+void ShowAccessLevelNotice() {
+  bool& refused = Resident<PublishedLevel>().refused;
+  if (!refused) return;
+  refused = false;
+  // In place of a quiet boot's logo.
+  SwitchToPostScreen();
+  PostManager().ShowPostText(engine::GetEngineString(StringId::AccessLevelNotStored).c_str());
 }
 
 AccessLevel PromptPassword(size_t attempts) {

@@ -35,6 +35,18 @@ TEST_F(Passwords, TheAdministratorsLevelHoldsWhateverSystemAccessWasLeft) {
   EXPECT_EQ(engine::GetAccessLevel(), engine::AccessLevel::Administrator);
 }
 
+TEST_F(Passwords, ALevelThatCannotBeStoredLeavesTheUsersLimits) {
+  SetPasswords(u"ABC", u"XYZ");
+  PowerOnToPrompt(u"Enter Password");
+  machine.Type(u"xyz");
+  machine.calls().Fail(host::Call::SetVariable, EFI_DEVICE_ERROR, 1);
+  machine.Press(host::kEnter);
+  ASSERT_TRUE(machine.RunUntilShown(u"The access level could not be stored."))
+      << machine.console().Dump() << machine.log();
+  machine.calls().Restore(host::Call::SetVariable);
+  EXPECT_EQ(engine::GetAccessLevel(), engine::AccessLevel::User);
+}
+
 TEST_F(Passwords, AUserBootsButCannotEnterSetup) {
   SetPasswords(u"ABC", u"XYZ");
   PowerOnToPrompt(u"Enter Password");
