@@ -41,6 +41,7 @@
 #include "utilities/net/update_addresses.h"
 #include "utilities/net/update_protocols.h"
 #include "utilities/net/wait_screen.h"
+#include "utilities/pages/busy_note.h"
 
 namespace utilities::net {
 namespace {
@@ -443,6 +444,7 @@ void DownloadAndFlash() {
   View().downloading = false;
   OfferCapsule({static_cast<const uint8_t*>(image), size},
                engine::GetEngineString(StringId::DownloadSucceeded), [&state] {
+                 const BusyNote saving(StringId::SavingCopy, u"");
                  CopyFileToUsb(*state.http, true);
                  RereadFolder();
                });
