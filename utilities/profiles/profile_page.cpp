@@ -173,6 +173,8 @@ void OpenOcProfilePage(OcProfileCallback callback, VolumeList list) {
                                                       SaveSettingsText, LeaveOcProfilePrompt})
                      .OnEvent(OnOcProfileKey);
   SetMainPage(utility.page.get());
+  // The first drive's folder is read under a note that covers this page.
+  ShowPage(*utility.page);
   OnOcDriveChosen(0);
 }
 
