@@ -21,9 +21,18 @@ Sha256::Digest DigestOf(ByteSpan password) {
 
 }  // namespace
 
+// The drive's own store: what an operating system could have made, with runtime access, while it
+// was absent is no password of this drive's, and goes.
+AtaSecurity::Passwords AtaSecurity::ReadPasswords() {
+  uint32_t attributes = 0;
+  const auto stored = platform::ReadVariableAs<Passwords>(kPasswordsVariable, &attributes);
+  if (stored && attributes == platform::kStoredVariable) return *stored;
+  if (platform::VariableExists(kPasswordsVariable)) platform::DeleteVariable(kPasswordsVariable);
+  return {};
+}
+
 AtaSecurity::AtaSecurity()
-    : passwords_(platform::ReadVariableAs<Passwords>(kPasswordsVariable).value_or({})),
-      locked_(has_password(DrivePasswordKind::User)) {}
+    : passwords_(ReadPasswords()), locked_(has_password(DrivePasswordKind::User)) {}
 
 uint16_t AtaSecurity::status() const {
   return Protocol::kSupported | (has_password(DrivePasswordKind::User) ? Protocol::kEnabled : 0) |

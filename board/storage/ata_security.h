@@ -30,6 +30,8 @@ class AtaSecurity {
   // Digests of the user and the master password; all zero for none.
   using Passwords = std::array<Sha256::Digest, 2>;
 
+  static Passwords ReadPasswords();
+
   EFI_STATUS Verify(DrivePasswordKind kind, ByteSpan password);
   EFI_STATUS Store(DrivePasswordKind kind, const Sha256::Digest& digest);
 

@@ -197,7 +197,14 @@ bool SetDrivePassword(size_t index, std::u16string_view text, DrivePasswordKind 
   }
   Security& security = *drive->security;
   const auto status = ReadStatus(security);
-  if (!status || (*status & Security::kLocked) != 0) return false;
+  if (!status) return false;
+  // A locked drive takes no password command at all, so the user must know to unlock it first.
+  if ((*status & Security::kLocked) != 0) {
+    static_cast<void>(
+        engine::ShowPostMessageBox(engine::GetEngineString(StringId::Error),
+                                   engine::GetEngineString(StringId::DriveLockedUnlockFirst)));
+    return false;
+  }
   if (text.empty())
     return !IsError(security.DisablePassword(&security, kind, drive->password.data()));
   return !IsError(security.SetPassword(&security, kind, TypedPassword(text).ascii.data(), 0));

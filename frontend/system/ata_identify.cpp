@@ -46,7 +46,13 @@ uint64_t AtaIdentify::CapacityInBytes() const {
 }
 
 std::u16string CapacityText(uint64_t bytes) {
-  const uint64_t tenths = bytes / 100'000'000;
+  constexpr uint64_t kGigabyte = 1'000'000'000;
+  constexpr uint64_t kMegabyte = 1'000'000;
+  if (bytes < kGigabyte) {
+    const uint64_t tenths = bytes / (kMegabyte / 10);
+    return platform::WideSPrint(u"%ld.%dMB", tenths / 10, tenths % 10);
+  }
+  const uint64_t tenths = bytes / (kGigabyte / 10);
   return platform::WideSPrint(u"%ld.%dGB", tenths / 10, tenths % 10);
 }
 

@@ -17,7 +17,8 @@ struct AtaIdentify {
 };
 static_assert(sizeof(AtaIdentify) == 512);
 
-// In gigabytes of 10^9 bytes, such as "1000.2GB".
+// In gigabytes of 10^9 bytes, such as "1000.2GB"; below one, in megabytes of 10^6, such as
+// "67.1MB".
 std::u16string CapacityText(uint64_t bytes);
 
 }  // namespace frontend

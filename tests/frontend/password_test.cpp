@@ -4,6 +4,9 @@
 #include "engine/model/engine_variable.h"
 #include "engine/variables/question_value.h"
 #include "frontend/password/password_check.h"
+#include "platform/text/strings.h"
+#include "protocols/drive_security.h"
+#include "tests/host_firmware/device_paths.h"
 #include "tests/support/setup_fixture.h"
 
 namespace {
@@ -88,6 +91,51 @@ TEST_F(PasswordPage, SetsChecksAndClearsTheAdministratorPassword) {
   const engine::ControlRecord unreadable{.type = engine::ControlType::Password,
                                          .variable = static_cast<engine::EngineVariable>(0x7FFF)};
   EXPECT_TRUE(frontend::CurrentPasswordExists(unreadable));
+}
+
+// A drive that is locked by a user password, and would take any password it were given.
+struct LockedDrive : DRIVE_SECURITY_PROTOCOL {
+  LockedDrive() : DRIVE_SECURITY_PROTOCOL{} {
+    ReadStatus = [](Self*, uint16_t* status) EFIAPI {
+      *status = kSupported | kEnabled | kLocked;
+      return EFI_SUCCESS;
+    };
+    ReadPasswordFlags = [](Self*, uint32_t* flags) EFIAPI {
+      *flags = kUserPasswordSet;
+      return EFI_SUCCESS;
+    };
+    SetPassword = [](Self* self, DrivePasswordKind, const char*, uint16_t) EFIAPI {
+      static_cast<LockedDrive*>(self)->changed = true;
+      return EFI_SUCCESS;
+    };
+    Unlock = [](Self*, DrivePasswordKind, const char*) EFIAPI { return EFI_DEVICE_ERROR; };
+    Freeze = [](Self*) EFIAPI { return EFI_SUCCESS; };
+    platform::StoreText(u"Vault 9", model);
+  }
+  bool changed = false;
+};
+
+TEST_F(PasswordPage, ALockedDriveSaysWhyItTakesNoMasterPassword) {
+  LockedDrive drive;
+  machine.handles().Install<DRIVE_SECURITY_PROTOCOL>(
+      &drive, machine.handles().AddDevice(host::SataPath(0)));
+  machine.handles().Install(kSecurityStartGuid, nullptr);
+  machine.Run();
+  ASSERT_TRUE(machine.RunUntilShown(u"Enter User password:"));
+  machine.Press({SCAN_ESC, kEnter});
+  ASSERT_TRUE(machine.RunUntilLogged("stage wait-begins"));
+  machine.Press(SCAN_DELETE);
+  ASSERT_TRUE(WaitForSetup() && GoToTab("Main") && Activate("Security") &&
+              Activate("HDD0:Vault 9") && Activate("Set Master Password"));
+  for (const std::u16string_view text : {u"new", u"new"}) {
+    machine.Type(text);
+    machine.Press(u'\t');
+  }
+  ASSERT_TRUE(ClickText("Ok"));
+  EXPECT_TRUE(Shows("The drive is locked. Unlock it with its password first."));
+  SavePicture("locked_drive_master_password");
+  machine.Press(kEnter);
+  EXPECT_FALSE(drive.changed);
 }
 
 }  // namespace

@@ -54,11 +54,13 @@ TEST_F(Review, TheLogHoldsWhatTheSaveStoredAndTheFrameShowsIt) {
   machine.Press(SCAN_F10);
   EXPECT_TRUE(Shows(kPowerLossLine));
   EXPECT_FALSE(Shows(kFastBootLine));
+  const EFI_TIME saved_at{2025, 7, 4, 21, 43, 5, 0, 0, EFI_UNSPECIFIED_TIMEZONE, 0, 0};
+  ASSERT_EQ(machine.clock().SetTime(&saved_at), EFI_SUCCESS);
   machine.Press(kEnter);
   ASSERT_TRUE(machine.RunUntilReset());
   const std::vector<std::u16string> log = EventLog();
   ASSERT_EQ(log.size(), 2U);
-  EXPECT_EQ(log[0].front(), u'[');
+  EXPECT_EQ(log[0], u"[2025/07/04 21:43:05]") << "the time of the save";
   EXPECT_EQ(log[1], u"Next Boot After Power Loss [Normal Boot]->[Fast Boot]");
 
   ASSERT_TRUE(EnterSetup());

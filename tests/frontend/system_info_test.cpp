@@ -253,6 +253,18 @@ TEST_F(OtherBoard, DrivesAreListedByTheirConnectors) {
   EXPECT_EQ(GetStorageText(4), LabelledText(u"M.2_1", u"Df (8001.6GB)"));
 }
 
+TEST(CapacityText, ADriveSmallerThanAGigabyteIsGivenInMegabytes) {
+  const std::pair<uint64_t, std::u16string_view> sizes[] = {
+      {uint64_t{64} << 20, u"67.1MB"},
+      {999'999'999, u"999.9MB"},
+      {1'000'000'000, u"1.0GB"},
+      {500'107'862'016, u"500.1GB"},
+      {uint64_t{1} << 63, u"9223372036.8GB"},
+      {0, u"0.0MB"},
+  };
+  for (const auto& [bytes, text] : sizes) EXPECT_EQ(CapacityText(bytes), text) << bytes;
+}
+
 TEST_F(OtherBoard, AnUnknownProcessorHasNoDrivesNoCardAndNoRegisterTouched) {
   SetProcessor(0x820F00);
   AddDrive(1, 3, 0, 'a');

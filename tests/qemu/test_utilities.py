@@ -2,6 +2,7 @@
 
 import hashlib
 import struct
+import zlib
 
 import pytest
 from PIL import Image
@@ -11,7 +12,10 @@ from kesto_build.signing import Key
 from kesto_machine import FIRMWARE, ROOT
 from kesto_machine.hardware import SHORT_SCREEN, TALL_SCREEN
 from kesto_machine.machine import differs
+from kesto_machine.variables import STORED_RUNTIME, read_variable, write_variable
 from kesto_machine.tour import (
+    ACCENT,
+    DIALOG,
     PAGE,
     TAB_STRIP,
     answer,
@@ -25,12 +29,21 @@ from kesto_machine.tour import (
 )
 
 TABS_TO_TOOL = 5
+# The board's profile: a header that ends with the CRC-32 of the rest, then the Tweaker's store.
+PROFILE_CHECKSUM = 12
+TWEAKER = 16
+TUNER, BASE_CLOCK, DRAM_VOLTAGE = TWEAKER, TWEAKER + 1, TWEAKER + 18
+MANUAL_TUNER = 1
+FIRMWARE_UPDATE_REQUEST = "EnterPexoUpdate"
+FIRMWARE_UPDATE_VENDOR = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
 WHOLE = (0, 0, 1024, 768)
 # The clock in the top bar, which may tick between a screenshot and the capture.
 CLOCK = (780, 0, 1024, 100)
 # Left of the hardware monitor, whose readings move every second.
 BESIDE_MONITOR = 800
 FIRST_ROW = (16, 146, 796, 194)
+# The prompts of a page's rows, left of the live readings that some of them show.
+PROMPTS = (16, 146, 396, 630)
 # A drive of 4096-byte blocks, which its erase must not turn into one of 512-byte blocks.
 LARGE_BLOCKS = 4096
 
@@ -219,3 +232,88 @@ def test_a_profile_on_the_stick_brings_a_changed_setting_back(power_on, state, k
         press(machine, "left", TAB_STRIP)
     after = page_at_rest(machine)
     assert not differs(before, after, row)
+
+
+def beyond_its_questions(profile):
+    """The profile with a manual tuner, a base clock of 250 MHz and DRAM at 2.500 V, and its
+    checksum made right again, as a person with an editor and zlib would."""
+    edited = bytearray(profile)
+    edited[TUNER] = MANUAL_TUNER
+    edited[BASE_CLOCK] = 250
+    struct.pack_into("<H", edited, DRAM_VOLTAGE, 2500)
+    struct.pack_into("<I", edited, PROFILE_CHECKSUM, zlib.crc32(edited[TWEAKER:]))
+    return bytes(edited)
+
+
+def tweaker_changed(before, after):
+    """A manual tuner shows in the first row, and brings the base clock's row in below it."""
+    return any(differs(before, after, area(after, box)) for box in (FIRST_ROW, PROMPTS))
+
+
+def profile_page(machine):
+    """From the Tweaker tab to the profile page, whose file list has the focus."""
+    for _ in range(TABS_TO_TOOL - 1):
+        next_tab(machine)
+    for key in ("down", "down", "ret"):
+        press(machine, key, WHOLE)
+
+
+def load_first_file(machine):
+    """Chooses the first file and says yes; gives the picture of the answer."""
+    press(machine, "ret", WHOLE)
+    press(machine, "ret", WHOLE)
+    return machine.settled_screen(area(machine.screen(), DIALOG), still_seconds=1)
+
+
+def test_a_profile_edited_beyond_its_questions_is_refused_whole(power_on, state, keep_picture):
+    machine = power_on()
+    enter_setup(machine)
+    tweaker = next_tab(machine)
+    profile_page(machine)
+    for key in ("f2", *machine.keys_for("oc1"), "ret"):
+        press(machine, key, WHOLE)
+    machine.wait_until(lambda: "OC1.CMO" in [n.upper() for n in state.usb.names()], "oc1.CMO")
+    press(machine, "ret", WHOLE)
+    loaded = load_first_file(machine)
+    keep_picture("utilities_768_profile_as_saved", loaded)
+    name = next(n for n in state.usb.names() if n.upper() == "OC1.CMO")
+    profile = state.usb.read(name)
+    machine.power_off()
+
+    state.usb.write(name, beyond_its_questions(profile))
+    machine = power_on()
+    enter_setup(machine)
+    assert not tweaker_changed(tweaker, next_tab(machine))
+    profile_page(machine)
+    refused = load_first_file(machine)
+    keep_picture("utilities_768_profile_refused", refused)
+    assert differs(loaded, refused, area(refused, DIALOG))
+    for key in ("ret", "esc", "ret"):
+        press(machine, key, WHOLE)
+    for _ in range(TABS_TO_TOOL - 1):
+        press(machine, "left", TAB_STRIP)
+    after = page_at_rest(machine)
+    keep_picture("utilities_768_profile_refused_tweaker", after)
+    assert not tweaker_changed(tweaker, after)
+
+
+def test_a_firmware_update_request_made_by_the_os_opens_the_utility_once(
+    power_on, state, keep_picture
+):
+    # With runtime access, as an operating system makes it; the utility's own has none.
+    write_variable(
+        state.variables, FIRMWARE_UPDATE_REQUEST, b"\1", FIRMWARE_UPDATE_VENDOR, STORED_RUNTIME
+    )
+    machine = power_on()
+    machine.wait_for("stage setup-entry")
+    # The update-method page, with its buttons.
+    machine.wait_for_screen(lambda now: ACCENT in now.getdata(), "the update-method page")
+    method = machine.settled_screen()
+    keep_picture("utilities_768_requested_update", method)
+    machine.power_off()
+    assert read_variable(state.variables, FIRMWARE_UPDATE_REQUEST) == b"\0"
+
+    machine = power_on()
+    machine.wait_for("stage wait-begins")
+    machine.wait_for("stage before-boot")
+    assert "stage setup-entry" not in machine.log

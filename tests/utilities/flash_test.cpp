@@ -2,6 +2,7 @@
 
 #include "board/flash/flash_chip.h"
 #include "board/flash/flash_service.h"
+#include "frontend/session/resume_requests.h"
 #include "frontend/tree/shown_page.h"
 #include "gui/scene/layer.h"
 #include "gui/scene/root_view.h"
@@ -88,6 +89,21 @@ TEST_F(PexoFlash, AGoodCapsuleIsCheckedFlashedAndFollowedByAReset) {
   EXPECT_EQ(driver.calls, "checkflash");
   ASSERT_TRUE(machine.RunUntilReset(5000));
   EXPECT_EQ(machine.reset_type(), EfiResetCold);
+}
+
+TEST_F(PexoFlash, ARequestMadeWithRuntimeAccessOpensTheUtilityOnce) {
+  // As an operating system would make it, which the utility cannot simply overwrite.
+  machine.variables().Set(frontend::kEnterPexoUpdate, platform::kStoredRuntimeVariable,
+                          BytesOf(uint8_t{1}));
+  ASSERT_TRUE(EnterSetup());
+  EXPECT_TRUE(Shows("Please select the BIOS update method."));
+  const auto* request = machine.variables().Find(frontend::kEnterPexoUpdate);
+  ASSERT_NE(request, nullptr);
+  EXPECT_EQ(request->attributes, platform::kStoredVariable);
+  EXPECT_EQ(request->data, Bytes{0});
+
+  machine.Restart();
+  EXPECT_TRUE(machine.RunUntil([this] { return !launches.empty(); })) << "no setup this time";
 }
 
 TEST_F(PexoFlash, OnlyAKeyPressedWhileTheFlashQuestionIsShownStartsTheFlash) {

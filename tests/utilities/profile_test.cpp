@@ -1,11 +1,51 @@
+#include <cstddef>
 #include <optional>
 
 #include "base/byte_reader.h"
+#include "base/services.h"
+#include "board/forms/working_copy.h"
+#include "boot/security/passwords.h"
+#include "engine/variables/variable_cache.h"
 #include "frontend/tree/shown_page.h"
+#include "generated/forms/mainboard.h"
 #include "gui/widgets/option_list.h"
+#include "protocols/coolix_variables.h"
 #include "tests/support/setup_fixture.h"
 
 namespace {
+
+namespace mainboard = forms::mainboard;
+
+// Where the board's profile keeps each store: behind a header whose last field is the CRC-32 of
+// all that follows it.
+constexpr size_t kChecksumField = 12;
+constexpr size_t kTweaker = 16;
+constexpr size_t kProcessor = kTweaker + sizeof(mainboard::Tweaker) + sizeof(mainboard::Timing);
+constexpr size_t kCoolix = kProcessor + sizeof(mainboard::Processor) + 16;
+
+// The profile with these bytes put in, and its checksum made right again, as an editor would.
+Bytes Edited(Bytes profile, std::initializer_list<std::pair<size_t, Bytes>> edits) {
+  for (const auto& [offset, bytes] : edits) std::ranges::copy(bytes, profile.begin() + offset);
+  uint32_t crc = 0;
+  Boot().CalculateCrc32(profile.data() + kTweaker, profile.size() - kTweaker, &crc);
+  std::ranges::copy(BytesOf(crc), profile.begin() + kChecksumField);
+  return profile;
+}
+
+template <typename T>
+std::pair<size_t, Bytes> At(size_t store, size_t field, const T& value) {
+  return {store + field, Copy(BytesOf(value))};
+}
+
+Bytes WorkingStores() {
+  Bytes stores;
+  for (const ByteSpan store : {BytesOf(*board::WorkingCopy<mainboard::Tweaker>()),
+                               BytesOf(*board::WorkingCopy<mainboard::Processor>()),
+                               BytesOf(*board::WorkingCopy<CoolixVariable>())}) {
+    stores.insert(stores.end(), store.begin(), store.end());
+  }
+  return stores;
+}
 
 class OcProfile : public tests::SetupTest {
  protected:
@@ -109,6 +149,89 @@ TEST_F(OcProfile, RefusalsAreExplainedAndKeepTheOldFile) {
   stick.Unplug();
   LoadLastFile();
   EXPECT_TRUE(Shows("O.C. Profile failed to read the profile."));
+}
+
+TEST_F(OcProfile, AnEditedProfileLoadsOnlyWhatItsQuestionsAllow) {
+  const std::optional<Bytes> first = SaveFirstProfile();
+  ASSERT_TRUE(first);
+  using T = mainboard::Tweaker;
+  const auto tweaker = [](size_t field, auto value) { return At(kTweaker, field, value); };
+  constexpr uint8_t kManual = 1;
+  struct Case {
+    const char* what;
+    Bytes profile;
+    const char* refused_by;  // Null for a profile that loads.
+  };
+  const Case cases[] = {
+      {"a base clock above its maximum",
+       Edited(*first, {tweaker(offsetof(T, mode), kManual),
+                       tweaker(offsetof(T, base_clock), uint8_t{250})}),
+       "Base Clock (MHz)"},
+      {"a voltage that no option offers",
+       Edited(*first, {tweaker(offsetof(T, dram_voltage), uint16_t{2500})}), "DRAM Voltage"},
+      {"a voltage between two options",
+       Edited(*first, {tweaker(offsetof(T, core_voltage), uint16_t{1210})}),
+       "CPU Core Voltage Override"},
+      {"a choice past the last option", Edited(*first, {tweaker(offsetof(T, mode), uint8_t{3})}),
+       "Overclock Tuner"},
+      {"a signed number below its minimum",
+       Edited(*first, {tweaker(offsetof(T, thermal_offset), int8_t{-21})}), "Thermal Limit Offset"},
+      {"a checkbox that is neither on nor off",
+       Edited(*first, {At(kProcessor, offsetof(mainboard::Processor, l1_prefetch), uint8_t{2})}),
+       "L1 Stream Prefetcher"},
+      {"a fan curve point above its maximum",
+       Edited(*first, {At(kCoolix, offsetof(CoolixVariable, cpu.upper_temperature), uint8_t{76})}),
+       "Upper Temperature (°C)"},
+      {"values at the edges of their questions",
+       Edited(*first,
+              {tweaker(offsetof(T, mode), kManual), tweaker(offsetof(T, base_clock), uint8_t{118}),
+               tweaker(offsetof(T, dram_voltage), uint16_t{1550}),
+               tweaker(offsetof(T, thermal_offset), int8_t{-20})}),
+       nullptr},
+  };
+  const Bytes before = WorkingStores();
+  for (const Case& c : cases) {
+    stick.Write(u"\\oc1.CMO", c.profile);
+    LoadLastFile();
+    if (c.refused_by == nullptr) {
+      EXPECT_TRUE(Shows("BIOS settings loaded successfully!")) << c.what;
+    } else {
+      EXPECT_TRUE(Shows("O.C. Profile failed to load the profile.")) << c.what;
+      EXPECT_TRUE(Shows(std::string("(") + c.refused_by +
+                        ": the file holds a value that this setting does not allow)"))
+          << c.what;
+      EXPECT_EQ(WorkingStores(), before) << c.what << ": nothing of it is applied";
+    }
+    machine.Press(host::kEnter);
+  }
+  const T& loaded = *board::WorkingCopy<T>();
+  EXPECT_TRUE(loaded.mode == kManual && loaded.base_clock == 118 && loaded.dram_voltage == 1550 &&
+              loaded.thermal_offset == -20);
+}
+
+TEST_F(OcProfile, BytesThatNoQuestionOwnsAndLockedAnswersStayAsTheyWere) {
+  const std::optional<Bytes> first = SaveFirstProfile();
+  ASSERT_TRUE(first);
+  using T = mainboard::Tweaker;
+  const auto tweaker = [](size_t field, auto value) { return At(kTweaker, field, value); };
+  stick.Write(u"\\oc1.CMO",
+              Edited(*first, {tweaker(offsetof(T, reserved7), uint8_t{0x5A}),
+                              tweaker(offsetof(T, memory_frequency), uint16_t{2666})}));
+  LoadLastFile();
+  EXPECT_TRUE(Shows("BIOS settings loaded successfully!"));
+  machine.Press(host::kEnter);
+  EXPECT_EQ(board::WorkingCopy<T>()->reserved7[0], 0);
+  EXPECT_EQ(board::WorkingCopy<T>()->memory_frequency, 2666);
+
+  // With the user's rights the Tweaker's questions are greyed out, and keep their answers.
+  ASSERT_EQ(boot::SetSystemAccess(engine::AccessLevel::User), EFI_SUCCESS);
+  engine::RefreshCachedVariable(engine::EngineVariable::SystemAccess);
+  stick.Write(u"\\oc1.CMO",
+              Edited(*first, {tweaker(offsetof(T, memory_frequency), uint16_t{3200})}));
+  LoadLastFile();
+  EXPECT_TRUE(Shows("BIOS settings loaded successfully!"));
+  machine.Press(host::kEnter);
+  EXPECT_EQ(board::WorkingCopy<T>()->memory_frequency, 2666);
 }
 
 TEST_F(OcProfile, ControlF2WritesTheSettingsAsText) {

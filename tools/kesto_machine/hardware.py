@@ -8,7 +8,7 @@ from pathlib import Path
 from kesto_build import volume
 
 from . import FIRMWARE, MachineError
-from .state import PLATFORM_CODE
+from .state import PLATFORM_CODE, SECURE_PLATFORM_CODE
 
 # The first mode that is 1024 pixels wide: 1024x768 with one adapter, 1024x600 with the other.
 TALL_SCREEN = ["-device", "ramfb"]
@@ -48,6 +48,12 @@ class Hardware:
     # machine's own time, however fast the host is, and skips the time that it would idle. So its
     # clocks, the time-stamp counter among them, count the work done rather than the host's time.
     instruction_shift: int = None
+    # The platform's build that keeps its variable store in system management mode, as secure boot
+    # needs; give it a store that holds keys (state.SECURE_PLATFORM_VARIABLES) to have it enforce.
+    secure_boot: bool = False
+    # The loader application that brings the volume in, in place of the one built; a platform that
+    # enforces signatures runs only a signed one.
+    loader: Path = None
 
     def volume_file(self, state):
         built = FIRMWARE / "KestoSetup.fv"
@@ -68,8 +74,14 @@ class Hardware:
 
     def command(self, state):
         """QEMU's command line, without a display or a control socket."""
+        code = SECURE_PLATFORM_CODE if self.secure_boot else PLATFORM_CODE
         options = [
-            ("-machine", "q35"),
+            ("-machine", "q35,smm=on" if self.secure_boot else "q35"),
+            *(
+                [("-global", "driver=cfi.pflash01,property=secure,value=on")]
+                if self.secure_boot
+                else []
+            ),
             *([("-accel", "kvm")] if kvm_usable() and self.instruction_shift is None else []),
             ("-accel", "tcg"),
             *(
@@ -80,9 +92,9 @@ class Hardware:
             ("-cpu", "EPYC,check=off"),
             ("-m", "512"),
             ("-name", "Kesto Setup"),
-            ("-drive", f"if=pflash,format=raw,readonly=on,file={PLATFORM_CODE}"),
+            ("-drive", f"if=pflash,format=raw,readonly=on,file={code}"),
             ("-drive", f"if=pflash,format=raw,file={escaped(state.variables)}"),
-            ("-kernel", FIRMWARE / "KestoLoader.efi"),
+            ("-kernel", self.loader or FIRMWARE / "KestoLoader.efi"),
             ("-fw_cfg", f"name=opt/kesto/volume,file={escaped(self.volume_file(state))}"),
             ("-chardev", f"file,id=log,path={escaped(state.log)}"),
             ("-device", "isa-debugcon,iobase=0xe9,chardev=log"),

@@ -11,6 +11,9 @@ from . import MachineError
 
 PLATFORM_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
 PLATFORM_VARIABLES = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")
+# The secure-boot build, and a store with the distribution's and Microsoft's keys enrolled.
+SECURE_PLATFORM_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.ms.fd")
+SECURE_PLATFORM_VARIABLES = Path("/usr/share/OVMF/OVMF_VARS_4M.ms.fd")
 SAMPLE_LOADER = Path("/boot/memtest86+x64.efi")
 DEFAULT_LOADER = "EFI/BOOT/BOOTX64.EFI"
 

@@ -154,6 +154,19 @@ void OnFlashFileChosen(uint64_t index) {
   }
 }
 
+// Answers the request that opened this utility, also one made with other attributes than this
+// system's, as an operating system may do: a request that cannot be overwritten would open the
+// utility at every start.
+void ClearFirmwareUpdateRequest() {
+  uint32_t attributes = 0;
+  const bool exists = platform::ReadVariableAs<uint8_t>(kEnterPexoUpdate, &attributes).ok() ||
+                      platform::VariableExists(kEnterPexoUpdate);
+  if (exists && attributes != platform::kStoredVariable) {
+    platform::DeleteVariable(kEnterPexoUpdate);
+  }
+  platform::WriteVariableAs(kEnterPexoUpdate, platform::kStoredVariable, uint8_t{0});
+}
+
 void LeavePexoFlashPrompt() {
   KeepFocus();
   if (!AskYesNo(StringId::PexoFlash, StringId::LeaveFlashQuestion)) return;
@@ -168,7 +181,7 @@ void LeavePexoFlashPrompt() {
 }  // namespace
 
 EFI_STATUS RunPexoFlash() {
-  platform::WriteVariableAs(kEnterPexoUpdate, platform::kStoredVariable, uint8_t{0});
+  ClearFirmwareUpdateRequest();
   if (OpenUtility()) return EFI_ALREADY_STARTED;
   FlashUtility& utility = OpenUtility().emplace(FlashUtility());
   utility.view.browser.Reread();

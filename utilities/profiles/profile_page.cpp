@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/hii/strings.h"
+#include "frontend/bridge/answers.h"
 #include "frontend/dialogs/confirm_dialog.h"
 #include "frontend/dialogs/text_entry_popup.h"
 #include "frontend/session/setup_session.h"
@@ -16,6 +17,7 @@
 #include "utilities/pages/busy_note.h"
 #include "utilities/pages/utility_page.h"
 #include "utilities/profiles/profile_layout.h"
+#include "utilities/profiles/profile_load.h"
 #include "utilities/profiles/settings_text.h"
 
 namespace utilities {
@@ -46,19 +48,23 @@ void ListOcProfileDirectory(EFI_STATUS listed) {
   if (IsError(listed)) Tell(StringId::ReadingFailed);
 }
 
-std::u16string LoadResultText(OcProfileResult result) {
-  const auto failure = [](StringId reason) {
-    return GetEngineString(StringId::ProfileLoadFailed) + u" \n" + GetEngineString(reason);
+std::u16string LoadResultText(const ProfileLoad& load) {
+  const auto failure = [](const std::u16string& reason) {
+    return GetEngineString(StringId::ProfileLoadFailed) + u" \n" + reason;
   };
-  switch (result) {
+  if (load.refused_by) {
+    return failure(platform::WideSPrint(GetEngineString(StringId::ProfileValueNotAllowed),
+                                        GetPromptText(*load.refused_by)));
+  }
+  switch (load.result) {
     case OcProfileResult::Done:
       return GetEngineString(StringId::ProfileLoaded);
     case OcProfileResult::Damaged:
-      return failure(StringId::ProfileDamaged);
+      return failure(GetEngineString(StringId::ProfileDamaged));
     case OcProfileResult::OtherPlatform:
-      return failure(StringId::ProfileOtherPlatform);
+      return failure(GetEngineString(StringId::ProfileOtherPlatform));
     case OcProfileResult::OtherProcessorFamily:
-      return failure(StringId::ProfileOtherProcessor);
+      return failure(GetEngineString(StringId::ProfileOtherProcessor));
   }
   return GetEngineString(StringId::ProfileLoadFailed);
 }
@@ -68,10 +74,8 @@ void LoadProfile(const std::u16string& name) {
   auto file = Browser().ReadFile(name, kMaxProfileSize);
   reading.reset();
   if (!file) return Tell(StringId::ProfileReadFailed);
-  size_t size = file->size();
-  void* buffer = file->data();
-  const OcProfileResult result = OpenUtility()->callback(OcProfileMode::Load, &size, &buffer);
-  ShowMessageBoxIdText(StringId::OcProfileTitle, LoadResultText(result));
+  const ProfileLoad load = LoadWithinQuestions(OpenUtility()->callback, file->size(), file->data());
+  ShowMessageBoxIdText(StringId::OcProfileTitle, LoadResultText(load));
 }
 
 void OnOcDriveChosen(uint64_t index) {
