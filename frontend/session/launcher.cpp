@@ -119,6 +119,18 @@ void PaintBlack(EFI_GRAPHICS_OUTPUT_PROTOCOL& display) {
               mode.VerticalResolution, 0);
 }
 
+// Without the memory for the screen nothing graphical can be drawn: the text console says so,
+// and the boot goes on once the user has seen it.
+void SaySetupCannotBeShown(EFI_STATUS status) {
+  boot::SetConsoleMode(ConsoleMode::Text);
+  const std::u16string message =
+      platform::WideSPrint(engine::GetEngineString(StringId::SetupOutOfMemory), status);
+  if (auto* post = Locate<POST_MANAGER_PROTOCOL>()) {
+    post->ShowMessageBox(engine::GetEngineString(StringId::Error).c_str(), message.c_str(),
+                         BoxType::Ok, nullptr);
+  }
+}
+
 EFI_STATUS RunOnScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& display, POINTER_DRIVER_PROTOCOL& driver) {
   const auto* images = Locate<IMAGE_RESOURCE_PROTOCOL>();
   if (images != nullptr) images->LoadPackage(&kGuiImagePackage);
@@ -130,7 +142,10 @@ EFI_STATUS RunOnScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& display, POINTER_DRIVER_PRO
   const EFI_GRAPHICS_OUTPUT_MODE_INFORMATION& mode = *display.Mode->Info;
   PointerReader pointer(driver, static_cast<int>(mode.HorizontalResolution),
                         static_cast<int>(mode.VerticalResolution));
-  TRY(gui::OpenScreen(display));
+  if (const EFI_STATUS opened = gui::OpenScreen(display); IsError(opened)) {
+    SaySetupCannotBeShown(opened);
+    return opened;
+  }
   gui::GetGuiApplication().SetPointerDevice(&pointer);
 
   const EFI_STATUS status = RunGuiSession();
