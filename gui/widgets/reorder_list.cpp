@@ -160,7 +160,8 @@ bool CReorderList::Reveal(const CLayer& item, bool at_once) {
   const ScrollEdge edge = before ? ScrollEdge::Start : ScrollEdge::End;
   scroller_.StopGliding();
   if (at_once) {
-    ScrollIntoViewNow(scroller_.GetScrolledLayer(), item, scroller_.GetLayer(), margin, edge, axis_);
+    ScrollIntoViewNow(scroller_.GetScrolledLayer(), item, scroller_.GetLayer(), margin, edge,
+                      axis_);
   } else {
     ScrollIntoView(scroller_.GetScrolledLayer(), item, scroller_.GetLayer(), margin, axis_, edge);
   }
