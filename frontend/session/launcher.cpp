@@ -35,6 +35,7 @@
 #include "platform/firmware/hobs.h"
 #include "platform/firmware/signals.h"
 #include "platform/hardware/hardware.h"
+#include "platform/runtime/panic.h"
 #include "protocols/boot_stages.h"
 #include "protocols/console_control.h"
 #include "protocols/font_files.h"
@@ -192,6 +193,7 @@ EFI_STATUS RunGraphicalSetup() {
   boot::FlowState().post_key_timer.Close();
   const ScopedValue running(engine::State().setup_running, true);
   engine::FormatVersionStrings();
+  platform::SetPanicAdvice(engine::GetEngineString(StringId::StoppedRestart));
   return SetUpGraphicsScreen();
 }
 
