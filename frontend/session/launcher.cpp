@@ -30,6 +30,7 @@
 #include "gui/core/application.h"
 #include "gui/core/listener.h"
 #include "gui/scene/root_view.h"
+#include "gui/scene/screen_manager.h"
 #include "gui/text/font_list.h"
 #include "platform/firmware/firmware_files.h"
 #include "platform/firmware/hobs.h"
@@ -80,6 +81,10 @@ void LoadGuiFonts() {
   }
 }
 
+// A screen that cannot be drawn whole cannot be worked, and what it would take to leave cleanly
+// may need memory too: setup stops with its message, and the next key restarts the machine.
+[[noreturn]] void StopForWantOfMemory() { platform::Panic("not enough memory to draw the screen"); }
+
 EFI_STATUS OpenFirstPage() {
   const auto& update = Links().firmware_update;
   const EFI_BOOT_MODE mode = platform::GetBootMode();
@@ -96,6 +101,8 @@ EFI_STATUS RunGuiSession() {
   LoadGuiFonts();
   std::optional<GraphicalPopups> popups;
   if (auto* post = Locate<POST_MANAGER_PROTOCOL>()) popups.emplace(*post);
+  gui::GetScreenManager().SetOnPictureMissing(StopForWantOfMemory);
+  const OnExit forget([] { gui::GetScreenManager().SetOnPictureMissing(nullptr); });
 
   if (engine::State().post_state == PostState::BootMenu) RunPostBootMenu();
   engine::State().post_state = PostState::GraphicalSetup;

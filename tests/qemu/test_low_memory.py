@@ -1,10 +1,10 @@
 """Setup on a machine with little memory, on real firmware."""
 
-from kesto_machine.hardware import SHORT_SCREEN, TALL_SCREEN
-from kesto_machine.tour import enter_setup
+from kesto_machine.hardware import TALL_SCREEN
 
-# With this little memory the screen's picture cannot be had.
-SMALL_MEMORY = ["-m", "80"]
+# With 80 MiB the screen's picture cannot be had; with 88 MiB it can, yet the pages' cannot.
+SCREEN_MISSING = ["-m", "80"]
+PAGES_MISSING = ["-m", "88"]
 
 
 def has_text_box(picture):
@@ -14,7 +14,7 @@ def has_text_box(picture):
 
 
 def test_without_memory_for_the_screen_delete_says_so_and_boots(power_on, keep_picture):
-    machine = power_on(screen=TALL_SCREEN, extra_arguments=SMALL_MEMORY)
+    machine = power_on(screen=TALL_SCREEN, extra_arguments=SCREEN_MISSING)
     machine.wait_for("stage wait-begins")
     machine.press("delete")
     machine.wait_for_screen(has_text_box, "the message box")
@@ -25,15 +25,20 @@ def test_without_memory_for_the_screen_delete_says_so_and_boots(power_on, keep_p
     machine.wait_for("stage before-boot")
 
 
-def test_a_stop_for_want_of_memory_says_so_and_restarts_at_a_key(power_on, keep_picture):
-    # The page fits in this memory, the discard question's pictures no longer do.
-    machine = power_on(screen=SHORT_SCREEN, extra_arguments=SMALL_MEMORY)
-    _, page = enter_setup(machine)
-    machine.press("esc")
-    # The stop message is on the text console, whose mode is not the setup's.
-    stop = machine.wait_for_screen(lambda now: now.size != page.size, "the text console")
-    keep_picture("low_memory_stop", machine.settled_screen())
+def stop_then_restart(machine, before, keep_picture, name):
+    """The stop's message is on the text console, whose mode is another; a key restarts."""
+    stop = machine.wait_for_screen(lambda now: now.size != before.size, "the text console")
+    keep_picture(name, machine.settled_screen())
     assert stop.getbbox() is not None
+    assert "setup-left" not in machine.log
     machine.press("ret")
     machine.wait_for("board: firmware")
     machine.wait_for("stage wait-begins")
+
+
+def test_pages_that_cannot_be_drawn_stop_setup_with_a_message(power_on, keep_picture):
+    machine = power_on(screen=TALL_SCREEN, extra_arguments=PAGES_MISSING)
+    machine.wait_for("stage wait-begins")
+    post = machine.screen()
+    machine.press("delete")
+    stop_then_restart(machine, post, keep_picture, "low_memory_pages")

@@ -33,6 +33,9 @@ void Print(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console, const char* text) {
 void WaitForKey() {
   EFI_SIMPLE_TEXT_INPUT_PROTOCOL* keyboard = System().ConIn;
   if (keyboard == nullptr) return;
+  // A stop may come from an event's notification, above the level at which keys are read. Nothing
+  // runs on after it, so there is no level to go back to.
+  Boot().RestoreTPL(TPL_APPLICATION);
   EFI_INPUT_KEY key{};
   // Keys pressed before the stop would restart at once.
   while (!IsError(keyboard->ReadKeyStroke(keyboard, &key))) {
