@@ -18,6 +18,7 @@
 #include "gui/input/pointer_dispatcher.h"
 #include "gui/scene/root_view.h"
 #include "gui/scene/screen_manager.h"
+#include "gui/widgets/widget.h"
 #include "platform/firmware/keyboard.h"
 #include "textui/input/action_map.h"
 #include "uefi/simple_text_input_ex.h"
@@ -26,7 +27,15 @@ namespace gui {
 namespace {
 
 bool ReadKeyCode(KEY_CODE_PROTOCOL& source, KeyRecord& key) {
-  return !IsError(source.ReadKey(&source, &key)) && !key.IsModifierOnly();
+  const Result<KeyRecord> read = platform::ReadKeyCode(source);
+  if (read) key = *read;
+  return static_cast<bool>(read);
+}
+
+// Only the focused widget takes keys and clicks, so it is the only one that can be in an edit.
+bool IsFocusedWidgetEditing() {
+  const CWidget* widget = WidgetOf(GetFocusChain().GetCurrent());
+  return widget != nullptr && widget->IsEditing();
 }
 
 }  // namespace
@@ -64,7 +73,9 @@ void GuiApplication::RunSetupMainLoop() {
 void GuiApplication::RunMainPass() {
   ServeSignalsAndInput();
   if (front_end_ != nullptr) front_end_->ShowQueuedPage();
-  engine::ApplyPackageNotifications();
+  // A driver's new forms would rebuild the row under the user's hands: they wait for the pass after
+  // the edit ends.
+  if (!IsFocusedWidgetEditing()) engine::ApplyPackageNotifications();
   GetListenerList().DispatchPendingListeners();
   if (auto* driver = pointer_device_ != nullptr ? pointer_device_->GetDriver() : nullptr) {
     driver->Service(driver);

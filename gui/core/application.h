@@ -41,6 +41,8 @@ class GuiApplication {
 
   // Runs passes until one ends with the exit flag set. The flag is cleared first.
   void RunSetupMainLoop();
+  // Drivers' form-package changes are applied here, but not while the focused widget is editing:
+  // they wait for the first pass after the edit.
   void RunMainPass();
   void SetExitFlag(bool exit = true) { exit_ = exit; }
   bool GetExitFlag() const { return exit_; }

@@ -27,6 +27,7 @@ class CComboBox final : public CInteractiveWidget {
   const std::u16string& GetText() const { return option_text_; }
   // Null while it is closed.
   COptionList* GetOpenList() const;
+  bool IsEditing() const override { return GetOpenList() != nullptr; }
   bool IsStatusDisplay() const { return status_display_; }
 
   void OpenList();

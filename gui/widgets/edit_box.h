@@ -24,6 +24,7 @@ class CEditBox final : public CInteractiveWidget {
   const std::u16string& GetEditText() const { return buffer_; }
   void SetEditText(std::u16string_view text);
   bool IsEdited() const { return edited_; }
+  bool IsEditing() const override { return edited_; }
   CTextView& GetTextView() const { return text_; }
 
   void ApplyProperties(Properties properties) override;

@@ -21,7 +21,7 @@ class CMomentControl : public CInteractiveWidget {
   CTextView& GetTextView() const { return text_; }
   const std::u16string& GetText() const { return text_.GetText(); }
 
-  bool IsEditing() const { return popup_ != nullptr; }
+  bool IsEditing() const override { return popup_ != nullptr; }
   // These two only while it is editing.
   CTextView& GetFieldView(size_t field) const { return *fields_[field]; }
   size_t GetSelectedField() const { return selected_; }

@@ -72,6 +72,9 @@ class CWidget : public CPanel {
 
   // What a click or Enter does.
   virtual void Activate() {}
+  // While a user is in the middle of changing the value: typing, or in an open list or pop-up.
+  // Nothing may rebuild the widget then, or what has been entered is lost.
+  virtual bool IsEditing() const { return false; }
 
   // ---- State and look ----
 

@@ -221,6 +221,24 @@ TEST_F(FrontPage, AnEntryMovedByKeysInALongBootOrderStaysInViewAndFocused) {
   SavePicture("boot_order_long");
 }
 
+TEST_F(FrontPage, AnEntryWhoseDeviceIsGoneIsToldAndTheBootNowPageStays) {
+  const platform::DevicePath gone = host::UsbPath('Z');
+  const std::u16string name = std::u16string(u"Gone Stick") + u'\0';
+  ByteWriter option;
+  option.U32(boot::LOAD_OPTION_ACTIVE).U16(gone.size()).Append(ElementBytes(name));
+  option.Append(gone.bytes());
+  machine.variables().Set({u"Boot0777", kGlobalVariableGuid}, platform::kStoredRuntimeVariable,
+                          option.Take());
+  ASSERT_TRUE(EnterSetup() && DiscardToFrontPage());
+  Click(Tile(9));
+  launches.clear();
+  ASSERT_TRUE(ClickText("Gone Stick (Not present) "));
+  EXPECT_TRUE(Shows("Gone Stick (Not present) could not be started."));
+  EXPECT_EQ(launches, "");
+  machine.Press(kEnter);
+  EXPECT_EQ(frontend::ShownPage()->id, FrontPageNode::BootNowPage);
+}
+
 TEST_F(FrontPage, TheBootNowPageBootsAnEntryAndAsksBeforeGoingBack) {
   ASSERT_TRUE(EnterSetup() && DiscardToFrontPage());
   Click(Tile(9));

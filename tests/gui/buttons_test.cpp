@@ -236,6 +236,22 @@ TEST_F(Buttons, PicturesFollowHoverAndTheCheckMark) {
   expect(250, kFirst, kFourth);
   expect(500, kFirst, kThird);
 
+  // Checked and focused: the focused picture lies over the checked one, which stays shown.
+  auto& focused = Add<CImageButton>(page_, At(400, 0, 100, 100, pictures), TakingFocus({}));
+  focused.SetChecked(true);
+  Focus(focused);
+  const CLayer& base = *focused.GetContentLayer();
+  ASSERT_NE(base.GetNextSibling(), nullptr);
+  const CLayer& top = *base.GetNextSibling();
+  ASSERT_TRUE(base.GetImageVisible() && base.GetImage() != nullptr);
+  EXPECT_EQ(base.GetImage()->At(0, 0), ColourOf(kThird));
+  ASSERT_TRUE(top.GetImageVisible() && top.GetImage() != nullptr);
+  EXPECT_EQ(top.GetImage()->At(0, 0), ColourOf(kSecond));
+  EXPECT_EQ(ColourAt(401, 1), ColourOf(kSecond));
+  focused.SetChecked(false);
+  EXPECT_FALSE(top.GetImageVisible());
+  EXPECT_EQ(ColourAt(401, 1), ColourOf(kSecond)) << "focused alone";
+
   label.Bind({});
   EXPECT_EQ(CountPixels(label.GetLayer().GetBounds(), ColourOf(kFirst)), 100 * 100);
 }

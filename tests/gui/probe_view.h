@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -31,7 +32,10 @@ class ProbeView : public gui::CView {
   void OnFocusIn() override { Note("in"); }
   void OnFocusOut() override { Note("out"); }
   void OnTimer(uint32_t argument) override { Note("timer" + std::to_string(argument)); }
-  void HandleEvent(gui::LayerEvent /*event*/) override { Note("event"); }
+  void HandleEvent(gui::LayerEvent event) override {
+    last_event = event;
+    Note("event");
+  }
   void OnSelectedChanged() override { Note(GetLayer().GetFocusMark() ? "marked" : "unmarked"); }
 
   bool OnAction(EngineAction action) override {
@@ -43,6 +47,7 @@ class ProbeView : public gui::CView {
   std::map<std::string, std::function<void()>> reactions;
   bool takes_actions = false;
   EngineAction last_action = EngineAction::None;
+  std::optional<gui::LayerEvent> last_event;
   gui::PointerInput last_input;
 
  private:

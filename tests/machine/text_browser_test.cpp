@@ -9,10 +9,12 @@
 #include "engine/variables/question_value.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/text_browser/date_time_handlers.h"
+#include "generated/forms/card_settings.h"
 #include "generated/forms/text_pages.h"
 #include "generated/forms/text_pages_package.h"
 #include "platform/text/strings.h"
 #include "tests/host_machine/machine.h"
+#include "tests/support/card_driver.h"
 #include "textui/browser/application.h"
 #include "textui/screen/screen.h"
 
@@ -59,9 +61,9 @@ class TextBrowserTest : public testing::Test {
     EXPECT_EQ(engine::LoadVariableCache(), EFI_SUCCESS);
   }
 
-  void Open() {
+  void Open(engine::PageIndex page = Page(FormId::Top)) {
     textui::RegisterApplication(std::make_unique<textui::Application>());
-    ASSERT_TRUE(textui::RunningApplication()->SwitchTo(Page(FormId::Top)));
+    ASSERT_TRUE(textui::RunningApplication()->SwitchTo(page));
     machine.Start([] { RunBrowser(*textui::RunningApplication()); });
   }
 
@@ -261,6 +263,34 @@ TEST_F(TextBrowserTest, LongPageScrollsAndIsNotLeftWhileInconsistent) {
   EXPECT_EQ(engine::Selection().current_page, Page(FormId::Long));
   machine.Press({u'-', SCAN_ESC});
   EXPECT_EQ(engine::Selection().current_page, Page(FormId::Top));
+}
+
+// A driver that publishes its forms again while a number of its page is typed: the page waits for
+// the number to be entered, and then shows the new forms.
+TEST_F(TextBrowserTest, ANumberTypedWhileItsDriverRepublishesItsFormIsKeptWhole) {
+  namespace card_forms = forms::card_settings;
+  tests::CardDriver card;
+  engine::ApplyPackageNotifications();
+  const auto card_page =
+      engine::FindPageByFormSetGuid(card_forms::kFormSetGuid, Raw(card_forms::FormId::Main));
+  ASSERT_TRUE(card_page);
+  const auto is_vlan_read_only = [&] {
+    return (*engine::FindQuestion(*card_page, Raw(card_forms::QuestionId::Vlan)))->flags.read_only;
+  };
+  Open(*card_page);
+  EXPECT_TRUE(Shows(u"1500"));
+  machine.Type(u"90");
+  card.LockVlan();
+  machine.Type(u"00");
+  EXPECT_FALSE(is_vlan_read_only()) << "applied during the edit";
+  machine.Press(kEnter);
+  EXPECT_TRUE(is_vlan_read_only()) << "still waiting after the edit";
+  EXPECT_TRUE(Shows(u"9000"));
+  const engine::ControlRecord mtu =
+      **engine::FindQuestion(*card_page, Raw(card_forms::QuestionId::Mtu));
+  Bytes value(engine::GetStorageWidth(mtu));
+  engine::GetQuestionValue(mtu.variable, mtu.offset, value);
+  EXPECT_EQ(value, (Bytes{0x28, 0x23}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "base/services.h"
 #include "engine/storage/config_strings.h"
 #include "generated/forms/card_settings.h"
+#include "generated/forms/card_settings_locked_package.h"
 #include "generated/forms/card_settings_package.h"
 #include "uefi/hii_database.h"
 
@@ -24,8 +25,14 @@ CardDriver::CardDriver() : EFI_HII_CONFIG_ACCESS_PROTOCOL{Extract, Route, NoCall
   const auto* database = Locate<EFI_HII_DATABASE_PROTOCOL>();
   const auto* list = reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(
       ByteSpan(forms::card_settings::kPackageList).data());
-  EFI_HII_HANDLE handle = nullptr;
-  database->NewPackageList(database, list, installed_path_.handle(), &handle);
+  database->NewPackageList(database, list, installed_path_.handle(), &handle_);
+}
+
+void CardDriver::LockVlan() {
+  const auto* database = Locate<EFI_HII_DATABASE_PROTOCOL>();
+  const auto* list = reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(
+      ByteSpan(forms::card_settings_locked::kPackageList).data());
+  database->UpdatePackageList(database, handle_, list);
 }
 
 CardDriver& CardDriver::Of(const Self* self) {
@@ -49,9 +56,10 @@ EFI_STATUS EFIAPI CardDriver::Route(const Self* self, const char16_t* config,
   *progress = config;
   TRY(Of(self).route_status);
   const std::u16string_view text = config;
-  for (auto& [name, digits] : Of(self).settings) {
-    if (name == u"Speed") continue;
-    if (const auto found = engine::FindConfigElement(text, name + u"=")) digits = *found;
+  for (const std::u16string name : {u"Mtu", u"Vlan", u"HostName"}) {
+    if (const auto found = engine::FindConfigElement(text, name + u"=")) {
+      Of(self).settings[name] = *found;
+    }
   }
   *progress = config + text.size();
   return EFI_SUCCESS;

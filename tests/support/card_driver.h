@@ -9,13 +9,17 @@
 
 namespace tests {
 
-// The driver of a card's option ROM, with the form set "Card Settings" (MTU, VLAN and the link
-// speed, which it only shows). It reads the card's settings, and stores them only when it has
-// somewhere to keep them: `route_status` other than success refuses every store.
+// The driver of a card's option ROM, with the form set "Card Settings" (MTU, VLAN, the link
+// speed, which it only shows, and a host name). It reads the card's settings, and stores them only
+// when it has somewhere to keep them: `route_status` other than success refuses every store. A
+// setting that was never made, such as the host name at first, cannot be read.
 class CardDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
  public:
   // Installs the driver and publishes its forms.
   CardDriver();
+  // Publishes the forms again, with VLAN read-only, as a driver does that updates its package list
+  // while setup shows it.
+  void LockVlan();
   CardDriver(const CardDriver&) = delete;
   CardDriver& operator=(const CardDriver&) = delete;
 
@@ -33,6 +37,7 @@ class CardDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
   static EFI_STATUS EFIAPI NoCallback(const Self*, EFI_BROWSER_ACTION, uint16_t, uint8_t,
                                       EFI_IFR_TYPE_VALUE*, EFI_BROWSER_ACTION_REQUEST*);
 
+  EFI_HII_HANDLE handle_ = nullptr;
   platform::DevicePath path_;
   InstalledProtocol installed_path_;
   InstalledProtocol installed_access_;

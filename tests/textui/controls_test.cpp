@@ -7,6 +7,7 @@
 #include "tests/textui/text_screen.h"
 #include "textui/colours.h"
 #include "textui/controls/memo_control.h"
+#include "textui/controls/submenu_control.h"
 #include "textui/input/input_action.h"
 #include "textui/layout/frame_base.h"
 #include "textui/layout/hot_clicks.h"
@@ -36,6 +37,8 @@ class ControlsTest : public TextScreenTest, engine::ParserHost {
   }
 
   const engine::PageRecord& page() { return *tables_.pages.back(); }
+  // The one statement of the form before: a link to the questions.
+  const ControlRecord& Link() { return tables_.pages.at(tables_.pages.size() - 2)->controls.at(0); }
   const ControlRecord& Record(Statement statement) { return page().controls.at(statement); }
 
   static void Send(UiObject& object, std::initializer_list<host::Key> keys) {
@@ -145,6 +148,29 @@ TEST_F(ControlsTest, MemoFollowsItsConditionAndScrollsAsHelp) {
   EXPECT_EQ(console().Row(0) + console().Row(1), u"twothree");
   Send(memo, {u'k'});
   EXPECT_EQ(console().Row(0), u"one");
+}
+
+// A link takes the scheme's control colours: "Press Enter" stands in them, and is lit with the
+// focus.
+TEST_F(ControlsTest, ALinkDrawsInTheControlColours) {
+  ColourScheme scheme = CurrentColours();
+  scheme.control_foreground = EFI_RED;
+  scheme.control_background = EFI_BACKGROUND_CYAN;
+  const ScopedColours colours(scheme);
+  SubmenuControl link;
+  ASSERT_EQ(link.Initialize(Link()), EFI_SUCCESS);
+  EXPECT_EQ(link.attribute(), EFI_BACKGROUND_CYAN | EFI_RED);
+  link.SetPosition(2, 0);
+  link.SetSize(60, 1);
+  link.SetStyle(SubmenuControl::Style::PressEnter);
+  Send(link, {});
+  EXPECT_EQ(AttributeOf(u"[Press Enter]"), EFI_BACKGROUND_CYAN | EFI_RED);
+  EXPECT_EQ(AttributeOf(u"Questions"), EFI_BACKGROUND_BLUE | EFI_WHITE);
+
+  ASSERT_EQ(link.SetFocus(true), EFI_SUCCESS);
+  Send(link, {});
+  EXPECT_EQ(AttributeOf(u"[Press Enter]"), EFI_BACKGROUND_CYAN | EFI_RED);
+  EXPECT_EQ(AttributeOf(u"Press Enter]"), scheme.focused_background | scheme.focused_foreground);
 }
 
 // Shows every record as a memo, and notes the colours that each was made with.

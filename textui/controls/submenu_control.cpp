@@ -17,6 +17,13 @@ constexpr size_t kMarkerWidth = 2;
 
 }  // namespace
 
+EFI_STATUS SubmenuControl::Initialize(const engine::ControlRecord& record) {
+  TRY(FormControl::Initialize(record));
+  foreground_ = colours_.control_foreground;
+  background_ = colours_.control_background;
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS SubmenuControl::Draw() {
   const Look look = TRY(CurrentLook());
   uint8_t attribute = look.prompt;

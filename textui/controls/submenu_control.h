@@ -9,6 +9,8 @@ class SubmenuControl final : public FormControl {
  public:
   enum class Style { Marker, PressEnter, Bare };
 
+  // A link is drawn in the scheme's control colours, not in those of a value.
+  EFI_STATUS Initialize(const engine::ControlRecord& record) override;
   EFI_STATUS Draw() override;
   EFI_STATUS HandleAction(InputAction& action) override;
   Result<size_t> GetHeight(const FrameLayout* frame) override;

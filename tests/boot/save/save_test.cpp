@@ -148,6 +148,7 @@ TEST_F(Save, ADeletedOptionStaysGoneOnceSavedAndComesBackWithADiscard) {
   boot::DeleteBootOption(1);
   EXPECT_EQ(Edited(), (OptionOrder{2, 4, 5}));
   EXPECT_EQ(Edited(EngineVariable::BootOptionCount), OptionOrder{3});
+  EXPECT_EQ(Edited(EngineVariable::BootEntryCount), OptionOrder{3});
   EXPECT_EQ(post_manager.boxes.at(1), u"SUCCESS: Boot Option Deleted Successfully");
 
   boot::ReloadSetupValues();
