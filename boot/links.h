@@ -24,9 +24,6 @@ class FrontEndLink {
   virtual uint64_t EditKeyState() const = 0;
   virtual EFI_STATUS ShowTextEntryDialog(EFI_HII_HANDLE strings, uint16_t title, uint16_t prompt,
                                          char16_t* text, size_t max_length) = 0;
-  // A variable's answers as the graphical setup was first entered in this boot; empty when they
-  // are not known.
-  virtual ByteSpan AnswersAtSetupEntry(engine::EngineVariable variable) const = 0;
 };
 
 class SecureEraseLink {

@@ -42,7 +42,7 @@ constexpr HookRow kRows[] = {
         boot::RegisterHddSecurityNotify>(),
 
     Row<HOOK_CHECK_SETUP_PASSWORD, boot::CheckSetupPassword, boot::DecorateDiskBootOptions,
-        boot::PlatformSetupEntryHook>(),
+        boot::PlatformSetupEntryHook, boot::UpdateSecureVarPresentAtSetupEntry>(),
 
     Row<HOOK_PROCEED_TO_BOOT>(),
 

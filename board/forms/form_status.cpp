@@ -13,7 +13,6 @@ namespace {
 namespace mainboard = forms::mainboard;
 using mainboard::TextId;
 
-constexpr Guid kImageSecurityGuid{"D719B2CB-3D3A-4596-A3BC-DAD00E67656F"};
 constexpr uint32_t kOptionHidden = 0x08;
 
 // The form has one choice for each option number up to that of the last text.
@@ -65,18 +64,6 @@ void Publish(const Store& value) {
   platform::WriteVariableAs({Store::kName, Store::kGuid}, platform::kVolatileVariable, value);
 }
 
-mainboard::SecureVarPresent FindKeyDatabases() {
-  const auto exists = [](const char16_t* name, const Guid& vendor = kImageSecurityGuid) {
-    return static_cast<uint8_t>(platform::VariableExists({name, vendor}));
-  };
-  return {.dbx = exists(u"dbx"),
-          .dbt = exists(u"dbt"),
-          .dbr = exists(u"dbr"),
-          .db = exists(u"db"),
-          .kek = exists(u"KEK", kGlobalVariableGuid),
-          .pk = exists(u"PK", kGlobalVariableGuid)};
-}
-
 }  // namespace
 
 void PublishFormStatus(FormDriver& driver) {
@@ -86,7 +73,6 @@ void PublishFormStatus(FormDriver& driver) {
   mainboard::DrvHealthCount health{};
   health.count = HandlesWith<EFI_DRIVER_HEALTH_PROTOCOL>().size();
   Publish(health);
-  Publish(FindKeyDatabases());
 }
 
 void WithdrawLoadOption(LoadOptionKind kind, uint16_t number) {

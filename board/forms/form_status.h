@@ -10,8 +10,8 @@ class FormDriver;
 
 enum class LoadOptionKind : uint8_t { Boot, Driver };
 
-// Counts the drivers with a health report, notes which key databases exist,
-// and names the load options that can be deleted.
+// Counts the drivers with a health report and names the load options that can be deleted. The key
+// databases' states are the setup driver's to work out.
 void PublishFormStatus(FormDriver& driver);
 
 // Takes a deleted option off the list of those that can be deleted, until changes are discarded.

@@ -5,12 +5,15 @@
 #include "boot/flow/post_notices.h"
 #include "boot/legacy/bbs_table.h"
 #include "boot/links.h"
+#include "boot/logo/graphics_mode.h"
 #include "boot/options/enumeration.h"
 #include "boot/post/post_keys.h"
 #include "boot/post/post_screen.h"
 #include "boot/security/password_box.h"
 #include "boot/security/passwords.h"
+#include "boot/security/settings_guard.h"
 #include "engine/hii/languages.h"
+#include "engine/hii/strings.h"
 #include "engine/hooks/hooks.h"
 #include "engine/lifecycle.h"
 #include "engine/links.h"
@@ -18,9 +21,11 @@
 #include "engine/variables/defaults.h"
 #include "engine/variables/engine_variables.h"
 #include "engine/variables/variable_cache.h"
+#include "generated/string_ids.h"
 #include "platform/firmware/signals.h"
 #include "platform/hardware/hardware.h"
 #include "protocols/boot_stages.h"
+#include "uefi/simple_text_output.h"
 
 namespace boot {
 namespace {
@@ -31,6 +36,7 @@ using engine::EngineVariable;
 constexpr uint16_t kKeyboardStatusPort = 0x64;
 constexpr uint8_t kKeyboardHasData = 0x01;
 constexpr uint16_t kPostCodePort = 0x80;
+constexpr uint64_t kNoticeMicroseconds = 3'000'000;
 
 // In tenths of a second.
 using Timeout = uint16_t;
@@ -115,6 +121,8 @@ void WaitForPostKeys(Timeout timeout) {
 // Everything up to the decision between setup and booting. False when the boot is handed back.
 bool RunPost() {
   PrepareFlow();
+  ShowSettingsGuardNotice();
+  ShowAccessLevelNotice();
   Timeout timeout = ReadTimeout();
   RunPostKeyHooks();
   if (!AdoptEarlyRequests()) return false;
@@ -142,6 +150,19 @@ bool RunPost() {
   return true;
 }
 
+// A key for setup or the boot menu was taken, but neither can be shown on a text console alone:
+// the user is told so before the boot goes on.
+void ReportSetupNotShown(PostState requested) {
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = System().ConOut;
+  if (console == nullptr) return;
+  SetConsoleMode(ConsoleMode::Text);
+  const StringId text =
+      requested == PostState::BootMenu ? StringId::BootMenuNotShown : StringId::SetupNotShown;
+  console->OutputString(console, engine::GetEngineString(text).c_str());
+  // Long enough to be read before the boot clears the screen.
+  Boot().Stall(kNoticeMicroseconds);
+}
+
 // EFI_UNSUPPORTED for a user who may not enter setup, EFI_NOT_FOUND when it cannot be shown.
 EFI_STATUS RunSetup() {
   engine::EngineState& state = engine::State();
@@ -155,6 +176,7 @@ EFI_STATUS RunSetup() {
   const auto& front_end = engine::Links().front_end;
   const EFI_STATUS status = front_end ? front_end->RunGraphicalSetup() : EFI_NOT_FOUND;
   platform::SignalStageGuid(kSetupLeftStage);
+  if (status == EFI_NOT_FOUND) ReportSetupNotShown(state.post_state);
   return status;
 }
 

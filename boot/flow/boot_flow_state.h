@@ -56,6 +56,11 @@ struct BootFlowState {
   uint16_t boot_menu_selection = 0;
   // The option of the last Key#### hot key pressed.
   std::optional<uint16_t> hot_key_option;
+  // Whether the last launch got as far as its loader or the legacy BIOS, rather than finding
+  // nothing to start.
+  bool loader_started = false;
+  // Set when the boot menu's selection had nothing to start, so that the menu can say so.
+  bool selection_not_started = false;
 
   // Reads the POST keys until the flow, setup or another driver closes it.
   Event post_key_timer;

@@ -52,6 +52,7 @@ EFI_STATUS LaunchBootOption(uint16_t number, std::span<const uint16_t> legacy_or
 }
 
 EFI_STATUS LaunchBootEntry(size_t index) {
+  FlowState().loader_started = false;
   engine::CallHooks(engine::HOOK_BEFORE_BOOT_ENTRY);
   if (BootOptionList().empty()) return EFI_NOT_FOUND;
   const auto entry = FindBootEntry(index);
@@ -69,6 +70,12 @@ void BootSelectedThenRemaining() {
   engine::CallHooks(engine::HOOK_PROCEED_TO_BOOT);
   const size_t selected = FlowState().boot_menu_selection;
   LaunchBootEntry(selected);
+  // The user chose this one: when there was nothing to start, the menu says so rather than booting
+  // another.
+  if (!FlowState().loader_started) {
+    FlowState().selection_not_started = true;
+    return;
+  }
   for (size_t index = 0; index < CountBootEntries(); ++index) {
     if (index != selected && !IsBootEntryDisabled(index)) LaunchBootEntry(index);
   }

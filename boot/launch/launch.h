@@ -18,6 +18,8 @@ EFI_STATUS LaunchBootOption(uint16_t number, std::span<const uint16_t> legacy_or
 EFI_STATUS LaunchBootEntry(size_t index);
 
 // Boots the boot menu's selection and then every other enabled entry, unless setup is requested.
+// When the selection had nothing to start, nothing else is tried, and the flow state's
+// `selection_not_started` is set.
 void BootSelectedThenRemaining();
 
 // These try one volume after the other until a launch succeeds. EFI_UNSUPPORTED without a volume.

@@ -10,6 +10,7 @@
 #include "boot/logo/graphics_mode.h"
 #include "boot/options/boot_option.h"
 #include "boot/security/drive_security.h"
+#include "boot/security/settings_guard.h"
 #include "engine/hooks/hooks.h"
 #include "engine/state.h"
 #include "platform/firmware/signals.h"
@@ -74,6 +75,7 @@ void LeaveGraphicsMode() {
 }
 
 EFI_STATUS BootLegacy(const DevicePath& path) {
+  FlowState().loader_started = true;
   LeaveGraphicsMode();
   PrepareLegacyBoot();
   const auto bios = LocateLegacyBios();
@@ -111,6 +113,7 @@ EFI_STATUS BootImage(const DevicePath& path, MutableByteSpan load_options, Repor
     Report(report, kLoadFailedCode);
     return image.status();
   }
+  FlowState().loader_started = true;
   const EFI_STATUS status = RunLoader(*image, load_options);
   if (IsError(status)) {
     Report(report, kLoaderFailedCode);
@@ -128,13 +131,21 @@ EFI_STATUS BootImage(const DevicePath& path, MutableByteSpan load_options, Repor
 EFI_STATUS LaunchDevicePath(const DevicePath& path, MutableByteSpan load_options,
                             ReportFailure report) {
   const ScopedValue booting(engine::State().post_state, PostState::Booting);
+  FlowState().loader_started = false;
   TRY(platform::SignalEventGroup(kReadyToBootEventGroup));
   platform::ReportStatusCode(EFI_PROGRESS_CODE, kReadyToBootCode);
   FreezeDrives();
+  KeepSettingsBeforeLaunch();
 
-  if (FlowState().action_code == BootFlowCode::HandBack) return HandBack(path);
+  if (FlowState().action_code == BootFlowCode::HandBack) {
+    FlowState().loader_started = true;
+    return HandBack(path);
+  }
   textui::SetScreenSize(textui::kMaxScreenColumns, textui::kMaxScreenRows);
-  return IsLegacyPath(path) ? BootLegacy(path) : BootImage(path, load_options, report);
+  const EFI_STATUS status =
+      IsLegacyPath(path) ? BootLegacy(path) : BootImage(path, load_options, report);
+  PutBackSettingsAfterLaunch();
+  return status;
 }
 
 }  // namespace boot

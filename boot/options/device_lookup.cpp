@@ -45,18 +45,24 @@ EFI_HANDLE FindWholeDiskHandle(EFI_HANDLE handle) {
   return disk;
 }
 
+bool IsPartitionNamed(EFI_HANDLE handle, const HardDriveNodeData& wanted) {
+  const DevicePath full = DevicePath::Of(handle);
+  if (!IsPartition(handle) || full.empty()) return false;
+  const auto partition = AsPartition(full.Nodes().back());
+  return partition && IsSamePartition(*partition, wanted);
+}
+
+Result<EFI_HANDLE> FindPartitionHandle(const HardDriveNodeData& wanted) {
+  for (EFI_HANDLE handle : HandlesWith<EFI_BLOCK_IO_PROTOCOL>()) {
+    if (IsPartitionNamed(handle, wanted)) return handle;
+  }
+  return Error(EFI_NOT_FOUND);
+}
+
 Result<DevicePath> ExpandHardDiskDevicePath(const DevicePath& path) {
   if (path.empty()) return Error(EFI_NOT_FOUND);
   const HardDriveNodeData wanted = TRY(AsPartition(path.Nodes().front()));
-  for (EFI_HANDLE handle : HandlesWith<EFI_BLOCK_IO_PROTOCOL>()) {
-    const DevicePath full = DevicePath::Of(handle);
-    if (!IsPartition(handle) || full.empty()) continue;
-    const auto partition = AsPartition(full.Nodes().back());
-    if (partition && IsSamePartition(*partition, wanted)) {
-      return AppendDevicePath(full, path.Slice(1));
-    }
-  }
-  return Error(EFI_NOT_FOUND);
+  return AppendDevicePath(DevicePath::Of(TRY(FindPartitionHandle(wanted))), path.Slice(1));
 }
 
 }  // namespace boot

@@ -17,6 +17,11 @@ Result<LocatedDevice> LocateDevice(const Guid& protocol, const platform::DeviceP
 // cannot be found.
 EFI_HANDLE FindWholeDiskHandle(EFI_HANDLE handle);
 
+// Whether the handle is the partition with that number and signature.
+bool IsPartitionNamed(EFI_HANDLE handle, const HardDriveNodeData& wanted);
+// The partition with that number and signature, on whichever disk it is now.
+Result<EFI_HANDLE> FindPartitionHandle(const HardDriveNodeData& wanted);
+
 // The full path for one that starts at a partition's node. EFI_NOT_FOUND for any other path, and
 // when no disk has that partition.
 Result<platform::DevicePath> ExpandHardDiskDevicePath(const platform::DevicePath& path);

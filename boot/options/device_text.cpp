@@ -3,6 +3,8 @@
 #include "base/services.h"
 #include "boot/options/device_lookup.h"
 #include "boot/options/node_field.h"
+#include "engine/hii/strings.h"
+#include "generated/string_ids.h"
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
 #include "uefi/block_io.h"
@@ -79,6 +81,19 @@ std::u16string DescribeNode(const DeviceNode& node) {
   }
 }
 
+// The block device that a path names. A partition is known by its signature: where the path names
+// its port too, the disk on that port must hold it, so that a disk that came in place of another
+// is not taken for it; a path that begins at the partition finds it on any disk.
+Result<EFI_HANDLE> FindNamedDevice(const platform::DevicePath& path) {
+  const auto partition = path.Find(DeviceNodeKind::HardDrive);
+  if (!partition) return TRY(LocateDevice(EFI_BLOCK_IO_PROTOCOL::kGuid, path)).handle;
+  const HardDriveNodeData wanted = TRY(partition->As<HardDriveNodeData>());
+  if (path.Nodes().front().kind == DeviceNodeKind::HardDrive) return FindPartitionHandle(wanted);
+  const EFI_HANDLE found = TRY(LocateDevice(EFI_BLOCK_IO_PROTOCOL::kGuid, path)).handle;
+  if (!IsPartitionNamed(found, wanted)) return Error(EFI_NOT_FOUND);
+  return found;
+}
+
 }  // namespace
 
 std::u16string DescribeDevicePath(const platform::DevicePath& path) {
@@ -89,20 +104,35 @@ std::u16string DescribeDevicePath(const platform::DevicePath& path) {
 
 std::optional<std::u16string> GetBlockDeviceSizeText(const platform::DevicePath& path) {
   constexpr uint32_t kUnknownBlockSize = 0xFFFF;
-  const auto device = LocateDevice(EFI_BLOCK_IO_PROTOCOL::kGuid, path);
+  const auto device = FindNamedDevice(path);
   if (!device) return std::nullopt;
   const EFI_BLOCK_IO_MEDIA& media =
-      *ProtocolOn<EFI_BLOCK_IO_PROTOCOL>(FindWholeDiskHandle(device->handle))->Media;
+      *ProtocolOn<EFI_BLOCK_IO_PROTOCOL>(FindWholeDiskHandle(*device))->Media;
   if (!media.MediaPresent || media.BlockSize == kUnknownBlockSize) return std::nullopt;
   return WideSPrint(u" (%dMB) ", (media.BlockSize * (media.LastBlock + 1)) >> 20);
 }
 
-std::optional<std::u16string> GetDeviceSizeSuffix(const platform::DevicePath& path) {
+namespace {
+
+bool IsSizedPath(const platform::DevicePath& path) {
   using enum DeviceNodeKind;
   for (const DeviceNodeKind kind : {Atapi, Usb, Sata, NvmeNamespace, LegacyDrive}) {
-    if (path.Has(kind)) return GetBlockDeviceSizeText(path);
+    if (path.Has(kind)) return true;
   }
-  return std::nullopt;
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::u16string> GetDeviceSizeSuffix(const platform::DevicePath& path) {
+  return IsSizedPath(path) ? GetBlockDeviceSizeText(path) : std::nullopt;
+}
+
+std::optional<std::u16string> GetBootOptionSuffix(const platform::DevicePath& path) {
+  if (IsSizedPath(path) && !FindNamedDevice(path)) {
+    return WideSPrint(u" (%s) ", engine::GetEngineString(StringId::DeviceNotPresent));
+  }
+  return GetDeviceSizeSuffix(path);
 }
 
 std::u16string WithoutTrailingBlanks(std::u16string text) {

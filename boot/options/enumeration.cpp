@@ -41,7 +41,7 @@ void AddBootOption(uint16_t number, const std::u16string& name) {
   if (FindBootOption(number) != nullptr && name != BootVariableName(number)) return;
   auto option = ReadOption(number, name);
   if (!option) return;
-  if (const auto size = GetDeviceSizeSuffix(option->path)) {
+  if (const auto size = GetBootOptionSuffix(option->path)) {
     option->description = WithoutTrailingBlanks(option->description) + *size;
   }
   BootOptionList().Add(std::move(*option));

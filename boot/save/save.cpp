@@ -15,6 +15,7 @@
 #include "engine/model/form_set_database.h"
 #include "engine/state.h"
 #include "engine/variables/engine_variables.h"
+#include "engine/variables/entry_copy.h"
 #include "engine/variables/question_value.h"
 #include "engine/variables/variable_cache.h"
 #include "generated/string_ids.h"
@@ -48,11 +49,6 @@ bool HasNoStorage(EngineVariable variable, EFI_STATUS refusal) {
          !engine::IsDirectVariable(variable, *engine::GetVariableRecord(variable));
 }
 
-ByteSpan AnswersAtSetupEntry(EngineVariable variable) {
-  const auto& front_end = Links().front_end;
-  return front_end ? front_end->AnswersAtSetupEntry(variable) : ByteSpan();
-}
-
 // An answer is lost when the store does not hold it and the user changed it since setup was
 // entered. A store that cannot be read back, and of which nothing is known from then, is compared
 // with the defaults that the cache was filled from.
@@ -60,8 +56,8 @@ void NoteRefusedAnswers(EngineVariable variable, const Bytes& value, SaveReport&
   const std::optional<Bytes> stored = engine::ReadEngineVariable(variable);
   std::vector<ByteSpan> others;
   if (stored) others.push_back(*stored);
-  if (const ByteSpan at_entry = AnswersAtSetupEntry(variable); !at_entry.empty()) {
-    others.push_back(at_entry);
+  if (const auto at_entry = engine::GetEntryCopy(variable); at_entry && !at_entry->empty()) {
+    others.push_back(*at_entry);
   }
   if (others.empty()) others.push_back(engine::StandardDefaults().Get(variable));
   for (std::u16string& prompt : ChangedPrompts(variable, value, others)) {

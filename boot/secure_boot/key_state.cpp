@@ -67,6 +67,15 @@ void PublishVariable(const platform::VariableName& variable) {
   }
 }
 
+KeyStates FindKeyDatabases() {
+  KeyStates states{};
+  for (size_t i = 0; i < states.size(); ++i) {
+    const bool exists = platform::VariableExists({kKeyDatabases[i].name, kKeyDatabases[i].vendor});
+    states[i] = exists ? KeyState::Present : KeyState::Absent;
+  }
+  return states;
+}
+
 }  // namespace
 
 EFI_STATUS UpdateSecureVarPresent() {
@@ -75,6 +84,16 @@ EFI_STATUS UpdateSecureVarPresent() {
   const EFI_STATUS status =
       platform::WriteVariableAs(kKeyStatesVariable, platform::kVolatileVariable, states);
   PublishSecureBootState();
+  return status;
+}
+
+EFI_STATUS UpdateSecureVarPresentAtSetupEntry() {
+  // Nothing before this on the boot has looked at the databases: what the variable holds now is
+  // only the board's empty form variable.
+  const EFI_STATUS status = UpdateSecureVarPresent();
+  if (IsError(status)) {
+    platform::WriteVariableAs(kKeyStatesVariable, platform::kVolatileVariable, FindKeyDatabases());
+  }
   return status;
 }
 

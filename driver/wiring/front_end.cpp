@@ -47,10 +47,6 @@ class FrontEndForBoot final : public boot::FrontEndLink {
     if (!gui::IsScreenOpen()) return EFI_NOT_READY;
     return frontend::ShowTextEntryDialog(strings, title, prompt, text, max_length);
   }
-
-  ByteSpan AnswersAtSetupEntry(engine::EngineVariable variable) const override {
-    return frontend::FrontEndSnapshot().Get(variable);
-  }
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/state.h"
 #include "engine/storage/config_strings.h"
 #include "engine/storage/hii_context.h"
+#include "engine/variables/entry_copy.h"
 #include "engine/variables/question_value.h"
 #include "engine/variables/variable_cache.h"
 #include "uefi/form_browser2.h"
@@ -149,7 +150,8 @@ EFI_STATUS RetrieveStore(EngineVariable variable, size_t& size, char16_t* data) 
 EFI_STATUS ChangeStore(EngineVariable variable, const char16_t* config) {
   if (config == nullptr) return EFI_INVALID_PARAMETER;
   if (WorkingCache() == nullptr) return EFI_NOT_READY;
-  Bytes bytes = UnsavedBytes(variable);
+  const Bytes before = UnsavedBytes(variable);
+  Bytes bytes = before;
   TRY(SetVarstoreFromConfig(bytes, config));
   if (variable == EngineVariable::LegacyDevOrder &&
       !(Links().option_lists && Links().option_lists->ReselectLegacyGroup())) {
@@ -157,6 +159,8 @@ EFI_STATUS ChangeStore(EngineVariable variable, const char16_t* config) {
   }
   // An empty entry must not be loaded now: the driver may be calling from its ExtractConfig.
   if (CacheEntry& entry = (*WorkingCache())[variable]; entry.empty()) entry = bytes;
+  // What a driver fills in by itself is its own; the defaults that it gives are the user's.
+  if (!State().loading_defaults) FollowDriverChange(variable, before, bytes);
   return SetVariableBytes(variable, 0, bytes);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/model/form_set_database.h"
 #include "engine/state.h"
 #include "engine/variables/engine_variables.h"
+#include "engine/variables/entry_copy.h"
 #include "engine/variables/legacy_order.h"
 
 namespace engine {
@@ -69,7 +70,9 @@ void MarkDisabledEntries(VariableCache& cache) {
 Result<CacheEntry*> EntryFor(VariableCache& cache, EngineVariable variable, size_t width) {
   if (IndexOf(variable) >= VariableCount() || width == 0) return Error(EFI_INVALID_PARAMETER);
   CacheEntry& entry = cache[variable];
-  if (entry.empty()) RefreshCacheEntry(entry, variable);
+  if (!entry.empty()) return &entry;
+  RefreshCacheEntry(entry, variable);
+  if (&cache == WorkingCache() && !entry.empty()) FollowStoredValue(variable, entry);
   return &entry;
 }
 
@@ -173,7 +176,9 @@ void RefreshCachedVariable(EngineVariable variable) {
   if (WorkingCache() == nullptr && IsError(LoadVariableCache())) return;
   std::optional<Bytes> stored = ReadEngineVariable(variable);
   TheCaches().as_read[variable] = stored.value_or(Bytes());
-  if (stored) (*WorkingCache())[variable] = *std::move(stored);
+  if (!stored) return;
+  FollowStoredValue(variable, *stored);
+  (*WorkingCache())[variable] = *std::move(stored);
 }
 
 bool IsUnchangedSinceRead(EngineVariable variable) {

@@ -21,7 +21,7 @@
 #include "frontend/system/tuning.h"
 #include "generated/string_ids.h"
 #include "gui/core/application.h"
-#include "platform/hardware/hardware.h"
+#include "platform/hardware/reset_control.h"
 #include "platform/text/format.h"
 
 namespace frontend {
@@ -135,7 +135,9 @@ boot::SaveOutcome SaveForExit() {
   ApplyDashboardChoices();
   const boot::SaveOutcome settings = boot::SaveSetupVariables();
   if (settings == boot::SaveOutcome::Failed) return settings;
-  // The settings are stored by now, but a lost button order must not pass for a good save.
+  // The settings are stored by now, so a reset that they call for outlasts a discard; but a lost
+  // button order must not pass for a good save.
+  engine::State().values_saved = true;
   if (const EFI_STATUS status = WriteFrontPageOrder(); IsError(status)) {
     ShowMessageBoxIdText(StringId::SaveFailed,
                          platform::WideSPrint(engine::GetEngineString(StringId::SaveFailedMessage),
@@ -193,10 +195,8 @@ void ExitActionRestoreUserDefaults() {
 }
 
 void ResetMachineNow() {
-  constexpr uint16_t kResetControlPort = 0xCF9;
-  constexpr uint8_t kFullReset = 0x0E;
   constexpr size_t kResetMicroseconds = 100'000;
-  platform::WritePort8(kResetControlPort, kFullReset);
+  platform::WriteFullReset();
   // Only a board without that port gets any further.
   Boot().Stall(kResetMicroseconds);
   Runtime().ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);

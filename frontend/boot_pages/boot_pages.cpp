@@ -136,7 +136,9 @@ Ref<LayoutNode> BuildBootNowPage() {
     list.Add(BootOptionButton(found->option->number, kEntryWidth, NodeId(Node::BootNowEntry)[entry])
                  .Set({PropertyId::OrderId, 0})
                  .Text(*name)
-                 .OnActivate([entry] { BootEntryNow(entry); }));
+                 .OnActivate([entry] {
+                   if (!BootEntryNow(entry)) ShowBootNowPage();
+                 }));
     listed = true;
   }
   return Screen(Node::BootNowPage)

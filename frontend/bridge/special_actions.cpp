@@ -3,6 +3,7 @@
 #include "boot/flow/boot_flow_state.h"
 #include "boot/launch/launch.h"
 #include "boot/launch/special_action.h"
+#include "boot/options/boot_entries.h"
 #include "engine/hii/strings.h"
 #include "engine/model/special_conditions.h"
 #include "engine/state.h"
@@ -18,6 +19,7 @@
 #include "generated/string_ids.h"
 #include "gui/scene/root_view.h"
 #include "platform/text/format.h"
+#include "platform/text/strings.h"
 
 namespace frontend {
 namespace {
@@ -80,13 +82,25 @@ bool RunSpecialControlAction(engine::ControlRecord& control) {
   return true;
 }
 
-void BootEntryNow(size_t entry) {
-  if (!MayLaunch()) return;
+bool BootEntryNow(size_t entry) {
+  if (!MayLaunch()) return true;
   {
     const ScopedLaunch launch;
     boot::LaunchBootEntry(entry);
   }
-  ReturnFromLaunch();
+  if (boot::FlowState().loader_started) {
+    ReturnFromLaunch();
+    return true;
+  }
+  TellBootEntryNotStarted(entry);
+  return false;
+}
+
+void TellBootEntryNotStarted(size_t entry) {
+  const std::u16string name = boot::GetBootEntryName(entry).value_or(u"");
+  ShowMessageBoxIdText(StringId::Warning,
+                       platform::WideSPrint(engine::GetEngineString(StringId::BootOptionNotStarted),
+                                            std::u16string(platform::Trim(name))));
 }
 
 void HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) {

@@ -12,8 +12,11 @@ namespace frontend {
 bool RunSpecialControlAction(engine::ControlRecord& control);
 
 // Boots the entry now, and shows the main page again if that returns. With a reset pending it asks
-// to save and reset instead, and where booting is forbidden it does nothing.
-void BootEntryNow(size_t entry);
+// to save and reset instead, and where booting is forbidden it does nothing. False, once the user
+// has been told, when there was nothing to start.
+bool BootEntryNow(size_t entry);
+// Its device is gone, or holds no loader: the user hears of it rather than of nothing.
+void TellBootEntryNotStarted(size_t entry);
 
 // Does what a driver's callback asked for.
 void HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request);

@@ -34,7 +34,7 @@ void ListEnabledEntries(BootMenu& menu) {
 void BootListedEntry(uint64_t position) {
   if (position >= Menu().entries.size()) return;
   ShowMainPage();
-  BootEntryNow(Menu().entries[position]);
+  if (!BootEntryNow(Menu().entries[position])) ShowPage(*Menu().page);
 }
 
 Layout BuildBootMenuPopup(size_t count) {

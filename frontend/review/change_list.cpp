@@ -10,10 +10,11 @@
 #include "engine/model/form_set_database.h"
 #include "engine/model/options.h"
 #include "engine/model/special_conditions.h"
+#include "engine/variables/entry_copy.h"
 #include "engine/variables/question_value.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/bridge/answers.h"
-#include "frontend/session/setup_start.h"
+#include "generated/string_ids.h"
 #include "gui/widgets/option_markup.h"
 #include "gui/widgets/value_text.h"
 #include "platform/text/format.h"
@@ -59,15 +60,27 @@ bool HoldsSetting(const engine::PageRecord& page, const ControlRecord& control) 
   const ControlType type = control.type;
   return control.HasStorage() &&
          (type == ControlType::OneOf || type == ControlType::Checkbox ||
-          type == ControlType::Numeric || type == ControlType::String) &&
+          type == ControlType::Numeric || type == ControlType::String ||
+          type == ControlType::Password) &&
          (IsBoardFormSet(page.form_set.guid) || !control.flags.read_only);
 }
 
-bool IsListed(const ControlRecord& control) {
-  if (!control.condition()) return true;
-  const engine::ControlState state = engine::GetControlState(control);
-  return (state == engine::ControlState::Normal || state == engine::ControlState::GreyedOut) &&
-         engine::GetConditionValue(control) == engine::kNoConditionValue;
+enum class Presence : uint8_t { Shown, Hidden, Never };
+
+// A hidden question is saved all the same: loads, defaults and wizards change such answers too.
+// List templates and the forms' special actions are no settings.
+Presence PresenceOf(const ControlRecord& control) {
+  if (!control.condition()) return Presence::Shown;
+  if (engine::GetConditionValue(control) != engine::kNoConditionValue) return Presence::Never;
+  switch (engine::GetControlState(control)) {
+    case engine::ControlState::Normal:
+    case engine::ControlState::GreyedOut:
+      return Presence::Shown;
+    case engine::ControlState::Suppressed:
+      return Presence::Hidden;
+    default:
+      return Presence::Never;
+  }
 }
 
 Bytes AnswerNow(const ControlRecord& control) {
@@ -86,13 +99,14 @@ uint64_t PositionOfLanguage(ByteSpan stored) {
   return 0;
 }
 
-// Nothing for a variable that the snapshot does not have.
+// Nothing for a variable that came after the copy was taken. A store that held nothing then gave
+// its questions nothing to show.
 std::optional<Bytes> AnswerAtEntry(const ControlRecord& control) {
-  const ByteSpan stored = FrontEndSnapshot().Get(control.variable);
-  if (stored.empty()) return std::nullopt;
-  Bytes answer = control.variable == engine::EngineVariable::PlatformLang
-                     ? Copy(BytesOf(PositionOfLanguage(stored)))
-                     : Copy(stored.subspan(std::min<size_t>(control.offset, stored.size())));
+  const std::optional<ByteSpan> stored = engine::GetEntryCopy(control.variable);
+  if (!stored) return std::nullopt;
+  Bytes answer = control.variable == engine::EngineVariable::PlatformLang && !stored->empty()
+                     ? Copy(BytesOf(PositionOfLanguage(*stored)))
+                     : Copy(stored->subspan(std::min<size_t>(control.offset, stored->size())));
   answer.resize(engine::GetStorageWidth(control));
   return answer;
 }
@@ -104,9 +118,14 @@ uint64_t NumberIn(ByteSpan answer) {
   return number;
 }
 
-size_t IndexOfValue(std::span<const uint64_t> values, uint64_t value) {
+std::optional<size_t> FindValue(std::span<const uint64_t> values, uint64_t value) {
   const auto found = std::find(values.begin(), values.end(), value);
-  return found != values.end() ? found - values.begin() : 0;
+  if (found == values.end()) return std::nullopt;
+  return found - values.begin();
+}
+
+size_t IndexOfValue(std::span<const uint64_t> values, uint64_t value) {
+  return FindValue(values, value).value_or(0);
 }
 
 std::u16string OptionText(const engine::OptionList& list, size_t index) {
@@ -116,12 +135,26 @@ std::u16string OptionText(const engine::OptionList& list, size_t index) {
   return coloured ? std::u16string(coloured->text) : text;
 }
 
-ValueTexts DescribeChoices(const ControlRecord& control, uint64_t before) {
+// A value that is none of the options is given as its number, or it would read as the first one.
+std::u16string ChoiceText(const engine::OptionList& list, std::span<const uint64_t> values,
+                          uint64_t value) {
+  const std::optional<size_t> index = FindValue(values, value);
+  if (index) return OptionText(list, *index);
+  return gui::NumberToText(value, gui::ValueKind::Unsigned64, gui::NumericDisplay::UnsignedDecimal);
+}
+
+ValueTexts DescribeChoices(const ControlRecord& control, uint64_t before, uint64_t after) {
   const engine::OptionList list = engine::GetOptionList(control);
   std::vector<uint64_t> values;
   for (const engine::Option& option : list.options) values.push_back(option.value);
-  return {OptionText(list, IndexOfValue(values, before)),
-          OptionText(list, FindOptionIndexOfValue(control, values))};
+  return {ChoiceText(list, values, before), ChoiceText(list, values, after)};
+}
+
+// A password is never shown, only whether there is one.
+std::u16string PasswordText(ByteSpan answer) {
+  const bool installed = std::ranges::any_of(answer, [](uint8_t byte) { return byte != 0; });
+  return engine::GetEngineString(installed ? StringId::PasswordInstalled
+                                           : StringId::PasswordNotInstalled);
 }
 
 ValueTexts Describe(const ControlRecord& control, ByteSpan before, ByteSpan after) {
@@ -131,40 +164,84 @@ ValueTexts Describe(const ControlRecord& control, ByteSpan before, ByteSpan afte
               FormatNumberText(control, NumberIn(after))};
     case ControlType::String:
       return {platform::Ucs2Field(before), platform::Ucs2Field(after)};
+    case ControlType::Password:
+      return {PasswordText(before), PasswordText(after)};
     default:
-      return DescribeChoices(control, NumberIn(before));
+      return DescribeChoices(control, NumberIn(before), NumberIn(after));
   }
 }
 
-// The bytes are compared first, as conditions and texts cost far more.
-std::optional<std::u16string> ChangeLineOf(const engine::PageRecord& page,
-                                           const ControlRecord& control) {
+// A change found on a page, before it is weighed against the others.
+struct Candidate {
+  Change change;
+  size_t offset;
+  Presence presence;
+
+  bool SharesAnswerWith(const Candidate& other) const {
+    return change.variable == other.change.variable && offset == other.offset;
+  }
+};
+
+// The bytes are compared first, as conditions and texts cost far more. A new password reads as
+// the old one did, "Installed", and is a change all the same.
+std::optional<Candidate> CandidateOf(const engine::PageRecord& page, const ControlRecord& control) {
   if (!HoldsSetting(page, control)) return std::nullopt;
   const std::optional<Bytes> before = AnswerAtEntry(control);
   const Bytes after = AnswerNow(control);
-  if (!before || *before == after || !IsListed(control)) return std::nullopt;
+  if (!before || *before == after) return std::nullopt;
+  const Presence presence = PresenceOf(control);
+  if (presence == Presence::Never) return std::nullopt;
 
   const ValueTexts change = Describe(control, *before, after);
-  if (change.before == change.after) return std::nullopt;
-  return platform::WideSPrint(u"%s [%s]->[%s]", TrimLeadingSpaces(GetPromptText(control)),
-                              textui::StripEscapeSequences(change.before),
-                              textui::StripEscapeSequences(change.after))
-      .substr(0, kLongestLine);
+  if (change.before == change.after && control.type != ControlType::Password) return std::nullopt;
+  std::u16string line =
+      platform::WideSPrint(u"%s [%s]->[%s]", TrimLeadingSpaces(GetPromptText(control)),
+                           textui::StripEscapeSequences(change.before),
+                           textui::StripEscapeSequences(change.after))
+          .substr(0, kLongestLine);
+  return Candidate{{std::move(line), control.variable, IsBoardFormSet(page.form_set.guid)},
+                   control.offset,
+                   presence};
+}
+
+std::vector<Candidate> FindCandidates() {
+  std::vector<Candidate> candidates;
+  for (const Ref<engine::PageRecord>& page : engine::AllPages()) {
+    if (!IsTracked(*page)) continue;
+    for (const ControlRecord& control : page->controls) {
+      if (std::optional<Candidate> candidate = CandidateOf(*page, control)) {
+        candidates.push_back(*std::move(candidate));
+      }
+    }
+  }
+  return candidates;
+}
+
+// An answer is listed once: by the first question that shows it, else by the first that holds it.
+bool IsListedElsewhere(std::span<const Candidate> candidates, size_t index,
+                       std::span<const Change> listed) {
+  const Candidate& candidate = candidates[index];
+  const auto wins_over = [&](size_t other) {
+    const bool other_shown = candidates[other].presence == Presence::Shown;
+    const bool shown = candidate.presence == Presence::Shown;
+    return other_shown != shown ? other_shown : other < index;
+  };
+  for (size_t other = 0; other < candidates.size(); ++other) {
+    if (other != index && candidates[other].SharesAnswerWith(candidate) && wins_over(other)) {
+      return true;
+    }
+  }
+  return std::ranges::any_of(
+      listed, [&](const Change& change) { return change.line == candidate.change.line; });
 }
 
 }  // namespace
 
 std::vector<Change> FindChanges() {
+  const std::vector<Candidate> candidates = FindCandidates();
   std::vector<Change> changes;
-  for (const Ref<engine::PageRecord>& page : engine::AllPages()) {
-    if (!IsTracked(*page)) continue;
-    for (const ControlRecord& control : page->controls) {
-      std::optional<std::u16string> line = ChangeLineOf(*page, control);
-      if (!line || std::ranges::any_of(changes, [&](const Change& c) { return c.line == *line; })) {
-        continue;
-      }
-      changes.push_back({std::move(*line), control.variable, IsBoardFormSet(page->form_set.guid)});
-    }
+  for (size_t index = 0; index < candidates.size(); ++index) {
+    if (!IsListedElsewhere(candidates, index, changes)) changes.push_back(candidates[index].change);
   }
   return changes;
 }

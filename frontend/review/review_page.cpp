@@ -12,6 +12,7 @@
 #include "frontend/session/setup_session.h"
 #include "frontend/tree/shown_page.h"
 #include "generated/string_ids.h"
+#include "platform/firmware/signals.h"
 #include "platform/text/format.h"
 
 namespace frontend {
@@ -29,7 +30,14 @@ std::vector<std::u16string> ListEntries(std::vector<std::u16string> lines) {
   return lines;
 }
 
-std::vector<std::u16string> ChangeListProvider() { return ListEntries(BuildChangeList()); }
+// Engineers read the review in the debug log too.
+std::vector<std::u16string> ChangeListProvider() {
+  ChangeLines lines = BuildChangeList();
+  for (const std::u16string& line : lines) {
+    platform::DebugPrint(platform::DebugLevel::Info, u"review: %s", line);
+  }
+  return ListEntries(std::move(lines));
+}
 std::vector<std::u16string> EventLogProvider() { return ListEntries(ReadEventLog()); }
 
 void Show(const Ref<LayoutNode>& page) {

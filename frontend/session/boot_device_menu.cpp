@@ -5,6 +5,7 @@
 #include "boot/options/boot_menu_items.h"
 #include "engine/hooks/hooks.h"
 #include "engine/state.h"
+#include "frontend/bridge/special_actions.h"
 #include "frontend/dialogs/list_popup.h"
 #include "frontend/session/display.h"
 #include "frontend/session/loading_page.h"
@@ -27,10 +28,17 @@ void ShowBootDevicePopup() {
 }  // namespace
 
 void RunPostBootMenu() {
-  ShowBootDevicePopup();
-  ShowLoadingPage();
-  const ScopedLaunch launch;
-  engine::CallHooks(engine::HOOK_BOOT_MENU_LAUNCH, boot::BootSelectedThenRemaining);
+  for (;;) {
+    ShowBootDevicePopup();
+    ShowLoadingPage();
+    boot::FlowState().selection_not_started = false;
+    {
+      const ScopedLaunch launch;
+      engine::CallHooks(engine::HOOK_BOOT_MENU_LAUNCH, boot::BootSelectedThenRemaining);
+    }
+    if (engine::State().setup_requested || !boot::FlowState().selection_not_started) return;
+    TellBootEntryNotStarted(boot::FlowState().boot_menu_selection);
+  }
 }
 
 }  // namespace frontend

@@ -1,7 +1,6 @@
 #include "frontend/session/setup_start.h"
 
 #include "base/owners.h"
-#include "base/resident.h"
 #include "boot/flow/boot_flow_state.h"
 #include "boot/hooks/page_fixes.h"
 #include "engine/browser/callbacks.h"
@@ -11,6 +10,7 @@
 #include "engine/state.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/engine_variables.h"
+#include "engine/variables/entry_copy.h"
 #include "engine/variables/question_value.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/bridge/engine_pages.h"
@@ -31,10 +31,6 @@
 namespace frontend {
 namespace {
 
-struct Snapshot {
-  engine::VariableCache values;
-};
-
 struct SetupStart {
   bool pages_built = false;
 };
@@ -53,17 +49,6 @@ EFI_STATUS LoadFormsAndValues() {
   return EFI_SUCCESS;
 }
 
-// A run that showed only another driver's form has left the board's variables out.
-void TakeSnapshot() {
-  engine::VariableCache& snapshot = Resident<Snapshot>().values;
-  for (size_t index = 0; index < engine::VariableCount(); ++index) {
-    const engine::EngineVariable variable = engine::VariableAt(index);
-    if (snapshot.Get(variable).empty()) {
-      snapshot[variable] = engine::GetCachedVariableCopy(variable).value_or(Bytes());
-    }
-  }
-}
-
 EFI_STATUS PrepareEngine() {
   engine::State().setup_requested = false;
   EnterSetupSession();
@@ -76,7 +61,8 @@ EFI_STATUS PrepareEngine() {
     engine::SetQuestionNumber(*reset_request, 0, sizeof(uint16_t), 0);
   }
   engine::State().value_changed = false;
-  TakeSnapshot();
+  // A run that showed only another driver's form has left the board's variables out.
+  engine::TakeEntryCopy();
   return EFI_SUCCESS;
 }
 
@@ -117,8 +103,6 @@ EFI_STATUS StartSetupFrontEnd() {
   ResumeUtilities();
   return EFI_SUCCESS;
 }
-
-const engine::VariableCache& FrontEndSnapshot() { return Resident<Snapshot>().values; }
 
 SetupVariable WorkingSetup() {
   const auto working = engine::GetCachedVariableCopy(engine::EngineVariable::Setup);

@@ -3,19 +3,11 @@
 #include "protocols/setup_variable.h"
 #include "uefi/types.h"
 
-namespace engine {
-class VariableCache;
-}
-
 namespace frontend {
 
 // Shows the setup pages: the advanced frame, or the page that a setting or a request asks for. The
 // first call of a run loads the forms and their values, and fails when they cannot be had.
 EFI_STATUS StartSetupFrontEnd();
-
-// The working cache as it was when setup was first entered in this boot. Variables that came later
-// are empty in it.
-const engine::VariableCache& FrontEndSnapshot();
 
 // The Setup variable with its unsaved changes; zeros when there is none.
 SetupVariable WorkingSetup();

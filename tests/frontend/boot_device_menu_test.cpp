@@ -9,14 +9,15 @@ namespace {
 // F8 at POST: the boot entries that can boot, and "Enter Setup".
 class BootDeviceMenu : public tests::SetupTest {
  protected:
-  // Option A, which is disabled, and C boot from stick A, B from stick B.
+  // Option A, which is disabled, and C boot from stick A, B from stick B; D from a stick that is
+  // no longer there.
   void SetUp() override {
     ASSERT_TRUE(EnterSetup());
     for (const boot::BootOption& option : boot::BootOptionList()) {
       platform::DeleteVariable({option.variable_name.c_str(), kGlobalVariableGuid});
     }
-    const char sticks[] = {'A', 'B', 'A'};
-    for (uint16_t number = 0; number < 3; ++number) {
+    const char sticks[] = {'A', 'B', 'A', 'Z'};
+    for (uint16_t number = 0; number < 4; ++number) {
       const platform::DevicePath path = host::UsbPath(sticks[number]);
       const std::u16string name = u"Option " + std::u16string(1, u'A' + number) + u'\0';
       ByteWriter option;
@@ -27,7 +28,7 @@ class BootDeviceMenu : public tests::SetupTest {
       machine.variables().Set({boot::BootVariableName(number).c_str(), kGlobalVariableGuid},
                               platform::kStoredRuntimeVariable, option.Take());
     }
-    const std::vector<uint16_t> order{0, 1, 2};
+    const std::vector<uint16_t> order{0, 1, 2, 3};
     machine.variables().Set(boot::kBootOrderVariable, platform::kStoredRuntimeVariable,
                             Copy(ElementBytes(order)));
   }
@@ -62,6 +63,20 @@ TEST_F(BootDeviceMenu, EscapeBootsTheFirstThatCanBootAndEnterSetupBootsNothing) 
   ASSERT_TRUE(ClickText("Enter Setup"));
   ASSERT_TRUE(WaitForSetup());
   EXPECT_EQ(launches, "");
+}
+
+// Nothing else boots in its place: the menu says so and asks again.
+TEST_F(BootDeviceMenu, AChoiceWhoseDeviceIsGoneIsToldAndTheMenuComesBack) {
+  ASSERT_TRUE(OpenMenu());
+  ASSERT_TRUE(ClickText("Option D (Not present) "));
+  ASSERT_TRUE(machine.RunUntil([] { return Shows("could not be started."); }));
+  EXPECT_TRUE(Shows("Option D (Not present) could not be started."));
+  EXPECT_EQ(launches, "");
+  machine.Press(host::kEnter);
+  ASSERT_TRUE(machine.RunUntil([] { return Shows("Please select boot device:"); }));
+  ASSERT_TRUE(ClickText("Option B (64MB) "));
+  machine.RunUntil([&] { return !launches.empty(); });
+  EXPECT_EQ(launches.substr(0, 1), "B") << launches;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "frontend/actions/exit_actions.h"
 
+#include "base/services.h"
 #include "engine/state.h"
+#include "frontend/boot_pages/front_page_order.h"
 #include "frontend/pages/main_screens.h"
 #include "frontend/tree/shown_page.h"
 #include "tests/support/setup_fixture.h"
@@ -72,6 +74,42 @@ TEST_F(ExitActions, ADiscardKeepsTheResetThatAnEarlierSaveCalledFor) {
   Confirm("Discard Changes & Exit", "Quit without saving?");
   EXPECT_TRUE(EndedInReset());
   EXPECT_EQ(StoredSetup().fast_boot, 0);
+}
+
+// Refuses the writes of one variable and passes on all others.
+struct RefusedVariable {
+  static inline decltype(EFI_RUNTIME_SERVICES::SetVariable) passed_on = nullptr;
+  static inline const char16_t* name = nullptr;
+
+  static EFI_STATUS EFIAPI SetVariable(const char16_t* variable, const Guid* vendor,
+                                       uint32_t attributes, size_t size, const void* data) {
+    if (variable != nullptr && std::u16string_view(variable) == name) return EFI_DEVICE_ERROR;
+    return passed_on(variable, vendor, attributes, size, data);
+  }
+
+  explicit RefusedVariable(const char16_t* refused) {
+    name = refused;
+    passed_on = Runtime().SetVariable;
+    Runtime().SetVariable = SetVariable;
+  }
+  ~RefusedVariable() { Runtime().SetVariable = passed_on; }
+};
+
+// The settings were stored, so the reset that they need stays when the user then discards.
+TEST_F(ExitActions, ASaveThatLostOnlyTheButtonOrderKeepsItsResetThroughADiscard) {
+  engine::State().reset_required = true;
+  const uint16_t moved[] = {9, 8, 7, 6, 5};
+  frontend::SetFrontPageOrder(moved);
+  {
+    const RefusedVariable order(frontend::kFpLayoutOrder.name);
+    Confirm("Save Changes & Reset", "Save configuration and reset?");
+    ASSERT_TRUE(Shows("Save Failed") && Shows("FPLayoutOrder"));
+    machine.Press(kEnter);
+  }
+  ASSERT_TRUE(IsInSetup());
+  EXPECT_EQ(StoredSetup().fast_boot, 0);
+  Confirm("Discard Changes & Exit", "Quit without saving?");
+  EXPECT_TRUE(EndedInReset());
 }
 
 TEST_F(ExitActions, AFailedSaveSaysSoAndKeepsTheChanges) {

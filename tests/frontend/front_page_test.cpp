@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/byte_writer.h"
 #include "boot/options/option_list.h"
 #include "frontend/actions/exit_actions.h"
 #include "frontend/pages/advanced_frame.h"
@@ -10,6 +11,7 @@
 #include "gui/input/focus_chain.h"
 #include "gui/scene/layer.h"
 #include "tests/frontend/board_pages_fixture.h"
+#include "tests/host_firmware/device_paths.h"
 
 namespace {
 
@@ -172,6 +174,24 @@ TEST_F(FrontPage, TheBootOrderPageSavesTheOrderThatItShows) {
   std::vector<uint16_t> expected = before;
   std::swap(expected[0], expected[1]);
   EXPECT_EQ(boot::ReadOrder(boot::kBootOrderVariable), expected);
+}
+
+TEST_F(FrontPage, AnEntryWhoseDeviceIsGoneIsToldAndTheBootNowPageStays) {
+  const platform::DevicePath gone = host::UsbPath('Z');
+  const std::u16string name = std::u16string(u"Gone Stick") + u'\0';
+  ByteWriter option;
+  option.U32(boot::LOAD_OPTION_ACTIVE).U16(gone.size()).Append(ElementBytes(name));
+  option.Append(gone.bytes());
+  machine.variables().Set({u"Boot0777", kGlobalVariableGuid}, platform::kStoredRuntimeVariable,
+                          option.Take());
+  ASSERT_TRUE(EnterSetup() && DiscardToFrontPage());
+  Click(Tile(9));
+  launches.clear();
+  ASSERT_TRUE(ClickText("Gone Stick (Not present) "));
+  EXPECT_TRUE(Shows("Gone Stick (Not present) could not be started."));
+  EXPECT_EQ(launches, "");
+  machine.Press(kEnter);
+  EXPECT_EQ(frontend::ShownPage()->id, FrontPageNode::BootNowPage);
 }
 
 TEST_F(FrontPage, TheBootNowPageBootsAnEntryAndAsksBeforeGoingBack) {

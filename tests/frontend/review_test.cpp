@@ -1,7 +1,12 @@
 #include "base/byte_reader.h"
+#include "engine/storage/config_strings.h"
 #include "frontend/boot_pages/front_page_order.h"
 #include "frontend/favourites/favourites_list.h"
 #include "frontend/session/resume_requests.h"
+#include "generated/forms/boot_attempts.h"
+#include "generated/forms/mainboard.h"
+#include "platform/codecs/deflate.h"
+#include "tests/support/attempt_driver.h"
 #include "tests/support/card_driver.h"
 #include "tests/support/setup_fixture.h"
 
@@ -77,9 +82,9 @@ TEST_F(Review, TheLogHoldsWhatTheSaveStoredAndTheFrameShowsIt) {
 // When a driver refuses its store, the rest of the save is stored all the same, and the log holds
 // those changes; Ok then leaves the user in setup to hear of the refusal.
 TEST_F(Review, ASaveThatADriverPartlyRefusedLogsWhatItStored) {
-  ASSERT_TRUE(EnterSetup());
   tests::CardDriver card;
   card.route_status = EFI_UNSUPPORTED;
+  ASSERT_TRUE(EnterSetup());
   ASSERT_TRUE(GoToTab("Advanced") && Activate("Card Settings") && Fill("MTU", "9000"));
   ASSERT_TRUE(GoToTab("Boot") && Choose("Fast Boot", "Disabled"));
   const uint16_t moved[] = {9, 8, 7, 6, 5};
@@ -100,6 +105,11 @@ TEST_F(Review, ASaveThatADriverPartlyRefusedLogsWhatItStored) {
   const std::vector<std::u16string> log = EventLog();
   ASSERT_EQ(log.size(), 2U);
   EXPECT_EQ(log[1], u"Fast Boot [Enabled]->[Disabled]");
+
+  // What was stored is no longer pending; what the driver refused still is.
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows("MTU [1500]->[9000]"));
+  EXPECT_FALSE(Shows(kFastBootLine));
 }
 
 struct CardSave {
@@ -170,6 +180,161 @@ TEST_F(Review, ANumberIsListedInFullAsItsFieldShowsIt) {
   ASSERT_TRUE(Fill("64-bit Window Base", "900000000"));
   machine.Press(SCAN_F10);
   EXPECT_TRUE(Shows("64-bit Window Base [800000000]->[900000000]"));
+}
+
+// A setting that another driver never made cannot be read; it showed nothing, and once typed it
+// is a change, whatever the language.
+TEST_F(Review, ASettingThatAnotherDriverNeverMadeIsListedOnceTyped) {
+  constexpr char kHostNameLine[] = "Host name []->[kesto]";
+  tests::CardDriver card;
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(GoToTab("Advanced") && Activate("Card Settings") && Fill("Host name", "kesto"));
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows(kHostNameLine));
+  EXPECT_FALSE(Shows(kNoChanges));
+  ASSERT_TRUE(ClickText("Cancel"));
+
+  ASSERT_TRUE(ClickText("English") && ClickText("Deutsch"));
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows(kHostNameLine));
+  EXPECT_FALSE(Shows("Sie haben keine BIOS-Einstellungen geändert."));
+  machine.Press(kEnter);
+  ASSERT_TRUE(machine.RunUntilReset());
+  EXPECT_TRUE(engine::HexTextToWideString(card.settings[u"HostName"]).starts_with(u"kesto"));
+  const std::vector<std::u16string> log = EventLog();
+  EXPECT_NE(std::find(log.begin(), log.end(), u"Host name []->[kesto]"), log.end());
+}
+
+// Only whether there is a password is told, never the password.
+TEST_F(Review, APendingPasswordIsListedWithoutItsValue) {
+  const auto set_password = [&](std::vector<std::u16string> fields) {
+    ASSERT_TRUE(GoToTab("Main") && Activate("Security") && Activate("User Password"));
+    for (const std::u16string& text : fields) {
+      machine.Type(text);
+      machine.Press(u'\t');
+    }
+    ASSERT_TRUE(ClickText("Ok"));
+    ASSERT_EQ(ValueOf("User Password"), "Installed");
+  };
+  const auto shows_password = [&] { return Shows("qwe") || Shows("rty"); };
+
+  ASSERT_TRUE(EnterSetup());
+  set_password({u"qwe", u"qwe"});
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows("User Password [Not Installed]->[Installed]"));
+  EXPECT_FALSE(shows_password());
+  machine.Press(kEnter);
+  ASSERT_TRUE(machine.RunUntilReset());
+  std::vector<std::u16string> log = EventLog();
+  ASSERT_EQ(log.size(), 2U);
+  EXPECT_EQ(log[1], u"User Password [Not Installed]->[Installed]");
+
+  // The user password is asked for before the keys of the start are.
+  machine.Restart();
+  ASSERT_TRUE(machine.RunUntilShown(u"Enter Password"));
+  machine.Type(u"qwe\r");
+  ASSERT_TRUE(machine.RunUntilLogged("stage wait-begins"));
+  machine.Press(SCAN_DELETE);
+  ASSERT_TRUE(WaitForSetup());
+  set_password({u"qwe", u"rty", u"rty"});
+  ASSERT_TRUE(ClickText("English") && ClickText("Deutsch"));
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows("Benutzerkennwort [Installiert]->[Installiert]"));
+  EXPECT_FALSE(shows_password());
+  machine.Press(kEnter);
+  ASSERT_TRUE(machine.RunUntilReset());
+  log = EventLog();
+  EXPECT_NE(std::find(log.begin(), log.end(), u"Benutzerkennwort [Installiert]->[Installiert]"),
+            log.end());
+  for (const std::u16string& text : log) EXPECT_EQ(text.find(u"rty"), text.npos);
+}
+
+// A driver that fills in a new entry of its own gives the review's old values; only what the
+// user typed differs from them, and the save stores both.
+TEST_F(Review, WhatADriverFillsInForANewEntryIsNoChange) {
+  tests::AttemptDriver attempts;
+  ASSERT_TRUE(EnterSetup() && GoToTab("Advanced") && Activate("Boot Attempts"));
+  ASSERT_TRUE(Activate("Add an Attempt"));
+  ASSERT_EQ(ValueOf("Target Port"), "3260");
+  ASSERT_TRUE(Fill("Attempt Name", "disk1"));
+  // Followed again, the link hands the whole store back, the user's name in it.
+  machine.Press(SCAN_ESC);
+  ASSERT_TRUE(Activate("Add an Attempt") && Fill("Connection Timeout", "2000"));
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows("Attempt Name []->[disk1]"));
+  EXPECT_TRUE(Shows("Connection Timeout [1000]->[2000]"));
+  EXPECT_FALSE(Shows("Target Port ["));
+  EXPECT_FALSE(Shows("Retry Time [")) << "the timeout, hidden under another name";
+  machine.Press(kEnter);
+  ASSERT_TRUE(machine.RunUntilReset());
+  const auto stored = ReadAt<forms::boot_attempts::Attempt>(attempts.store);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->port, tests::AttemptDriver::kFilledPort);
+  EXPECT_EQ(stored->timeout, 2000);
+}
+
+struct ProfileChange {
+  size_t offset;  // In the settings behind the profile's header.
+  uint16_t value;
+  size_t width;
+  const char* line;
+};
+
+// In range, and some of them hidden or on a page of their own; the tuner's mode shows those that
+// it governs.
+constexpr ProfileChange kProfileChanges[] = {
+    {offsetof(forms::mainboard::Tweaker, mode), 1, 1, "Overclock Tuner [Auto]->[Manual]"},
+    {offsetof(forms::mainboard::Tweaker, base_clock), 110, 1, "Base Clock (MHz) [100]->[110]"},
+    {offsetof(forms::mainboard::Tweaker, core_voltage), 1300, 2,
+     "CPU Core Voltage Override [1.200]->[1.300]"},
+    {offsetof(forms::mainboard::Tweaker, dram_voltage), 1350, 2, "DRAM Voltage [Auto]->[1.350]"},
+    {offsetof(forms::mainboard::Tweaker, core_khz), 450, 2,
+     "CPU Fixed Frequency (kHz) [300]->[450]"},
+    {sizeof(forms::mainboard::Tweaker) + offsetof(forms::mainboard::Timing, cas), 16, 1,
+     "CAS Latency (tCL) [Auto]->[16]"},
+};
+
+TEST_F(Review, EveryQuestionThatALoadedProfileChangesIsListed) {
+  constexpr size_t kHeaderSize = 16;
+  constexpr size_t kChecksumOffset = 12;
+  host::FileSystem& stick = machine.file_systems().front();
+  ASSERT_TRUE(EnterSetup() && GoToTab("Tool") && Activate("Overclocking Profile"));
+  machine.Press(SCAN_F2);
+  machine.Type(u"oc1");
+  machine.Press({kEnter, kEnter});
+  std::optional<Bytes> file = stick.Read(u"\\oc1.CMO");
+  ASSERT_TRUE(file);
+  for (const ProfileChange& change : kProfileChanges) {
+    std::copy_n(BytesOf(change.value).begin(), change.width,
+                file->begin() + kHeaderSize + change.offset);
+  }
+  const uint32_t checksum = platform::Crc32(ByteSpan(*file).subspan(kHeaderSize));
+  std::copy_n(BytesOf(checksum).begin(), sizeof checksum, file->begin() + kChecksumOffset);
+  stick.Write(u"\\oc1.CMO", *file);
+
+  machine.Press({SCAN_END, kEnter, kEnter});
+  ASSERT_TRUE(Shows("BIOS settings loaded successfully!"));
+  machine.Press({kEnter, SCAN_ESC, kEnter});
+  machine.Press(SCAN_F10);
+  for (const ProfileChange& change : kProfileChanges) EXPECT_TRUE(Shows(change.line));
+}
+
+// A stored value that is none of its question's options reads as its number, not as the first
+// option, so that defaults that put it right are a change.
+TEST_F(Review, AStoredValueThatIsNoOptionIsShownAsItsNumber) {
+  using forms::mainboard::Tweaker;
+  ASSERT_TRUE(EnterSetup());
+  auto tweaker = machine.variables().GetAs<Tweaker>(platform::kVariableOf<Tweaker>);
+  ASSERT_TRUE(tweaker);
+  tweaker->dram_voltage = 2500;
+  machine.variables().Set(platform::kVariableOf<Tweaker>, platform::kStoredRuntimeVariable,
+                          BytesOf(*tweaker));
+  ASSERT_TRUE(EnterSetup());
+  machine.Press(SCAN_F5);
+  ASSERT_TRUE(Shows("Load Optimized Defaults?"));
+  machine.Press(kEnter);
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows("DRAM Voltage [2500]->[Auto]"));
 }
 
 }  // namespace

@@ -154,6 +154,41 @@ class FailingSetup : public engine::FrontEndLink {
   EFI_STATUS HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST) override { return EFI_SUCCESS; }
 };
 
+// Setup on a machine that has only a text console.
+class SetupWithoutDisplay : public engine::FrontEndLink {
+ public:
+  EFI_STATUS RunGraphicalSetup() override { return EFI_NOT_FOUND; }
+  EFI_STATUS HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST) override { return EFI_SUCCESS; }
+};
+
+struct KeyAnswer {
+  host::Key key;
+  const char16_t* answer;
+};
+
+class KeyWithoutDisplay : public BootFlow, public testing::WithParamInterface<KeyAnswer> {};
+
+// The key is taken, the console says why nothing opens, and the boot goes on at once.
+TEST_P(KeyWithoutDisplay, IsAnsweredOnTheConsoleAndTheBootGoesOn) {
+  SetPasswords(u"", u"", QuietBootMode::Text);
+  SetTimeout(0xFFFF);
+  PowerOnAndWaitForKeys();
+  engine::Links().front_end = std::make_unique<SetupWithoutDisplay>();
+  machine.Press(GetParam().key);
+  machine.RunUntil(
+      [&] { return machine.console().Contains(GetParam().answer) || !visits.empty(); });
+  EXPECT_TRUE(machine.console().Contains(GetParam().answer)) << machine.console().Dump();
+  EXPECT_EQ(visits, "") << "the answer came before the boot";
+  ASSERT_TRUE(RunUntilBooted("A"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SetupAndBootMenu, KeyWithoutDisplay,
+    testing::Values(
+        KeyAnswer{SCAN_DELETE, u"Setup cannot be shown on this console. The boot goes on."},
+        KeyAnswer{SCAN_F8, u"The boot menu cannot be shown on this console. The boot goes on."}),
+    [](const auto& info) { return std::to_string(info.index); });
+
 class WithoutSetup : public BootFlow, public testing::WithParamInterface<bool> {};
 
 TEST_P(WithoutSetup, ItGoesRoundOnceForEachKey) {

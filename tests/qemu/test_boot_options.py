@@ -3,7 +3,14 @@
 import re
 
 from kesto_machine import FIRMWARE
-from kesto_machine.state import DEFAULT_LOADER, DISK_SIZE, SECTOR
+from kesto_machine.state import (
+    DEFAULT_LOADER,
+    DISK_SIZE,
+    SAMPLE_LOADER,
+    SATA_SERIAL,
+    SECTOR,
+    Disk,
+)
 from kesto_machine.machine import differs
 from kesto_machine.tour import (
     DIALOG,
@@ -17,6 +24,7 @@ from kesto_machine.tour import (
     sight,
 )
 from kesto_machine.variables import GLOBAL, read_variable, read_variables
+from test_boot import FOREVER, set_timeout
 
 BOOT_TAB = (520, 120)
 # Fast Boot, the Boot tab's first row, goes one way with + and back with -.
@@ -26,7 +34,7 @@ TILES = (40, 340, 984, 540)
 
 USB = "UEFI: USB Flash Drive, Partition 1: \\EFI\\BOOT\\BOOTX64.EFI (64MB) "
 NVME = "UEFI: NVMe Drive, Partition 1: \\EFI\\BOOT\\BOOTX64.EFI (64MB) "
-SATA = "UEFI: SATA Disk, Partition 1: \\EFI\\BOOT\\BOOTX64.EFI (64MB) "
+SATA = f"UEFI: Kesto SATA Disk {SATA_SERIAL}, Partition 1: \\EFI\\BOOT\\BOOTX64.EFI (64MB) "
 
 
 def entries(machine):
@@ -100,3 +108,77 @@ def test_indirect_paths_boot_and_edits_outlast_a_reboot(state, power_on):
     assert USB not in after
     assert not after[NVME]
     assert after[SATA] and after["NVMe Drive  (64MB)  "]
+
+
+def listed_entries(machine):
+    """The boot entries' names as the boot menu lists them, said by the entry_names driver."""
+    machine.wait_for("entries listed")
+    return re.findall(r"debug entry \[(.*)\]", machine.log)
+
+
+def two_disks(state):
+    """Two SATA disks with the same loader: A of 64MB and B of 128MB."""
+    disks = {
+        "A": Disk(state.folder / "sata_a.img", "A064", True, 64 << 20, "KESTO-DISK-A"),
+        "B": Disk(state.folder / "sata_b.img", "B128", True, 128 << 20, "KESTO-DISK-B"),
+    }
+    for disk in disks.values():
+        disk.create({DEFAULT_LOADER: SAMPLE_LOADER.read_bytes()})
+    return disks
+
+
+def named(entries, serial):
+    return [entry for entry in entries if f"Kesto SATA Disk {serial}," in entry]
+
+
+def test_two_disks_of_one_kind_get_names_of_their_own(state, power_on):
+    disks = two_disks(state)
+    machine = power_on("entry_names", sata_ports={1: disks["A"], 2: disks["B"]})
+    entries = listed_entries(machine)
+    assert named(entries, "KESTO-DISK-A") == [
+        "UEFI: Kesto SATA Disk KESTO-DISK-A, Partition 1: \\EFI\\BOOT\\BOOTX64.EFI (64MB) "
+    ]
+    assert named(entries, "KESTO-DISK-B") == [
+        "UEFI: Kesto SATA Disk KESTO-DISK-B, Partition 1: \\EFI\\BOOT\\BOOTX64.EFI (128MB) "
+    ]
+    assert len(set(entries)) == len(entries), entries
+
+
+def test_disks_that_swapped_ports_never_show_each_others_size(state, power_on, keep_picture):
+    disks = two_disks(state)
+    first = power_on("entry_names", sata_ports={1: disks["A"], 2: disks["B"]})
+    before = listed_entries(first)
+    assert len(named(before, "KESTO-DISK-A")) == 1, before
+    first.power_off()
+    set_timeout(state, FOREVER)
+    machine = power_on("entry_names", sata_ports={1: disks["B"], 2: disks["A"]})
+    entries = listed_entries(machine)
+    for serial, size in {"KESTO-DISK-A": "64MB", "KESTO-DISK-B": "128MB"}.items():
+        # The option made for the other port names no size, the one the board added for the new
+        # place names the disk's own. (This driver has no strings of its own, so "Not present"
+        # reads as nothing here; the boot menu's picture shows it.)
+        shown = [re.search(r"\(([^()]*)\) $", entry)[1] for entry in named(entries, serial)]
+        assert sorted(shown) == sorted([size, ""]), entries
+    assert len(set(entries)) == len(entries), entries
+
+    # The boot menu, and the first option that has nothing to start chosen in it.
+    machine.wait_for("stage wait-begins")
+    post = machine.settled_screen()
+    machine.press("f8")
+    machine.wait_for("stage setup-entry")
+    machine.wait_for_change(post)
+    menu = machine.settled_screen()
+    keep_picture("boot-menu-swapped-disks", menu)
+    gone = next(i for i, entry in enumerate(entries) if entry.endswith("() "))
+    for _ in range(gone):
+        machine.press("down")
+        menu = machine.wait_for_change(menu)
+    machine.press("ret")
+    machine.wait_for("status 80000002 03051002")  # The image did not load.
+    machine.wait_for_change(menu)
+    told = machine.settled_screen()
+    keep_picture("boot-menu-option-not-started", told)
+    machine.press("ret")
+    machine.wait_for_change(told)
+    keep_picture("boot-menu-after-option-not-started", machine.settled_screen())
+    assert machine.log.count("status 80000002 03051002") == 1, "nothing else was tried"

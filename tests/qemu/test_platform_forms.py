@@ -1,14 +1,18 @@
 """The platform drivers' own form sets, under the Advanced tab, worked by keys on real firmware."""
 
 import ipaddress
+import re
 import struct
 import time
 
+import pytest
+
 from kesto_machine.machine import differs
 from kesto_machine.tour import DIALOG, PAGE, TAB_STRIP, area, enter_setup, next_tab, page_at_rest
-from kesto_machine.variables import read_variable
+from kesto_machine.variables import STORED, read_variable, write_variable
 
 IP4_CONFIG = "5B446ED1-E30B-4FAA-871A-3654ECA36080"
+BOARD = "A4D19C63-72E8-4B50-B3A9-06F5C81D7E24"
 NIC = "525400123456"
 STATIC = 0
 DHCP = 1
@@ -28,6 +32,8 @@ IPXE_CARD = [
     "e1000,netdev=ipxe,romfile=/usr/lib/ipxe/qemu/efi-e1000.rom",
 ]
 IPXE_FROM_THE_END = 4
+# Rows of the ROM's form, counted from its MTU.
+IPXE_HOST_NAME = 16
 SETUP_FAST_BOOT = 355
 
 
@@ -310,3 +316,36 @@ def test_a_change_that_the_network_rom_refuses_is_named_and_the_rest_is_saved(
     log = read_variable(state.variables, "BiosEventLog").decode("utf-16-le").split("\0")
     assert "Fast Boot [Enabled]->[Disabled]" in log
     assert not [line for line in log if "MTU" in line]
+
+
+@pytest.mark.parametrize(
+    "language, typed",
+    [("en-US", {"MTU": "1400", "Host name": "kesto"}), ("de-DE", {"Host name": "kesto"})],
+)
+def test_settings_typed_on_the_network_roms_form_are_reviewed(
+    power_on, state, keep_picture, language, typed
+):
+    # Where the board keeps the language that the user chose, as the platform has only English.
+    write_variable(state.variables, "ChosenLanguage", language.encode() + b"\0", BOARD, STORED)
+    machine = power_on(extra_arguments=IPXE_CARD)
+    open_advanced_row(machine, IPXE_FROM_THE_END)
+    walk(machine, "down")
+    if "MTU" in typed:
+        type_into(machine, typed["MTU"])
+    walk(machine, *["down"] * IPXE_HOST_NAME)
+    page = type_into(machine, typed["Host name"])
+    keep_picture(f"platform_forms_ipxe_typed_{language}", page)
+    machine.press("f10")
+    lines = [f"{prompt} []->[{text}]" for prompt, text in typed.items()]
+    machine.wait_for(re.escape(f"review: {lines[-1]}"))
+    assert re.findall(r"review: (.*)", machine.log) == lines
+    review = machine.wait_for_change(page, area(page, DIALOG))
+    keep_picture(
+        f"platform_forms_ipxe_review_{language}", machine.settled_screen(area(review, DIALOG))
+    )
+
+    # The ROM has nowhere to keep them, and the save says so of each that the review listed.
+    machine.press("enter")
+    for prompt in typed:
+        machine.wait_for(re.escape(f"refused: {prompt}"))
+    assert machine.log.count("refused: ") == len(typed)

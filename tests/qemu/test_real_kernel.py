@@ -10,6 +10,7 @@ from PIL import Image
 from real_disk import LOADERS, RealDisk
 from test_boot import FOREVER, set_passwords, set_timeout
 
+from kesto_machine.state import SATA_SERIAL
 from kesto_machine.variables import read_variables
 
 LOGO_BY_MONITOR, LOGO, TEXT = 2, 1, 0
@@ -38,7 +39,8 @@ def test_each_loader_on_one_drive_gets_an_option_of_its_own(state, power_on, rea
     machine.power_off()
     sata = sorted(name for name in option_names(state).values() if "SATA" in name)
     assert sata == [
-        f"UEFI: SATA Disk, Partition {number}: \\EFI\\BOOT\\BOOTX64.EFI" for number in (1, 2)
+        f"UEFI: Kesto SATA Disk {SATA_SERIAL}, Partition {number}: \\EFI\\BOOT\\BOOTX64.EFI"
+        for number in (1, 2)
     ]
 
 

@@ -56,9 +56,10 @@ EFI_STATUS EFIAPI CardDriver::Route(const Self* self, const char16_t* config,
   *progress = config;
   TRY(Of(self).route_status);
   const std::u16string_view text = config;
-  for (auto& [name, digits] : Of(self).settings) {
-    if (name == u"Speed") continue;
-    if (const auto found = engine::FindConfigElement(text, name + u"=")) digits = *found;
+  for (const std::u16string name : {u"Mtu", u"Vlan", u"HostName"}) {
+    if (const auto found = engine::FindConfigElement(text, name + u"=")) {
+      Of(self).settings[name] = *found;
+    }
   }
   *progress = config + text.size();
   return EFI_SUCCESS;

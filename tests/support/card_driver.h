@@ -9,9 +9,10 @@
 
 namespace tests {
 
-// The driver of a card's option ROM, with the form set "Card Settings" (MTU, VLAN and the link
-// speed, which it only shows). It reads the card's settings, and stores them only when it has
-// somewhere to keep them: `route_status` other than success refuses every store.
+// The driver of a card's option ROM, with the form set "Card Settings" (MTU, VLAN, the link
+// speed, which it only shows, and a host name). It reads the card's settings, and stores them only
+// when it has somewhere to keep them: `route_status` other than success refuses every store. A
+// setting that was never made, such as the host name at first, cannot be read.
 class CardDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
  public:
   // Installs the driver and publishes its forms.

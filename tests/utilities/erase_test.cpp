@@ -56,7 +56,7 @@ EFI_STATUS EFIAPI ExecuteNonData(StorageDevice* device, StorageCommand* command)
   return static_cast<FakeDisk*>(device)->Execute(*command);
 }
 
-// Namespace 1 is inactive; namespace 2 has blocks of 4096 bytes.
+// Namespace 1 is inactive unless asked; namespace 2 has blocks of 4096 bytes.
 struct FakeNvme : EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL {
   FakeNvme() : EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL{nullptr, Run, Next, nullptr, nullptr} {
     pci.Pci.Read = ReadConfig;
@@ -84,7 +84,7 @@ struct FakeNvme : EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL {
       std::memcpy(data + 24, "Fast One   ", 11);
       data[256] = drive.optional_commands;
       data[524] = drive.format_attributes;
-    } else if (id == 2) {
+    } else if (id == 2 || (id == 1 && drive.both_in_use)) {
       const uint64_t blocks = 976'773'168 / 8;
       std::memcpy(data + 8, &blocks, sizeof(blocks));
       data[25] = drive.last_format;
@@ -104,6 +104,7 @@ struct FakeNvme : EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL {
   uint8_t protection = 0;
   uint8_t large_blocks = 1;
   bool broken = false;
+  bool both_in_use = false;
   std::vector<std::pair<uint32_t, uint32_t>> formats;
 };
 
@@ -252,6 +253,24 @@ TEST_F(SecureErase, NvmeNamespacesAreFormattedAsTheirControllerAllows) {
   EXPECT_EQ(DiscoverEraseDrives().size(), 3U);
   nvme.broken = true;
   EXPECT_TRUE(DiscoverEraseDrives().empty());
+}
+
+TEST_F(SecureErase, NamespacesOfOneControllerAreToldApart) {
+  FakeNvme nvme;
+  machine.LoadDrivers();
+  EFI_HANDLE handle = machine.handles().Install<EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL>(&nvme);
+  machine.handles().Install(&nvme.pci, handle);
+  machine.handles().Install(kNvmeControllerGuid, nullptr, handle);
+  EXPECT_TRUE(DiscoverEraseDrives()[0]->port == u"M2: ") << "one namespace keeps its label";
+
+  nvme.both_in_use = true;
+  const EraseDriveList drives = DiscoverEraseDrives();
+  ASSERT_EQ(drives.size(), 2U);
+  EXPECT_TRUE(drives[0]->port == u"M2 NS1: " && drives[1]->port == u"M2 NS2: ");
+  EXPECT_EQ(drives[0]->model, drives[1]->model);
+  nvme.formats.clear();
+  EXPECT_EQ(drives[0]->SecureEraseDrive(), EraseResult::Erased);
+  EXPECT_EQ(nvme.formats.at(0).first, 1U) << "the namespace that was chosen";
 }
 
 TEST_F(SecureErase, NvmeNamespacesComeBackInTheFormatTheyHad) {

@@ -8,7 +8,7 @@ from pathlib import Path
 from kesto_build import volume
 
 from . import FIRMWARE, MachineError
-from .state import PLATFORM_CODE
+from .state import PLATFORM_CODE, SECURE_PLATFORM_CODE
 
 # The first mode that is 1024 pixels wide: 1024x768 with one adapter, 1024x600 with the other.
 TALL_SCREEN = ["-device", "ramfb"]
@@ -41,6 +41,8 @@ class Hardware:
     drivers: list = field(default_factory=list)
     # Changes the list of the volume's files in place.
     edit_volume: object = None
+    # More SATA disks, by the port they are plugged into (1 to 5; the machine's own disk is on 0).
+    sata_ports: dict = field(default_factory=dict)
     extra_arguments: list = field(default_factory=list)
     # Goes before QEMU's command, for instance to enter a network namespace.
     wrapper: list = field(default_factory=list)
@@ -48,6 +50,12 @@ class Hardware:
     # machine's own time, however fast the host is, and skips the time that it would idle. So its
     # clocks, the time-stamp counter among them, count the work done rather than the host's time.
     instruction_shift: int = None
+    # The platform's build that keeps its variable store in system management mode, as secure boot
+    # needs; give it a store that holds keys (state.SECURE_PLATFORM_VARIABLES) to have it enforce.
+    secure_boot: bool = False
+    # The loader application that brings the volume in, in place of the one built; a platform that
+    # enforces signatures runs only a signed one.
+    loader: Path = None
 
     def volume_file(self, state):
         built = FIRMWARE / "KestoSetup.fv"
@@ -68,8 +76,14 @@ class Hardware:
 
     def command(self, state):
         """QEMU's command line, without a display or a control socket."""
+        code = SECURE_PLATFORM_CODE if self.secure_boot else PLATFORM_CODE
         options = [
-            ("-machine", "q35"),
+            ("-machine", "q35,smm=on" if self.secure_boot else "q35"),
+            *(
+                [("-global", "driver=cfi.pflash01,property=secure,value=on")]
+                if self.secure_boot
+                else []
+            ),
             *([("-accel", "kvm")] if kvm_usable() and self.instruction_shift is None else []),
             ("-accel", "tcg"),
             *(
@@ -80,9 +94,9 @@ class Hardware:
             ("-cpu", "EPYC,check=off"),
             ("-m", "512"),
             ("-name", "Kesto Setup"),
-            ("-drive", f"if=pflash,format=raw,readonly=on,file={PLATFORM_CODE}"),
+            ("-drive", f"if=pflash,format=raw,readonly=on,file={code}"),
             ("-drive", f"if=pflash,format=raw,file={escaped(state.variables)}"),
-            ("-kernel", FIRMWARE / "KestoLoader.efi"),
+            ("-kernel", self.loader or FIRMWARE / "KestoLoader.efi"),
             ("-fw_cfg", f"name=opt/kesto/volume,file={escaped(self.volume_file(state))}"),
             ("-chardev", f"file,id=log,path={escaped(state.log)}"),
             ("-device", "isa-debugcon,iobase=0xe9,chardev=log"),
@@ -90,7 +104,12 @@ class Hardware:
             ("-device", "usb-tablet"),
             *drive("usb", state.usb, "usb-storage,removable=on"),
             *drive("nvme", state.nvme, nvme_device(self.nvme_block_size)),
-            *drive("sata", state.sata, "ide-hd,bus=ide.0,model=Kesto SATA Disk,rotation_rate=1"),
+            *sata_drive(0, state.sata),
+            *(
+                option
+                for port, disk in sorted(self.sata_ports.items())
+                for option in sata_drive(port, disk)
+            ),
             ("-netdev", f"{self.network},id=net"),
             ("-device", "virtio-net-pci,netdev=net,romfile="),
         ]
@@ -112,6 +131,13 @@ def escaped(path):
 def nvme_device(block_size):
     sizes = f"logical_block_size={block_size},physical_block_size={block_size}"
     return f"nvme,serial=KESTO-NVME-1,{sizes}"
+
+
+def sata_drive(port, disk):
+    name = "sata" if port == 0 else f"sata{port}"
+    serial = f",serial={disk.serial}" if disk.serial else ""
+    device = f"ide-hd,bus=ide.{port},model=Kesto SATA Disk{serial},rotation_rate=1"
+    return drive(name, disk, device)
 
 
 def drive(name, disk, device):

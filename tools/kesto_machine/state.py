@@ -11,32 +11,43 @@ from . import MachineError
 
 PLATFORM_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
 PLATFORM_VARIABLES = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")
+# The secure-boot build, and a store with the distribution's and Microsoft's keys enrolled.
+SECURE_PLATFORM_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.ms.fd")
+SECURE_PLATFORM_VARIABLES = Path("/usr/share/OVMF/OVMF_VARS_4M.ms.fd")
 SAMPLE_LOADER = Path("/boot/memtest86+x64.efi")
 DEFAULT_LOADER = "EFI/BOOT/BOOTX64.EFI"
 
 SECTOR = 512
+SATA_SERIAL = "KESTO-SATA-0"
 DISK_SIZE = 64 << 20
 PARTITION_START = 1 << 20
 PARTITION_TYPE_EFI = 0xEF
 
 
 class Disk:
-    """A disk image with one FAT volume, either in a partition or filling the disk."""
+    """A disk image with one FAT volume, either in a partition or filling the disk.
 
-    def __init__(self, path, label, partitioned):
+    The label doubles as the partition table's signature, so disks with other labels have
+    partitions of their own.
+    """
+
+    def __init__(self, path, label, partitioned, size=DISK_SIZE, serial=None):
         self.path = path
         self.label = label
         self.offset = PARTITION_START if partitioned else 0
+        self.size = size
+        # The serial number that the drive reports, as real drives do wherever they are plugged.
+        self.serial = serial
 
     def create(self, files=None):
         """Makes the image under another name first, so that no half-made one is ever used."""
-        draft = Disk(self.path.with_suffix(".new"), self.label, self.offset > 0)
-        sectors = (DISK_SIZE - self.offset) // SECTOR
+        draft = Disk(self.path.with_suffix(".new"), self.label, self.offset > 0, self.size)
+        sectors = (self.size - self.offset) // SECTOR
         with draft.path.open("wb") as image:
             if self.offset:
                 entry = struct.pack("<4xB3xII", PARTITION_TYPE_EFI, self.offset // SECTOR, sectors)
                 image.write(struct.pack("<440x4s2x64sH", self.label.encode(), entry, 0xAA55))
-            image.truncate(DISK_SIZE)
+            image.truncate(self.size)
         draft.tool("mformat", "-T", str(sectors), "-h", "64", "-s", "32", "-v", self.label, "::")
         for name, data in (files or {}).items():
             draft.write(name, data)
@@ -69,7 +80,7 @@ class State:
         self.log = self.folder / "debug.log"
         self.usb = Disk(self.folder / "usb.img", "USB STICK", partitioned=False)
         self.nvme = Disk(self.folder / "nvme.img", "NVME", partitioned=True)
-        self.sata = Disk(self.folder / "sata.img", "SATA", partitioned=True)
+        self.sata = Disk(self.folder / "sata.img", "SATA", partitioned=True, serial=SATA_SERIAL)
         self.disks = (self.usb, self.nvme, self.sata)
         self._lock = None
 

@@ -1,10 +1,13 @@
 #include "utilities/erase/nvme_drive.h"
 
+#include <vector>
+
 #include "base/byte_reader.h"
 #include "base/owners.h"
 #include "base/services.h"
 #include "frontend/system/ata_identify.h"
 #include "frontend/system/pci_config.h"
+#include "platform/text/format.h"
 #include "platform/text/strings.h"
 #include "protocols/nvme_controller.h"
 #include "uefi/nvm_express_pass_thru.h"
@@ -197,11 +200,21 @@ EFI_STATUS AddNvmeEraseDrives(EraseDriveList& drives) {
   for (EFI_HANDLE handle : HandlesWith(kNvmeControllerGuid)) {
     auto* controller = ProtocolOn<Controller>(handle);
     if (controller == nullptr) continue;
+    const size_t first = drives.size();
+    std::vector<uint32_t> namespaces;
     for (uint32_t namespace_id = Controller::kNoNamespace;;) {
       const EFI_STATUS status = controller->GetNextNamespace(controller, &namespace_id);
       if (status == EFI_NOT_FOUND) break;
       TRY(status);
+      const size_t before = drives.size();
       TRY(AddNvmeEraseDrive(handle, *controller, namespace_id, drives));
+      if (drives.size() != before) namespaces.push_back(namespace_id);
+    }
+    // The namespaces of one controller share its model: only their number tells them apart
+    // before an erase that cannot be undone.
+    if (namespaces.size() < 2) continue;
+    for (size_t i = 0; i < namespaces.size(); ++i) {
+      drives[first + i]->port = platform::WideSPrint(u"M2 NS%d: ", namespaces[i]);
     }
   }
   return EFI_SUCCESS;

@@ -5,6 +5,7 @@
 #include "boot/options/boot_now_list.h"
 #include "boot/options/device_text.h"
 #include "boot/options/enumeration.h"
+#include "platform/text/format.h"
 #include "tests/boot/options_fixture.h"
 
 namespace tests {
@@ -83,6 +84,45 @@ TEST_F(OptionLists, ADiskOptionShowsTheSizeOfTheWholeDisk) {
   whole.MediaPresent = false;
   boot::EnumerateLoadOptions();
   EXPECT_EQ(boot::GetBootEntryName(0), u"Disk  ");
+}
+
+// Two disks that swapped ports: an option made for a disk on the other port names what it would
+// boot, which is nothing, rather than the size of the disk that came in its place. A path that
+// begins at the partition finds it on whichever disk it is.
+TEST_F(OptionLists, ADiskOptionIsNamedByItsPartitionNotByThePort) {
+  const struct {
+    uint32_t port;
+    uint8_t signature;
+    uint64_t last_block;
+  } kDisks[] = {{0, 0xB, 0x3FFFF}, {1, 0xA, 0x1FFFF}};  // 128MB and 64MB
+  for (const auto& d : kDisks) {
+    firmware.AddFileSystem(host::SataPath(d.port)).media.LastBlock = d.last_block;
+    firmware.AddFileSystem(AppendDevicePath(host::SataPath(d.port), PartitionNode(1, d.signature)))
+        .media.LogicalPartition = true;
+  }
+  const struct {
+    const char16_t* name;
+    DevicePath path;
+    const char16_t* shown;
+  } kOptions[] = {
+      {u"Old A", AppendDevicePath(host::SataPath(0), PartitionNode(1, 0xA)),
+       u"Old A (Not present) "},
+      {u"Old B", AppendDevicePath(host::SataPath(1), PartitionNode(1, 0xB)),
+       u"Old B (Not present) "},
+      {u"New A", AppendDevicePath(host::SataPath(1), PartitionNode(1, 0xA)), u"New A (64MB) "},
+      {u"New B", AppendDevicePath(host::SataPath(0), PartitionNode(1, 0xB)), u"New B (128MB) "},
+      {u"Short A", PartitionNode(1, 0xA), u"Short A"},
+      {u"Gone", AppendDevicePath(host::SataPath(2), PartitionNode(1, 0xC)), u"Gone (Not present) "},
+  };
+  for (uint16_t i = 0; i < std::size(kOptions); ++i) {
+    PlantGlobal(platform::WideSPrint(u"Boot%04X", i + 1),
+                EncodeLoadOption(kActiveOption, kOptions[i].name, kOptions[i].path.bytes()));
+  }
+  boot::EnumerateLoadOptions();
+  for (uint16_t i = 0; i < std::size(kOptions); ++i) {
+    EXPECT_EQ(boot::GetBootEntryName(i), kOptions[i].shown) << i;
+  }
+  EXPECT_EQ(boot::GetBlockDeviceSizeText(kOptions[4].path), u" (64MB) ");
 }
 
 TEST_F(OptionLists, EntriesCountByTheListOrByTheEditedOrder) {
