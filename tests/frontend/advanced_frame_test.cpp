@@ -169,6 +169,30 @@ TEST_F(AdvancedFrame, TheHardwareMonitorFollowsTheSensors) {
   EXPECT_TRUE(machine.RunUntil([&] { return rail() != first; }));
 }
 
+// The board writes its readings in the language that NVRAM holds, the pages show theirs in the
+// language that they were switched to: the two must not part.
+TEST_F(AdvancedFrame, TheMonitorRowsKeepTheirReadingsThroughALanguageSwitch) {
+  const auto reads = [this](const char* prompt) {
+    return machine.RunUntil([prompt] { return ValueOf(prompt).find("°C") != std::string::npos; });
+  };
+  ASSERT_TRUE(EnterSetup());
+  // A language that cannot be stored is not taken.
+  ASSERT_TRUE(ClickText("English"));
+  machine.calls().Fail(host::Call::SetVariable, EFI_OUT_OF_RESOURCES);
+  ASSERT_TRUE(ClickText("Deutsch"));
+  EXPECT_TRUE(Shows("English"));
+  ASSERT_TRUE(GoToTab("Monitor"));
+  EXPECT_TRUE(reads("CPU Temperature")) << ValueOf("CPU Temperature");
+
+  ASSERT_TRUE(ClickText("English") && ClickText("Deutsch"));
+  for (const char* tab : {"Übersicht", "Tuning", "Erweitert"}) {
+    ASSERT_TRUE(GoToTab(tab));
+    for (int row = 0; row < 30; ++row) machine.Press(SCAN_DOWN);
+  }
+  ASSERT_TRUE(GoToTab("Überwachung"));
+  EXPECT_TRUE(reads("CPU-Temperatur")) << ValueOf("CPU-Temperatur");
+}
+
 TEST_F(AdvancedFrame, TheOwnerCanSwitchTheLogoOff) {
   const auto logo_shows = [&] { return (machine.display().Pixel(20, 28) & 0xFF00) > 0x8000; };
   ASSERT_TRUE(EnterSetup());
