@@ -127,10 +127,10 @@ TEST_F(PexoFlash, ARequestMadeWithRuntimeAccessOpensTheUtilityOnce) {
 }
 
 TEST_F(PexoFlash, ARequestThatOnlyItsSignerCouldClearOpensNothing) {
-  machine.variables().Set(frontend::kEnterPexoUpdate,
-                          platform::kStoredRuntimeVariable |
-                              EFI_VARIABLE_TIME_BASED_AUTHENTICATED_WRITE_ACCESS,
-                          BytesOf(uint8_t{1}));
+  machine.variables().Set(
+      frontend::kEnterPexoUpdate,
+      platform::kStoredRuntimeVariable | EFI_VARIABLE_TIME_BASED_AUTHENTICATED_WRITE_ACCESS,
+      BytesOf(uint8_t{1}));
   machine.Run();
   EXPECT_TRUE(machine.RunUntil([this] { return !launches.empty(); })) << "no setup";
   EXPECT_FALSE(Shows("Please select the BIOS update method."));
