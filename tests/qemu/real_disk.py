@@ -24,7 +24,7 @@ from dataclasses import dataclass, field
 from pathlib import Path, PurePosixPath
 
 from kesto_machine import ROOT, MachineError
-from kesto_machine.machine import POLL_SECONDS
+from kesto_machine.machine import POLL_SECONDS, host_slowness
 from kesto_machine.state import DEFAULT_LOADER, PARTITION_TYPE_EFI, SECTOR, Disk
 
 CACHE = ROOT / "build" / "real-disk"
@@ -168,7 +168,7 @@ class RealDisk:
             "the kernel's report",
             KERNEL_PATIENCE_SECONDS,
         )
-        deadline = time.monotonic() + KERNEL_PATIENCE_SECONDS
+        deadline = time.monotonic() + KERNEL_PATIENCE_SECONDS * host_slowness()
         while machine.is_running:
             if time.monotonic() > deadline:
                 raise MachineError("the kernel did not power the machine off")
