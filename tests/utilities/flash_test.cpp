@@ -144,6 +144,16 @@ TEST_F(PexoFlash, ARequestMadeWithRuntimeAccessOpensTheUtilityOnce) {
   EXPECT_TRUE(machine.RunUntil([this] { return !launches.empty(); })) << "no setup this time";
 }
 
+TEST_F(PexoFlash, ARequestThatOnlyItsSignerCouldClearOpensNothing) {
+  machine.variables().Set(
+      frontend::kEnterPexoUpdate,
+      platform::kStoredRuntimeVariable | EFI_VARIABLE_TIME_BASED_AUTHENTICATED_WRITE_ACCESS,
+      BytesOf(uint8_t{1}));
+  machine.Run();
+  EXPECT_TRUE(machine.RunUntil([this] { return !launches.empty(); })) << "no setup";
+  EXPECT_FALSE(Shows("Please select the BIOS update method."));
+}
+
 TEST_F(PexoFlash, OnlyAKeyPressedWhileTheFlashQuestionIsShownStartsTheFlash) {
   ASSERT_TRUE(Open());
   // Enter, typed while the capsule is read and checked, before the question is on the screen;
