@@ -1,10 +1,8 @@
 #include "board/post/sign_on.h"
 
 #include "base/resident.h"
-#include "board/console/monitor.h"
 #include "platform/firmware/variables.h"
 #include "protocols/boot_stages.h"
-#include "protocols/password_variable.h"
 #include "protocols/post_manager.h"
 #include "protocols/post_timeout.h"
 #include "uefi/graphics_output.h"
@@ -50,11 +48,10 @@ EFI_STATUS StartCountdown(const POST_MANAGER_PROTOCOL& post_manager) {
   if (graphics == nullptr || countdown.seconds == 0 || countdown.seconds == PostTimeout::kForever)
     return EFI_SUCCESS;
 
-  // The logo's screen is not up yet, and may come in another mode.
-  const auto settings = platform::ReadRecordVariable<PasswordVariable>();
-  const bool follows_monitor = settings && settings->quiet_boot == QuietBootMode::LogoByEdid;
-  const size_t width = follows_monitor ? kMonitorWidth : graphics->Mode->Info->HorizontalResolution;
-  const size_t height = follows_monitor ? kMonitorHeight : graphics->Mode->Info->VerticalResolution;
+  // Placed for the screen in use; the post manager moves it when the logo's screen comes in
+  // another mode.
+  const size_t width = graphics->Mode->Info->HorizontalResolution;
+  const size_t height = graphics->Mode->Info->VerticalResolution;
   TRY(post_manager.InitProgressBar((width - kBarWidth) / 2, height - kBarDistanceFromBottom,
                                    kBarWidth, kBarHeight, kBarSteps));
   countdown.begins = TRY(Event::OnProtocol(kWaitBeginsStage, Begin));

@@ -76,9 +76,7 @@ class LogoPainter {
     BltPicture image = TRY(Decode(file));
     const ScreenResolution size{image.width(), image.height()};
     if (mode_change == ModeChange::Allowed && !follows_edid_ && !FitsScreen(image)) {
-      const ScreenResolution before = GetScreenResolution();
       SetClosestGraphicsMode(size);
-      MoveProgressBarToMode(before, GetScreenResolution());
     }
     FlowState().logo_resolution = GetScreenResolution();
 

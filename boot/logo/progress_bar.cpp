@@ -1,7 +1,10 @@
 #include "boot/logo/progress_bar.h"
 
+#include <utility>
+
 #include "base/resident.h"
 #include "boot/logo/blit.h"
+#include "boot/logo/graphics_mode.h"
 
 namespace boot {
 namespace {
@@ -14,9 +17,26 @@ struct ProgressBarState {
   bool active = false;
   bool screen_ready = false;
   PixelRect area;
+  // The screen that the area was given for.
+  ScreenResolution placed_for;
   int64_t step_width = 0;
   int64_t filled_width = 0;
 };
+
+// The mode can change after the bar was placed: a logo too large for the screen asks for another,
+// and the monitor's choice comes after the board placed it. On the screen in use the bar keeps its
+// offset from the middle across, and its distance from the nearer of the top and bottom edges, as
+// it would have been placed on a screen of that size from the start.
+void FollowScreen(ProgressBarState& bar) {
+  const ScreenResolution now = GetScreenResolution();
+  const ScreenResolution before = std::exchange(bar.placed_for, now);
+  if (now == before || before.width == 0 || before.height == 0) return;
+  PixelRect& area = bar.area;
+  area.left += (int64_t{now.width} - before.width) / 2;
+  if (area.top + area.height / 2 >= int64_t{before.height} / 2) {
+    area.top += int64_t{now.height} - before.height;
+  }
+}
 
 void Paint(const ProgressBarState& bar) {
   const auto [left, top, width, height] = bar.area;
@@ -39,6 +59,7 @@ void InitProgressBar(size_t x, size_t y, size_t width, size_t height, size_t ste
   if (steps == 0) return;
   bar.active = true;
   bar.area = {Pixels(x), Pixels(y), Pixels(width - width % steps), Pixels(height)};
+  bar.placed_for = GetScreenResolution();
   bar.step_width = Pixels(width / steps);
 }
 
@@ -46,14 +67,10 @@ EFI_STATUS DrawProgressBar() {
   ProgressBarState& bar = Resident<ProgressBarState>();
   if (!bar.active) return EFI_UNSUPPORTED;
   bar.filled_width += bar.step_width;
-  if (bar.screen_ready && bar.filled_width <= bar.area.width) Paint(bar);
+  if (!bar.screen_ready || bar.filled_width > bar.area.width) return EFI_SUCCESS;
+  FollowScreen(bar);
+  Paint(bar);
   return EFI_SUCCESS;
-}
-
-void MoveProgressBarToMode(ScreenResolution before, ScreenResolution after) {
-  PixelRect& area = Resident<ProgressBarState>().area;
-  area.left += (int64_t{after.width} - before.width) / 2;
-  area.top += (int64_t{after.height} - before.height) / 2;
 }
 
 void ShowProgressBarOnLogo() {

@@ -7,15 +7,12 @@
 
 namespace boot {
 
-// Starts an empty bar; without steps there is none. It shows from the next drawing of the logo on.
+// Starts an empty bar, placed for the screen in use; without steps there is none. It shows from the
+// next drawing of the logo on, moved to the screen in use then.
 void InitProgressBar(size_t x, size_t y, size_t width, size_t height, size_t steps);
 
 // Fills one more step. EFI_UNSUPPORTED without a bar.
 EFI_STATUS DrawProgressBar();
-
-// A picture changed the mode to fit itself, after the bar was placed for the screen before: the bar
-// keeps its place relative to the screen's centre, as the picture does.
-void MoveProgressBarToMode(ScreenResolution before, ScreenResolution after);
 
 // The logo is on the screen, so the bar may be drawn.
 void ShowProgressBarOnLogo();

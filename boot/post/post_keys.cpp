@@ -23,8 +23,7 @@ struct PostKeyState {
 };
 
 bool Matches(const KeyRecord& key, const PostKey& wanted) {
-  return key.scan_code == wanted.scan_code && key.character == wanted.character &&
-         platform::MatchKeyShiftState(key.shift_state, wanted.shift_state);
+  return platform::IsKey(key, wanted.scan_code, wanted.character, wanted.shift_state);
 }
 
 void RequestBootMenu() {

@@ -25,8 +25,9 @@ using engine::TextColumns;
 
 constexpr uint32_t kDriveStaysLockedCode = 0x03051004;
 constexpr size_t kAttempts = 3;
-// Each message of this prompt waits for Enter, the last one too.
-constexpr size_t kWaitForEnter = 1;
+// A message shown with tries left waits for Enter. Each message of this prompt waits, the last one
+// too, so each is shown as if one try were left.
+constexpr size_t kAsIfOneTryLeft = 1;
 
 struct DriveWatch {
   Event arrival;
@@ -54,15 +55,17 @@ void RunAttempts(HddDriveRecord& drive) {
   const size_t width =
       std::max({kMaxDrivePasswordLength, TextColumns(GetEngineString(StringId::DrivePromptWidth)),
                 TextColumns(GetEngineString(StringId::DriveStaysLocked))});
-  const EntryPosition field = ShowPasswordBox(name, width);
+  EntryPosition field = ShowPasswordBox(name, width);
 
   std::array<char16_t, kMaxDrivePasswordLength + 1> typed{};
   const OnExit wipe([&] { Wipe(MutableBytesOf(typed)); });
   for (size_t attempts = kAttempts; attempts > 0;) {
+    // The drive takes no more tries until it is powered off; it stays locked, as after Esc.
     if (AttemptsExpired(drive)) {
       const std::u16string advice = GetEngineString(StringId::PowerCycleToUnlock);
-      return ShowPasswordError(width, advice, ShowPasswordBox(name, TextColumns(advice)),
-                               kWaitForEnter);
+      ShowPasswordError(width, advice, ShowPasswordBox(name, TextColumns(advice)), kAsIfOneTryLeft);
+      field = ShowPasswordBox(name, width);
+      break;
     }
     if (field.row > 0) ShowLabel(field);
     if (ReadMaskedPassword(typed, field) != EFI_SUCCESS) break;
@@ -70,7 +73,7 @@ void RunAttempts(HddDriveRecord& drive) {
     if (--attempts > 0)
       ShowPasswordError(width, GetEngineString(StringId::InvalidPassword), field, attempts);
   }
-  ShowPasswordError(width, GetEngineString(StringId::DriveStaysLocked), field, kWaitForEnter);
+  ShowPasswordError(width, GetEngineString(StringId::DriveStaysLocked), field, kAsIfOneTryLeft);
   platform::ReportStatusCode(EFI_ERROR_CODE | EFI_ERROR_MAJOR, kDriveStaysLockedCode);
 }
 

@@ -95,7 +95,8 @@ struct ControlRecord {
   uint16_t key = 0;      // How many opcodes precede it in its form.
   uint16_t sub_key = 0;  // 0 as parsed; tells the copies of a list template apart.
 
-  // Where the answer is kept. Controls without an answer name Setup, and have no width.
+  // Where the answer is kept. Statements, which have no answer, name Setup and have no width; a
+  // question that has no storage of its own names Scratch (see HasStorage).
   EngineVariable variable = EngineVariable::Setup;
   uint16_t offset = 0;
 

@@ -141,7 +141,7 @@ bool ApplyPackageNotifications() {
     return false;
   const ScopedValue processing(Dynamic().processing, true);
   bool changed = false;
-  for (EFI_HII_HANDLE handle : CoalescePackageNotifications()) changed |= ApplyChange(handle);
+  for (EFI_HII_HANDLE handle : TakePackageNotifications()) changed |= ApplyChange(handle);
   ApplyRefreshEvents();
   return changed;
 }

@@ -62,7 +62,7 @@ void UnregisterPackageNotifications() {
 
 bool HasPackageNotifications() { return !Queue().handles.empty(); }
 
-std::vector<EFI_HII_HANDLE> CoalescePackageNotifications() {
+std::vector<EFI_HII_HANDLE> TakePackageNotifications() {
   if (!HasPackageNotifications()) return {};
   const ScopedTpl lock(TPL_NOTIFY);
   return std::exchange(Queue().handles, {});

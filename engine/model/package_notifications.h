@@ -14,10 +14,10 @@ void UnregisterPackageNotifications();
 
 bool HasPackageNotifications();
 
-// Empties the queue and returns each of its handles once, oldest first. What happened to them does
-// not matter: the HII database knows how they stand now.
-std::vector<EFI_HII_HANDLE> CoalescePackageNotifications();
+// Takes every handle out of the queue and returns each once, oldest first. What happened to them
+// does not matter: the HII database knows how they stand now.
+std::vector<EFI_HII_HANDLE> TakePackageNotifications();
 
-inline void DiscardPackageNotifications() { CoalescePackageNotifications(); }
+inline void DiscardPackageNotifications() { TakePackageNotifications(); }
 
 }  // namespace engine

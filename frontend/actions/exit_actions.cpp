@@ -21,7 +21,7 @@
 #include "frontend/system/tuning.h"
 #include "generated/string_ids.h"
 #include "gui/core/application.h"
-#include "platform/hardware/hardware.h"
+#include "platform/hardware/reset_control.h"
 #include "platform/text/format.h"
 
 namespace frontend {
@@ -195,10 +195,8 @@ void ExitActionRestoreUserDefaults() {
 }
 
 void ResetMachineNow() {
-  constexpr uint16_t kResetControlPort = 0xCF9;
-  constexpr uint8_t kFullReset = 0x0E;
   constexpr size_t kResetMicroseconds = 100'000;
-  platform::WritePort8(kResetControlPort, kFullReset);
+  platform::WriteFullReset();
   // Only a board without that port gets any further.
   Boot().Stall(kResetMicroseconds);
   Runtime().ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);

@@ -37,9 +37,9 @@ constexpr HotKey kHotKeys[] = {
     {SCAN_F12, HotKeyScope::EvenInPopups, OnPrintScreenKey},
     {SCAN_F6, HotKeyScope::BothModes, ShowCoolixPage},
     {SCAN_F10, HotKeyScope::BothModes, HotKeySaveReview},
-    {SCAN_F2, HotKeyScope::AdvancedFrame, ExitActionLoadPreviousValues, true},
-    {SCAN_F5, HotKeyScope::BothModes, ExitActionLoadOptimizedDefaults, true},
-    {SCAN_F1, HotKeyScope::AdvancedFrame, HotKeyGeneralHelp, true},
+    {SCAN_F2, HotKeyScope::AdvancedFrame, ExitActionLoadPreviousValues},
+    {SCAN_F5, HotKeyScope::BothModes, ExitActionLoadOptimizedDefaults},
+    {SCAN_F1, HotKeyScope::AdvancedFrame, HotKeyGeneralHelp},
     {SCAN_ESC, HotKeyScope::Anywhere, HotKeyEscape},
     {SCAN_F11, HotKeyScope::BothModes, ShowTuningWizard},
 };
@@ -62,8 +62,7 @@ bool IsInScope(HotKeyScope scope) {
 }
 
 bool Matches(const HotKey& hot_key, const KeyRecord& key) {
-  return hot_key.scan_code == key.scan_code && key.character == 0 &&
-         platform::MatchKeyShiftState(key.shift_state, 0);
+  return platform::IsKey(key, hot_key.scan_code, CHAR_NULL, 0);
 }
 
 }  // namespace
@@ -71,8 +70,6 @@ bool Matches(const HotKey& hot_key, const KeyRecord& key) {
 void HotKey::Run() const {
   if (action != nullptr && IsInScope(scope)) action();
 }
-
-std::span<const HotKey> HotKeyTable() { return kHotKeys; }
 
 bool IsTableHotKey(const KeyRecord& key) {
   return std::any_of(std::begin(kHotKeys), std::end(kHotKeys),

@@ -15,14 +15,10 @@ struct HotKey {
   uint16_t scan_code;
   HotKeyScope scope;
   void (*action)();
-  // Read only by the text pages' hot-key objects.
-  bool text_flag = false;
 
   // Does nothing on a page outside the scope.
   void Run() const;
 };
-
-std::span<const HotKey> HotKeyTable();
 
 bool IsTableHotKey(const KeyRecord& key);
 

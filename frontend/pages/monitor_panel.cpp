@@ -49,7 +49,8 @@ constexpr struct MonitorGroup {
      std::span(kVoltageItems).first<kSystemInfo.voltage_rows>()},
 };
 
-// A sensor can be slow, so the ticks take them in turn.
+// Every sensor is read once when the panel is built; after that, as a sensor can be slow, each
+// tick reads the next one in turn.
 constexpr std::array kRound{SystemText::ProcessorFrequency,
                             SystemText::ProcessorTemperature,
                             SystemText::BaseClock,

@@ -34,7 +34,7 @@
 #include "platform/firmware/firmware_files.h"
 #include "platform/firmware/hobs.h"
 #include "platform/firmware/signals.h"
-#include "platform/hardware/hardware.h"
+#include "platform/hardware/reset_control.h"
 #include "protocols/boot_stages.h"
 #include "protocols/console_control.h"
 #include "protocols/font_files.h"
@@ -142,13 +142,8 @@ EFI_STATUS RunOnScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& display, POINTER_DRIVER_PRO
 }
 
 void ResetAfterSetup() {
-  constexpr uint16_t kResetControlPort = 0xCF9;
-  constexpr uint8_t kFullResetArmed = 1 << 3;
-  constexpr uint8_t kFullReset = 0x0E;
   engine::CallHooks(engine::HOOK_BEFORE_SETUP_EXIT);
-  if ((platform::ReadPort8(kResetControlPort) & kFullResetArmed) != 0) {
-    platform::WritePort8(kResetControlPort, kFullReset);
-  }
+  if (platform::IsFullResetArmed()) platform::WriteFullReset();
   Runtime().ResetSystem(EfiResetWarm, EFI_SUCCESS, 0, nullptr);
 }
 

@@ -45,6 +45,10 @@ std::u16string ToolkitLink::SwitchSideText(bool on, bool capitals) const {
   return engine::GetEngineString(on ? StringId::SwitchOn : StringId::SwitchOff);
 }
 
+std::u16string ToolkitLink::EditorButtonText(bool takes_edit) const {
+  return engine::GetEngineString(takes_edit ? StringId::EditorSet : StringId::Cancel);
+}
+
 void ToolkitLink::ShowQueuedPage() { frontend::ShowQueuedPage(); }
 
 void ToolkitLink::RefreshShownPageImage() {

@@ -15,6 +15,7 @@ class ToolkitLink final : public gui::FrontEnd {
   platform::Colour ScrollBarColour() const override;
   std::u16string WeekdayName(int day) const override;
   std::u16string SwitchSideText(bool on, bool capitals) const override;
+  std::u16string EditorButtonText(bool takes_edit) const override;
   void ShowQueuedPage() override;
   void RefreshShownPageImage() override;
   void ShowInvalidInputPrompt() override;

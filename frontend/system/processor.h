@@ -26,10 +26,11 @@ struct CpuPortLocation {
 // Where a family 15h processor has its own SATA controller.
 inline constexpr PciFunction kFamily15hSata{0, 0x11, 0};
 
-// Both are EFI_NOT_FOUND for a processor whose ports are not known.
-// The port behind which the chipset sits, with its SATA ports and its M.2 lanes.
+// The processor's two root ports, from one table row per supported processor. Both are
+// EFI_NOT_FOUND for a processor whose ports are not known. The storage list finds the
+// processor's own SATA controller behind the M.2 port and the chipset behind the bridge port;
+// the secure-erase labels and the graphics slot take the chipset's side from the M.2 port.
 Result<CpuPortLocation> GetCpuM2PortLocation();
-// The internal bridge to the processor's own SATA controller.
 Result<CpuPortLocation> GetCpuBridgePortLocation();
 
 }  // namespace frontend

@@ -38,11 +38,12 @@ struct StoragePortList {
   std::array<std::optional<AtaIdentify>, kStoragePortCount> drives;
 };
 
-// What the drives hang from.
+// What the drives hang from: the chipset behind the processor's bridge port, the processor's own
+// SATA controller behind its M.2 port.
 struct Topology {
   CpuPackageClass processor;
   PciFunction chipset_port;
-  PciFunction processor_bridge;
+  PciFunction processor_port;
   EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL* root_bridge;
 };
 
@@ -59,9 +60,9 @@ bool IsOneOf(const uint32_t (&ids)[kCount], uint32_t id) {
 }
 
 Result<Topology> FindTopology() {
-  const CpuPortLocation chipset = TRY(GetCpuM2PortLocation());
   const CpuPortLocation bridge = TRY(GetCpuBridgePortLocation());
-  return Topology{chipset.processor, chipset.port, bridge.port,
+  const CpuPortLocation m2 = TRY(GetCpuM2PortLocation());
+  return Topology{bridge.processor, bridge.port, m2.port,
                   TRY(Require<EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL>())};
 }
 
@@ -79,7 +80,7 @@ std::optional<SataController> FindProcessorController(const Topology& board, Pci
     if (first != kFamily15hSata) return std::nullopt;
     return SataController{kFamily15hSata, false, 1};
   }
-  if (first != board.processor_bridge) return std::nullopt;
+  if (first != board.processor_port) return std::nullopt;
   if (board.processor == CpuPackageClass::Family17h) {
     return SataController{first.Behind(0, 2), false, 3};
   }

@@ -27,7 +27,9 @@ namespace gui {
 namespace {
 
 bool ReadKeyCode(KEY_CODE_PROTOCOL& source, KeyRecord& key) {
-  return !IsError(source.ReadKey(&source, &key)) && !key.IsModifierOnly();
+  const Result<KeyRecord> read = platform::ReadKeyCode(source);
+  if (read) key = *read;
+  return static_cast<bool>(read);
 }
 
 // Only the focused widget takes keys and clicks, so it is the only one that can be in an edit.

@@ -35,6 +35,10 @@ std::u16string FrontEnd::SwitchSideText(bool on, bool capitals) const {
   return on ? u"On" : u"Off";
 }
 
+std::u16string FrontEnd::EditorButtonText(bool takes_edit) const {
+  return takes_edit ? u"Set" : u"Cancel";
+}
+
 FrontEnd& GetFrontEnd() {
   FrontEnd* front_end = GetGuiApplication().GetFrontEnd();
   return front_end != nullptr ? *front_end : Resident<FrontEnd>();

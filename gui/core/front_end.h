@@ -31,6 +31,9 @@ class FrontEnd {
   // given its value before its looks.
   virtual std::u16string SwitchSideText(bool on, bool capitals) const;
 
+  // The buttons of a date or time editor that take and drop the edit, in the language of the pages.
+  virtual std::u16string EditorButtonText(bool takes_edit) const;
+
   // Once in every main pass: shows the page that a handler asked for, if any.
   virtual void ShowQueuedPage() {}
 

@@ -61,12 +61,7 @@ void CListScroller::FollowScrolledLayer() {
   thumb_.SetSize(thumb.Width(), thumb.Height());
 }
 
-void CListScroller::OnPointerDown(const PointerInput& /*input*/) {
-  // The input's position is relative to whichever item was pressed.
-  const platform::Point pointer = GetGuiApplication().GetPointerPosition();
-  grabbing_bar_ = thumb_.Contains(pointer.x, pointer.y);
-  kinetic_.BeginDrag();
-}
+void CListScroller::OnPointerDown(const PointerInput& /*input*/) { kinetic_.BeginDrag(); }
 
 void CListScroller::OnPointerUp(const PointerInput& input) {
   kinetic_.Fling();

@@ -21,7 +21,6 @@ class CListScroller final : public CView {
 
   // The scroll bar's thumb, in the viewport. Empty when there is none.
   platform::Rect GetThumb() const;
-  bool IsGrabbingBar() const { return grabbing_bar_; }
 
   // Ends a glide, for an owner that is about to move the scrolled layer itself.
   void StopGliding() { kinetic_.Stop(); }
@@ -45,7 +44,6 @@ class CListScroller final : public CView {
   CListener scrolled_changed_{[this] { FollowScrolledLayer(); }};
   // Rows that glide or scroll away under a pointer at rest take their hover along otherwise.
   CListener scrolled_moved_{[] { GetPointerDispatcher().RefreshHover(); }};
-  bool grabbing_bar_ = false;
 };
 
 }  // namespace gui

@@ -11,7 +11,8 @@ constexpr int kMarkerSize = 10;
 constexpr int kMarkerMargin = 5;
 // The marker takes clicks over the whole height of this strip at the right edge.
 constexpr int kMarkerZoneWidth = 23;
-constexpr uint8_t kSelectedAlpha = 100;
+// Of the whole content, on a button that is only selected.
+constexpr uint8_t kSelectedContentAlpha = 100;
 
 }  // namespace
 
@@ -32,7 +33,7 @@ void CMarkerButton::RefreshAppearance() {
   ShowBackground(look);
   ShowTitleColour(GetStyle().text[look]);
   ShowIcon(hovered ? Look::Hover : look);
-  GetContentLayer()->SetAlpha(IsOnlySelected() ? kSelectedAlpha : platform::kOpaque);
+  GetContentLayer()->SetAlpha(IsOnlySelected() ? kSelectedContentAlpha : platform::kOpaque);
 
   const bool shows_marker = hovered && marker_image_ != 0 && lit_marker_image_ != 0;
   marker_.SetImageVisible(shows_marker);

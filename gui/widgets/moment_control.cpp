@@ -180,9 +180,11 @@ void CMomentControl::BuildPopup() {
   }
   const Rect row = cell(0, 3).Union(cell(kFields - 1, 3));
   const int half = (row.Width() - gap.x) / 2;
-  AddButton({row.left, row.top, row.left + half, row.bottom}, kSet, u"Set", [this] { OnSet(); });
-  AddButton({row.right - half, row.top, row.right, row.bottom}, kCancel, u"Cancel",
-            [this] { OnCancel(); });
+  const FrontEnd& front_end = GetFrontEnd();
+  AddButton({row.left, row.top, row.left + half, row.bottom}, kSet,
+            front_end.EditorButtonText(true), [this] { OnSet(); });
+  AddButton({row.right - half, row.top, row.right, row.bottom}, kCancel,
+            front_end.EditorButtonText(false), [this] { OnCancel(); });
   popup_->SetSize(row.right + first.left, row.bottom + first.top);
 }
 

@@ -39,10 +39,12 @@ size_t StatusDigit(char16_t c) {
 std::optional<ColouredOption> ParseColouredOption(std::u16string_view option) {
   if (!option.starts_with(kColouredPrefix) || option.size() < kColouredTextAt) return std::nullopt;
   const auto length = platform::ParseHex(option.substr(kLengthAt, kLengthDigits));
+  if (!length) return std::nullopt;
+  // A length of 0 shows nothing: whatever was shown before stays, in its colours.
+  if (*length == 0) return ColouredOption{.text = {}, .colour = 0, .background = 0};
   const auto colour = platform::ParseHex(option.substr(kColourAt, kColourDigits));
   const auto background = platform::ParseHex(option.substr(kBackgroundAt, kColourDigits));
-  // Without a length there is nothing to colour: the text is shown as it stands.
-  if (!length || *length == 0 || !colour || !background) return std::nullopt;
+  if (!colour || !background) return std::nullopt;
   return ColouredOption{option.substr(kColouredTextAt, *length),
                         static_cast<platform::Colour>(*colour),
                         static_cast<platform::Colour>(*background)};

@@ -13,7 +13,9 @@
 
 namespace gui {
 
-// "[:C_05_FFFF0000_FF0000FF]Turbo": the text's length, its colour and its background.
+// "[:C_05_FFFF0000_FF0000FF]Turbo": the text's length, its colour and its background. The markup
+// is never shown: an option with no text to show (a length of 0, or a text cut short) leaves
+// what was shown before, and its colours, as they were.
 struct ColouredOption {
   std::u16string_view text;
   platform::Colour colour;

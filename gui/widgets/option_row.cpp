@@ -21,9 +21,11 @@ COptionRow::COptionRow(CLayer& parent) : CListItemLabel(parent, 0) {
 }
 
 void COptionRow::Show(std::u16string_view option, const Pattern& pattern, int width) {
+  const auto coloured = ParseColouredOption(option);
+  const bool keeps_text = coloured && coloured->text.empty();
   WidgetStyle& style = GetStyle();
   style = pattern.style;
-  if (const auto coloured = ParseColouredOption(option)) {
+  if (coloured && !keeps_text) {
     option = coloured->text;
     style.text[Look::Normal] = coloured->colour;
     style.background[Look::Normal] = coloured->background;
@@ -35,7 +37,12 @@ void COptionRow::Show(std::u16string_view option, const Pattern& pattern, int wi
   style.ApplyFontTo(text);
   GetLayer().SetWidth(width);
   text_layer.SetWidth(width - pattern.indent);
-  SetText(option.empty() ? u" " : option);  // An option without a text still needs a row.
+  // An option without a text still needs a row; one whose markup shows nothing keeps its text.
+  if (!keeps_text) {
+    SetText(option.empty() ? u" " : option);
+  } else if (text.GetText().empty()) {
+    SetText(u" ");
+  }
   const int height = std::max(text_layer.GetHeight(), pattern.least_height);
   GetLayer().SetHeight(height);
   text_layer.SetPosition(pattern.indent, (height - text_layer.GetHeight()) / 2);

@@ -16,7 +16,7 @@ constexpr int kEndRoom = 4;
 constexpr int kGrowthRoom = 4;
 constexpr int kDescenderRoom = 4;
 // Of the focused background, on a button that is only selected.
-constexpr uint8_t kSelectedAlpha = 0x14;
+constexpr uint8_t kSelectedBackgroundAlpha = 0x14;
 
 }  // namespace
 
@@ -232,8 +232,9 @@ void CTitledButton::ShowBackground(Look look) {
   if (!style.image[look].DisplayOn(title_area_)) {
     if (look == Look::Normal) title_area_.SetImageVisible(false);
     if (background != 0 || look == Look::Normal) {
-      GetLayer().SetFillColour(IsOnlySelected() ? platform::WithAlpha(background, kSelectedAlpha)
-                                                : background);
+      GetLayer().SetFillColour(IsOnlySelected()
+                                   ? platform::WithAlpha(background, kSelectedBackgroundAlpha)
+                                   : background);
     }
   }
 

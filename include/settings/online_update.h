@@ -16,7 +16,9 @@ inline constexpr char kDownloadServerHost[] = "download.update.invalid";
 // The name that the DNS client's second lookup resolves; the update itself never asks for it.
 inline constexpr char kIndexServerHost[] = "index.update.invalid";
 
-// Asked when the network gave no DNS server of its own, or when the given one does not answer.
+// The only DNS server asked over DHCP. Over PPPoE or a fixed address, the server that the
+// concentrator or the user named is asked first, and this one when none was named or the named
+// one does not answer.
 // 192.0.2.53 lies in a block reserved for documentation, so out of the box nothing is asked.
 inline constexpr EFI_IPv4_ADDRESS kPublicDnsServer{{192, 0, 2, 53}};
 

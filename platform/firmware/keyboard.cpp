@@ -16,8 +16,12 @@ KEY_CODE_PROTOCOL* KeySource() { return ProtocolOn<KEY_CODE_PROTOCOL>(System().C
 Result<KeyRecord> ReadKeyCode() {
   KEY_CODE_PROTOCOL* source = KeySource();
   if (source == nullptr) return Error(EFI_UNSUPPORTED);
+  return ReadKeyCode(*source);
+}
+
+Result<KeyRecord> ReadKeyCode(KEY_CODE_PROTOCOL& source) {
   KeyRecord key;
-  if (IsError(source->ReadKey(source, &key)) || key.IsModifierOnly()) return Error(EFI_NOT_READY);
+  if (IsError(source.ReadKey(&source, &key)) || key.IsModifierOnly()) return Error(EFI_NOT_READY);
   return key;
 }
 
@@ -26,6 +30,11 @@ bool MatchKeyShiftState(uint32_t state, uint32_t wanted) {
     if ((wanted & pair) == pair && (state & pair) != 0) state |= pair;
   }
   return (state | kShiftStateValid) == (wanted | kShiftStateValid);
+}
+
+bool IsKey(const KeyRecord& key, uint16_t scan_code, char16_t character, uint32_t shift_state) {
+  return key.scan_code == scan_code && key.character == character &&
+         MatchKeyShiftState(key.shift_state, shift_state);
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "frontend/system/graphics_slot.h"
 #include "frontend/system/live_values.h"
 #include "frontend/system/markup.h"
+#include "frontend/system/processor.h"
 #include "platform/firmware/variables.h"
 #include "protocols/board_readings.h"
 #include "protocols/board_register.h"
@@ -236,21 +237,57 @@ TEST_F(OtherBoard, FanTablesFollowTheSettingsTheFeaturesAndTheCalibration) {
   EXPECT_TRUE(HandlesWith<COOLIX_FAN_DATA_PROTOCOL>().empty()) << "the tables go with the driver";
 }
 
+TEST(ProcessorPorts, EachSupportedProcessorHasItsRowOfTheTable) {
+  struct Row {
+    uint32_t signature;
+    std::optional<PciFunction> m2;
+    std::optional<PciFunction> bridge;
+  };
+  const Row rows[] = {{0x660F00, PciFunction{0, 2, 4}, PciFunction{0, 0, 0}},
+                      {0x800F11, PciFunction{0, 1, 3}, PciFunction{0, 8, 1}},
+                      {0x810F00, PciFunction{0, 1, 2}, PciFunction{0, 8, 2}},
+                      {0x820F00, std::nullopt, std::nullopt}};
+  host::Firmware firmware;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.signature);
+    firmware.hardware().cpuid[0x80000001] = {row.signature, 0x20000000, 0, 0};
+    const auto m2 = GetCpuM2PortLocation();
+    const auto bridge = GetCpuBridgePortLocation();
+    ASSERT_EQ(static_cast<bool>(m2), row.m2.has_value());
+    ASSERT_EQ(static_cast<bool>(bridge), row.bridge.has_value());
+    if (row.m2) {
+      EXPECT_EQ(m2->port, *row.m2);
+      EXPECT_EQ(bridge->port, *row.bridge);
+    }
+  }
+  firmware.hardware().cpuid[0x80000001] = {0x800F11, 0x10000000, 0, 0};
+  EXPECT_FALSE(GetCpuM2PortLocation()) << "another package type";
+}
+
+// The chipset sits behind the bridge port (device 8, function 1 here), the processor's own SATA
+// controller behind the M.2 port (device 1, function 3).
 TEST_F(OtherBoard, DrivesAreListedByTheirConnectors) {
-  AddDrive(1, 3, 0, 'a').words[0] = 0x8000;
-  AddDrive(1, 3, 4, 'b');
-  AddDrive(1, 3, 3, 'c');  // A connector that the list does not have.
-  AddDrive(1, 3, 9, 'd');
+  AddDrive(8, 1, 0, 'a').words[0] = 0x8000;
+  AddDrive(8, 1, 4, 'b');
+  AddDrive(8, 1, 3, 'c');  // A connector that the list does not have.
+  AddDrive(8, 1, 9, 'd');
   AddDrive(2, 0, 1, 'e');  // On a card.
-  AtaIdentify& on_processor = AddDrive(8, 1, 3, 'f');
+  AtaIdentify& on_processor = AddDrive(1, 3, 3, 'f');
   on_processor.words[106] = 0x5000;
   on_processor.words[117] = 2048;
+  AddDrive(1, 3, 1, 'g');
   BuildStoragePortList();
   EXPECT_EQ(GetStorageText(0), LabelledText(u"SATA6G_1", u"Da ATAPI"));
-  EXPECT_EQ(GetStorageText(1), LabelledText(u"SATA6G_2", u"N/A"));
+  EXPECT_EQ(GetStorageText(1), LabelledText(u"SATA6G_2", u"Dg (1000.2GB)"));
   EXPECT_EQ(GetStorageText(2), LabelledText(u"SATA6G_3", u"Db (1000.2GB)"));
   EXPECT_EQ(GetStorageText(3), LabelledText(u"SATA6G_4", u"N/A"));
   EXPECT_EQ(GetStorageText(4), LabelledText(u"M.2_1", u"Df (8001.6GB)"));
+}
+
+TEST_F(OtherBoard, TheChipsetsThirdChannelIsTheM2Socket) {
+  AddDrive(8, 1, 2, 'a');
+  BuildStoragePortList();
+  EXPECT_EQ(GetStorageText(4), LabelledText(u"M.2_1", u"Da (1000.2GB)"));
 }
 
 TEST(CapacityText, ADriveSmallerThanAGigabyteIsGivenInMegabytes) {

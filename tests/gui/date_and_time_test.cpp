@@ -103,6 +103,28 @@ TEST_F(DateAndTime, PopupWorksByPointerAndClosesWithoutSetting) {
   EXPECT_FALSE(control.IsEditing());
 }
 
+void CollectTexts(const CLayer& layer, std::vector<std::u16string>& texts) {
+  if (const CTextView* text = ViewOf<CTextView>(&layer)) texts.push_back(text->GetText());
+  for (const CLayer& child : layer.Children()) CollectTexts(child, texts);
+}
+
+// The buttons speak the language of the pages, as their front end gives it.
+TEST_F(DateAndTime, PopupButtonsTakeTheirTextsFromTheFrontEnd) {
+  for (const bool date : {true, false}) {
+    SCOPED_TRACE(date);
+    CMomentControl& control =
+        date
+            ? static_cast<CMomentControl&>(Open<CDateControl>(ValueKind::Date, Moment(2024, 6, 15)))
+            : Open<CTimeControl>(ValueKind::Time, Moment(2024, 6, 15, 8));
+    std::vector<std::u16string> texts;
+    CollectTexts(control.GetLayer(), texts);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), u"Take"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), u"Drop"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), u"Set"), texts.end());
+    Press(SCAN_ESC);
+  }
+}
+
 TEST_F(DateAndTime, ClockFollowsTheRealTimeClockUntilItIsRemoved) {
   auto& clock = Add<CClockPanel>(page_, At(0, 0, 170, 40), {.focusable = true});
   Focus(clock);

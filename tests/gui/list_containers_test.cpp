@@ -212,7 +212,6 @@ TEST_F(RowList, ScrollBarShowsOnlyWhatCanBeScrolledAndDragsStayInBounds) {
   AddRows(9);
   EXPECT_EQ(list_.GetScroller().GetThumb(), Rect::At(410, 0, 3, 44));
   Drag({461, 110}, {461, 10}, 5);
-  EXPECT_TRUE(list_.GetScroller().IsGrabbingBar());
   Settle();
   EXPECT_EQ(list_.GetScrolledLayer().GetY(), 130 - 13 * 30);
   EXPECT_EQ(CountPixels({460, 230 - 44, 463, 230}, platform::kWhite), 3 * 44);

@@ -172,7 +172,8 @@ TEST_F(OptionLists, MarkupColoursTheBoxOnlyWhileItApplies) {
   EXPECT_FALSE(combo.GetLayer().GetOutline());
   EXPECT_EQ(CountPixels(arrow, 0xFFFF0037), 0);
 
-  combo.SetItemList(ChoiceList{{u"[:C_05_FFFF0000_FF0000FF]Turbo", u"Plain", u"[:C_FF"}});
+  combo.SetItemList(ChoiceList{
+      {u"[:C_05_FFFF0000_FF0000FF]Turbo", u"Plain", u"[:C_FF", u"[:C_00_FFFF0000_FF0000FF]Turbo"}});
   combo.Bind(0);
   EXPECT_EQ(combo.GetText(), u"Turbo");
   EXPECT_TRUE(combo.GetLayer().GetOutline());
@@ -183,8 +184,31 @@ TEST_F(OptionLists, MarkupColoursTheBoxOnlyWhileItApplies) {
   EXPECT_EQ(combo.GetText(), u"[:C_FF");
   EXPECT_EQ(text.GetForegroundColour(), platform::kWhite);
   EXPECT_NE(ColourAt(150, 35), 0xFF0000FF);
+  // Markup that gives no length shows nothing of its own: the text and its colours stay.
+  combo.Bind(1);
   combo.Bind(3);
-  EXPECT_EQ(combo.GetText(), u"[:C_FF");
+  EXPECT_EQ(combo.GetText(), u"Plain");
+  EXPECT_EQ(text.GetForegroundColour(), platform::kWhite);
+  EXPECT_NE(ColourAt(150, 35), 0xFF0000FF);
+  combo.Bind(4);
+  EXPECT_EQ(combo.GetText(), u"Plain");
+}
+
+TEST_F(OptionLists, KeysCommitTheHighlightedOptionAndNoMarkupIsShown) {
+  auto& combo = AddCombo({u"Off", u"[:C_00_FFFF0000_FF0000FF]Turbo", u"Low", u"High"}, 0);
+  PressAll({host::kEnter});
+  const COptionList& list = *combo.GetOpenList();
+  for (size_t row = 0; row < list.GetRowCount(); ++row) {
+    EXPECT_FALSE(list.GetRow(row).GetTextView().GetText().starts_with(u"[:")) << row;
+  }
+  PressAll({SCAN_DOWN, SCAN_DOWN, SCAN_DOWN, host::kEnter});
+  EXPECT_EQ(commits_, Indexes{3});
+  EXPECT_EQ(combo.GetText(), u"High");
+  EXPECT_EQ(combo.GetOpenList(), nullptr);
+
+  PressAll({host::kEnter, SCAN_UP, host::kEnter});
+  EXPECT_EQ(commits_, (Indexes{3, 2}));
+  EXPECT_EQ(combo.GetText(), u"Low");
 }
 
 TEST_F(OptionLists, BoxFollowsTheLookWhereTheTextKeepsAnotherColour) {
@@ -221,7 +245,7 @@ TEST(OptionMarkup, NeverReadsPastTheText) {
     EXPECT_EQ(ParseOptionStatusHeader(choices).has_value(), length >= 13);
   }
   EXPECT_FALSE(ParseColouredOption(u"[:C_05_FFFF00zz_FF0000FF]Turbo"));
-  EXPECT_FALSE(ParseColouredOption(u"[:C_00_FFFF0000_FF0000FF]Turbo"));
+  EXPECT_TRUE(ParseColouredOption(u"[:C_00_FFFF0000_FF0000FF]Turbo")->text.empty());
 
   for (const auto& [header, shown] : {std::pair{u"[:S_FF_R____]Off", u"Off"},
                                       {u"[:S_03_R____]Off", u"Offbled"},

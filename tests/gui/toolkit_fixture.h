@@ -31,6 +31,9 @@ class RecordingFrontEnd : public gui::FrontEnd {
   void ShowLineLimitWarning() override { ++line_limit_warnings; }
   bool IsPopupActive() const override { return popup_active; }
   void ChooseInListPopup(uint16_t index) override { list_choice = index; }
+  std::u16string EditorButtonText(bool takes_edit) const override {
+    return takes_edit ? u"Take" : u"Drop";
+  }
 
   int page_switch_polls = 0;
   int image_refreshes = 0;

@@ -84,7 +84,28 @@ void Firmware::Reboot() {
 
 void Firmware::CutPowerAfterMediumChange(size_t nth) { changes_before_cut_ = nth; }
 
+namespace {
+
+constexpr Call kFileCalls[] = {Call::OpenVolume,      Call::OpenFile,    Call::DeleteFile,
+                               Call::ReadFile,        Call::WriteFile,   Call::GetFilePosition,
+                               Call::SetFilePosition, Call::GetFileInfo, Call::SetFileInfo,
+                               Call::FlushFile};
+
+}  // namespace
+
+void Firmware::PullSticksAfterMediumChange(size_t nth) { changes_before_pull_ = nth; }
+
+void Firmware::PlugSticksBack() {
+  changes_before_pull_ = 0;
+  if (!std::exchange(sticks_pulled_, false)) return;
+  for (const Call call : kFileCalls) calls_.Restore(call);
+}
+
 void Firmware::NoteMediumChange() {
+  if (changes_before_pull_ != 0 && --changes_before_pull_ == 0) {
+    sticks_pulled_ = true;
+    for (const Call call : kFileCalls) calls_.FailAlways(call, EFI_DEVICE_ERROR);
+  }
   if (changes_before_cut_ == 0 || --changes_before_cut_ > 0) return;
   power_cut_ = true;
   for (FileSystem& file_system : file_systems_) file_system.KeepMediumAsItIs();

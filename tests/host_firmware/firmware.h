@@ -80,6 +80,12 @@ class Firmware {
   // later changes. A power-on ends the cut, or disarms one that did not come.
   void CutPowerAfterMediumChange(size_t nth);
   bool power_cut() const { return power_cut_; }
+  // As a stick pulled right after the `nth` call from now that changes a medium, whose handle the
+  // platform keeps: every later operation of every file system fails with EFI_DEVICE_ERROR until
+  // PlugSticksBack. Whether it came is `sticks_pulled`.
+  void PullSticksAfterMediumChange(size_t nth);
+  void PlugSticksBack();
+  bool sticks_pulled() const { return sticks_pulled_; }
   // For the file systems, after each call that changed a medium.
   void NoteMediumChange();
 
@@ -144,7 +150,9 @@ class Firmware {
   std::optional<SystemTable> system_;
   std::optional<EFI_RESET_TYPE> reset_type_;
   EFI_HANDLE image_ = nullptr;
-  size_t changes_before_cut_ = 0;  // 0 when no cut is armed.
+  size_t changes_before_cut_ = 0;   // 0 when no cut is armed.
+  size_t changes_before_pull_ = 0;  // 0 when no pull is armed.
+  bool sticks_pulled_ = false;
   bool power_cut_ = false;
 };
 

@@ -286,24 +286,43 @@ Bytes LargeLogo() {
   return file.Zeros(size_t{kStride} * kHeight).Take();
 }
 
-TEST_F(Logo, ABarPlacedBeforeTheLogoChangedTheModeStaysCentred) {
+// The board places its bar of 300 x 8 for the screen in use, centred and 110 pixels above the
+// bottom; on a screen that the logo or the monitor chose later, it lies where the board would have
+// placed it there.
+void ExpectBarAt(const host::Display& display, int left, int top) {
+  constexpr uint32_t kSilver = 0xC0C0C0;
+  const int right = left + 299;
+  const int bottom = top + 7;
+  for (const auto& [x, y] :
+       {std::pair{left, top + 3}, {right, top + 3}, {left + 100, top}, {left + 100, bottom}}) {
+    EXPECT_EQ(display.Pixel(x, y), kSilver) << x << ", " << y;
+  }
+  for (const auto& [x, y] : {std::pair{left - 1, top + 3},
+                             {right + 1, top + 3},
+                             {left + 100, top - 1},
+                             {left + 100, bottom + 1}}) {
+    EXPECT_EQ(display.Pixel(x, y), 0U) << x << ", " << y;
+  }
+}
+
+TEST_F(Logo, ABarPlacedBeforeTheLogoChangedTheModeLiesWhereTheBoardPlacesItThere) {
   machine.volume().RemoveSections(kLogoFile, EFI_SECTION_RAW);
   machine.volume().AddSection(kLogoFile, EFI_SECTION_RAW, LargeLogo());
   SetTimeout(5);
   SetPasswords(u"", u"", QuietBootMode::Logo);
   PowerOnAndWaitForKeys();
   ASSERT_EQ(machine.display().width(), 1024U);
+  ExpectBarAt(machine.display(), 362, 658);
+  EXPECT_EQ(machine.display().Pixel(251, 491), 0U) << "where it was placed for 800 x 600";
+}
 
-  // The board's bar of 300 x 8 was placed for 800 x 600, centred and 110 pixels above the bottom.
-  constexpr uint32_t kSilver = 0xC0C0C0;
-  const auto& display = machine.display();
-  EXPECT_EQ(display.Pixel(362, 577), kSilver);
-  EXPECT_EQ(display.Pixel(661, 577), kSilver);
-  EXPECT_EQ(display.Pixel(500, 574), kSilver);
-  EXPECT_EQ(display.Pixel(500, 581), kSilver);
-  for (const auto& [x, y] : {std::pair{361, 577}, {662, 577}, {500, 573}, {500, 582}, {251, 491}}) {
-    EXPECT_EQ(display.Pixel(x, y), 0U) << x << ", " << y;
-  }
+TEST_F(Logo, OnAScreenLargerThanTheMonitorTheBarIsPlacedForThatScreen) {
+  machine.display().SetModes({{3840, 2160}});
+  SetTimeout(5);
+  SetPasswords(u"", u"", QuietBootMode::LogoByEdid);
+  PowerOnAndWaitForKeys();
+  ASSERT_EQ(machine.display().width(), 3840U);
+  ExpectBarAt(machine.display(), 1770, 2050);
 }
 
 TEST_F(Logo, OfTwoEquallyCloseModesTheLaterIsSet) {

@@ -234,6 +234,26 @@ def test_boot_and_drive_passwords_open_the_way_and_give_the_logo_back(
     assert machine.settled_screen() == logo
 
 
+def test_three_wrong_drive_passwords_leave_the_drive_locked_and_the_boot_goes_on(
+    state, power_on, keep_picture
+):
+    set_timeout(state, FOREVER)
+    digests = hashlib.sha256(b"DISK".ljust(32, b"\0")).digest() + bytes(32)
+    write_variable(state.variables, "SataDiskPasswords", digests, BOARD, STORED)
+    machine = power_on()
+    machine.wait_for_screen(lambda now: pixels_like(now, (0, 0, 152)) > 5000)
+    for attempt in range(3):
+        type_line(machine, f"wrong{attempt}")
+        machine.wait_for("drive: unlock: (?!EFI_SUCCESS)")
+        keep_picture(f"drive-password-wrong-{attempt}", machine.settled_screen())
+        if attempt < 2:
+            type_line(machine, "")
+    type_line(machine, "")
+    machine.wait_for("status 80000002 03051004")
+    machine.wait_for("stage wait-begins")
+    assert len(re.findall("drive: unlock: ", machine.log)) == 3
+
+
 def test_the_text_screen_is_whole_again_after_the_boot_password(state, power_on, keep_picture):
     set_timeout(state, FOREVER)
     set_passwords(state, user="ABC", quiet_boot=0)

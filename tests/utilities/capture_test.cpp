@@ -23,7 +23,16 @@ TEST_F(ScreenCapture, WritesTheScreenBeforeTheDrivePageToTheChosenStick) {
   machine.Press({SCAN_F12, SCAN_F12});
   SavePicture("capture");
   SetClock();
-  ASSERT_TRUE(ClickText("fs2:\\ [USB 64 MB]"));
+  // The list names the stick as the message does. The write says what it does, and a key
+  // pressed meanwhile does not answer its outcome.
+  bool noted = false;
+  stick.while_transferring = [&] {
+    noted = noted || Shows("Saving to fs3:\\250307180509.BMP...");
+    machine.keyboard().Queue(host::kEnter);
+  };
+  ASSERT_TRUE(ClickText("fs3:\\ [USB 64 MB]"));
+  stick.while_transferring = nullptr;
+  EXPECT_TRUE(noted);
   EXPECT_TRUE(Shows("Image saved in fs3:\\250307180509.BMP"));
 
   const Bytes file = stick.Read(kFile).value_or(Bytes());
@@ -45,6 +54,21 @@ TEST_F(ScreenCapture, WritesTheScreenBeforeTheDrivePageToTheChosenStick) {
   EXPECT_EQ(see_through, 0U);
   machine.Press(host::kEnter);
   EXPECT_TRUE(Shows("Firmware Version"));
+}
+
+TEST_F(ScreenCapture, AStickThatDoesNotAnswerIsNotOfferedAndTheMessageNamesTheListedOne) {
+  host::FileSystem& pulled = machine.file_systems().front();
+  host::FileSystem& other = *std::next(machine.file_systems().begin());
+  ASSERT_TRUE(EnterSetup());
+  // The platform keeps the handle of a stick that was pulled while it was written.
+  pulled.media.MediaPresent = false;
+  SetClock();
+  machine.Press(SCAN_F12);
+  EXPECT_TRUE(Shows("fs0:\\ [USB 64 MB]"));
+  EXPECT_FALSE(Shows("fs1:\\"));
+  machine.Press(host::kEnter);
+  EXPECT_TRUE(Shows("Image saved in fs0:\\250307180509.BMP"));
+  EXPECT_TRUE(other.Read(kFile));
 }
 
 TEST_F(ScreenCapture, CancellingOrFailingWritesNothingAndReturnsToThePopupBeneath) {

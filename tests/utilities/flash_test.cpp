@@ -91,6 +91,26 @@ TEST_F(PexoFlash, AGoodCapsuleIsCheckedFlashedAndFollowedByAReset) {
   EXPECT_EQ(machine.reset_type(), EfiResetCold);
 }
 
+TEST_F(PexoFlash, TheDriveListFollowsSticksThatComeAndGo) {
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Shows("fs1:\\ [64 MB]"));
+  ASSERT_TRUE(Shows("BIOS.CAP"));
+  std::next(machine.file_systems().begin())->Unplug();
+  machine.RunFor(1500);
+  EXPECT_FALSE(Shows("fs1:\\ [64 MB]"));
+  machine.AddFileSystem(host::UsbPath(7)).Write(u"\\NEW.CAP", Bytes(1));
+  machine.RunFor(1500);
+  EXPECT_TRUE(Shows("fs1:\\ [64 MB]"));
+  EXPECT_TRUE(Shows("BIOS.CAP"));
+
+  // The volume that is shown goes: the page turns to the first one that is left.
+  stick.Unplug();
+  machine.RunFor(1500);
+  EXPECT_TRUE(Shows("NEW.CAP"));
+  EXPECT_TRUE(Shows("File Path: fs0:\\"));
+  EXPECT_FALSE(Shows("fs1:\\ [64 MB]"));
+}
+
 TEST_F(PexoFlash, ARequestMadeWithRuntimeAccessOpensTheUtilityOnce) {
   // As an operating system would make it, which the utility cannot simply overwrite.
   machine.variables().Set(frontend::kEnterPexoUpdate, platform::kStoredRuntimeVariable,
@@ -108,10 +128,21 @@ TEST_F(PexoFlash, ARequestMadeWithRuntimeAccessOpensTheUtilityOnce) {
 
 TEST_F(PexoFlash, OnlyAKeyPressedWhileTheFlashQuestionIsShownStartsTheFlash) {
   ASSERT_TRUE(Open());
-  // Enter, typed while the capsule is checked, before the question is on the screen.
-  driver.while_checking = [this] { machine.keyboard().Queue(host::kEnter); };
+  // Enter, typed while the capsule is read and checked, before the question is on the screen;
+  // meanwhile the screen says what is being done.
+  std::string noted;
+  stick.while_transferring = [&] {
+    if (Shows("Reading fs0:\\BIOS.CAP...")) noted += "read ";
+    machine.keyboard().Queue(host::kEnter);
+  };
+  driver.while_checking = [&] {
+    if (Shows("Checking the firmware image...")) noted += "check";
+    machine.keyboard().Queue(host::kEnter);
+  };
   Choose(GoodCapsule());
   machine.RunFor(3000);
+  stick.while_transferring = nullptr;
+  EXPECT_EQ(noted, "read check");
   EXPECT_TRUE(Shows("Do you really want to update BIOS?"));
   EXPECT_EQ(driver.calls, "check") << "the flash began unasked";
   machine.Press(host::kEnter);

@@ -99,6 +99,20 @@ class OnlineUpdate : public SetupTest {
     if (Shows("File not found!")) return Outcome::DownloadFailed;
     return Outcome::None;
   }
+  // Waits for the end of a download, and passes the note that comes before the flash question when
+  // a stick could not take its copy; `copy_told` says whether it came.
+  Outcome AwaitOutcome() {
+    copy_told = false;
+    for (;;) {
+      machine.RunUntil([&] { return Ended() != Outcome::None || Shows(kCopyFailed); }, 120'000);
+      if (!Shows(kCopyFailed)) return Ended();
+      copy_told = true;
+      if (!ClickText("Ok")) return Outcome::None;
+    }
+  }
+  static constexpr char kCopyFailed[] = "could not be copied to";
+  bool copy_told = false;
+
   static const char* Dismissal(Outcome outcome) {
     return outcome == Outcome::Asked ? "No" : outcome == Outcome::Refused ? "Ok" : "OK";
   }

@@ -55,6 +55,26 @@ TEST_F(OnlineUpdate, DhcpFindsDownloadsCopiesAndFlashesTheNewestVersion) {
   EXPECT_EQ(machine.reset_type(), EfiResetCold);
 }
 
+TEST_F(OnlineUpdate, SticksThatTookNoCopyAreNamedBeforeTheQuestionAndTheFlashGoesOn) {
+  archive = HttpResponseText(Text(net_fixtures::ZipArchive("A.CAP", GoodCapsule())));
+  ASSERT_TRUE(OpenInternetRoute());
+  ASSERT_TRUE(Connect("DHCP"));
+  ASSERT_TRUE(WaitFor("New.zip"));
+  // Pulled as soon as the first stick's draft is there.
+  machine.PullSticksAfterMediumChange(1);
+  ASSERT_TRUE(ClickText("OK"));
+  ASSERT_TRUE(WaitFor(kCopyFailed));
+  EXPECT_TRUE(Shows("could not be copied to fs0:\\, fs1:\\. It can still be flashed from memory."));
+  EXPECT_FALSE(Shows("Do you really want to update BIOS?"));
+  SavePicture("online_copy_failed");
+  machine.PlugSticksBack();
+  ASSERT_TRUE(ClickText("Ok"));
+  ASSERT_TRUE(WaitFor("Do you really want to update BIOS?"));
+  machine.Press(host::kEnter);
+  ASSERT_TRUE(WaitFor("Update successfully!"));
+  EXPECT_EQ(driver.calls, "checkflash");
+}
+
 TEST_F(OnlineUpdate, DhcpTriesTheSecondCardAndEveryClientUsesIt) {
   Network second{machine, 4};
   second.lease = network.lease;
@@ -314,20 +334,26 @@ TEST_F(OnlineUpdate, EachFailureIsToldOrLeavesEachStickWithAWholeCopy) {
         }
         machine.calls().Fail(call, EFI_DEVICE_ERROR, nth);
         ASSERT_TRUE(ClickText("OK"));
-        machine.RunUntil([&] { return Ended() != Outcome::None; }, 120'000);
+        const Outcome outcome = AwaitOutcome();
         const bool reached = !machine.calls().WillFail(call);
         machine.calls().Restore(call);
-        const Outcome outcome = Ended();
         ASSERT_NE(outcome, Outcome::None);
         const bool downloaded = outcome != Outcome::DownloadFailed;
         EXPECT_TRUE(outcome == Outcome::Asked || reached) << "a fault was told where none was";
+        EXPECT_TRUE(!copy_told || reached) << "a failed copy was told where nothing failed";
+        bool copies_missing = false;
         for (host::FileSystem* each : sticks) {
           const std::optional<Bytes> copy = each->Read(u"\\A.CAP");
+          copies_missing |= copy != member;
           EXPECT_TRUE(copy == member || copy == (with_old ? std::optional(old) : std::nullopt));
           if (call != host::Call::DeleteFile) {
             EXPECT_FALSE(each->Read(u"\\A.CAP.~new")) << "a draft stayed behind";
             EXPECT_FALSE(each->Read(u"\\A.CAP.~old")) << "a backup stayed behind";
           }
+        }
+        // A stick that holds no copy is named before the question; and only then.
+        if (outcome == Outcome::Asked) {
+          EXPECT_EQ(copy_told, copies_missing);
         }
         ASSERT_TRUE(ClickText(Dismissal(outcome)));
         if (downloaded) {
@@ -352,7 +378,7 @@ TEST_F(OnlineUpdate, EachFailureIsToldOrLeavesEachStickWithAWholeCopy) {
 class UpdatePowerCuts : public OnlineUpdate, public testing::WithParamInterface<bool> {};
 
 // The copy on each stick, with the power cut after each change that it makes to either stick.
-TEST_P(UpdatePowerCuts, AfterAnyChangeTheMachineEntersSetupAndEachCopyIsOldOrNewOrComesBack) {
+TEST_P(UpdatePowerCuts, AfterAnyChangeTheNextOpeningShowsEachCopyOldOrNew) {
   const Bytes member = GoodCapsule();
   archive = HttpResponseText(Text(net_fixtures::ZipArchive("A.CAP", member)));
   const StickSave save{.file = u"\\A.CAP",
@@ -365,8 +391,7 @@ TEST_P(UpdatePowerCuts, AfterAnyChangeTheMachineEntersSetupAndEachCopyIsOldOrNew
                        .save =
                            [&] {
                              ClickText("OK");
-                             machine.RunUntil([&] { return Ended() != Outcome::None; }, 120'000);
-                             const Outcome outcome = Ended();
+                             const Outcome outcome = AwaitOutcome();
                              const bool downloaded = outcome == Outcome::Asked;
                              ClickText(Dismissal(outcome));
                              if (outcome != Outcome::DownloadFailed) {
@@ -385,6 +410,30 @@ TEST_P(UpdatePowerCuts, AfterAnyChangeTheMachineEntersSetupAndEachCopyIsOldOrNew
 
 INSTANTIATE_TEST_SUITE_P(Copy, UpdatePowerCuts, testing::Bool(),
                          [](const auto& test) { return test.param ? "OverAnOldFile" : "NewFile"; });
+
+// A server that stalls, sending a byte every ten seconds: the percentage stands still, but the box
+// counts what has come, so that it shows a download that lives.
+TEST_F(OnlineUpdate, AStalledDownloadCountsTheBytesThatCome) {
+  const Bytes capsule = GoodCapsule();
+  const std::string response = HttpResponseText(Text(net_fixtures::ZipArchive("A.CAP", capsule)));
+  const size_t head = response.find("\r\n\r\n") + 4;
+  network.http_peer = [&](Network::Connection&, const std::string& request) {
+    if (request.starts_with("GET "s + kIndexPath + " ")) return Network::Response{{index}};
+    Network::Response reply{.segments = {response.substr(0, head + 100)}, .pause_ms = 10'000};
+    for (size_t at = head + 100; at < head + 104; ++at)
+      reply.segments.push_back(response.substr(at, 1));
+    return reply;
+  };
+  ASSERT_TRUE(OpenInternetRoute());
+  ASSERT_TRUE(Connect("DHCP"));
+  ASSERT_TRUE(WaitFor("New.zip"));
+  ASSERT_TRUE(ClickText("OK"));
+  for (const char* count :
+       {"100 bytes received", "101 bytes received", "102 bytes received", "103 bytes received"}) {
+    EXPECT_TRUE(machine.RunUntil([&] { return bool{Shows(count)}; }, 30'000)) << count;
+    EXPECT_TRUE(Shows("Downloading file from the internet..."));
+  }
+}
 
 TEST_F(OnlineUpdate, TheDrawnPercentageFollowsTheDownload) {
   const Bytes capsule = GoodCapsule();

@@ -10,15 +10,16 @@ std::string Describe(const std::optional<Bytes>& file) {
   return file ? std::to_string(file->size()) + " bytes" : "no file";
 }
 
-// Right after the power came back.
+// Once the volumes were opened after the power came back.
 void ExpectOldOrNew(host::FileSystem& stick, const StickSave& save,
                     const std::optional<Bytes>& old) {
   const std::optional<Bytes> now = stick.Read(save.file);
   const bool kept_old = now == old;
   const bool got_new = now && save.whole(*now);
-  const bool old_aside = !now && old && stick.Read(save.file + kBackupSuffix) == old;
-  EXPECT_TRUE(kept_old || got_new || old_aside)
-      << "the file is torn: " << Describe(now) << ", and " << Describe(old) << " before the save";
+  EXPECT_TRUE(kept_old || got_new) << "the file is torn or gone: " << Describe(now) << ", and "
+                                   << Describe(old) << " before the save";
+  EXPECT_FALSE(stick.Read(save.file + kDraftSuffix)) << "a draft was left";
+  EXPECT_FALSE(stick.Read(save.file + kBackupSuffix)) << "a backup was left";
 }
 
 void ExpectOnlyTheNewFile(host::FileSystem& stick, const StickSave& save) {

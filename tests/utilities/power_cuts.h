@@ -15,7 +15,7 @@ namespace tests {
 struct StickSave {
   // From each stick's root.
   std::u16string file;
-  // From power-on to where one more step saves the file.
+  // From power-on to where one more step saves the file, opening the sticks on the way.
   std::function<bool()> open;
   // Saves, takes the message away and stands where `open` ended; whether a success was told.
   std::function<bool()> save;
@@ -24,9 +24,9 @@ struct StickSave {
 };
 
 // Cuts the power right after each change that the save makes to a medium, and powers on again. The
-// machine comes back into setup; on each stick the file holds the old bytes or the whole new ones
-// under its own name, or a whole old copy lies aside for the next save to bring back; and that next
-// save succeeds and leaves nothing else behind. Without `old` there was no such file before.
+// machine comes back into setup; once the sticks were opened, each holds under its own name the
+// old bytes or the whole new ones, and nothing else of the save; and the next save succeeds and
+// leaves nothing else behind. Without `old` there was no such file before.
 void SweepPowerCuts(host::Firmware& firmware, const std::vector<host::FileSystem*>& sticks,
                     const StickSave& save, const std::optional<Bytes>& old);
 

@@ -95,6 +95,25 @@ TEST_F(OcProfile, ASavedProfileBringsChangedSettingsBack) {
   EXPECT_EQ(ValueOf("Memory Frequency"), before);
 }
 
+TEST_F(OcProfile, WhileAProfileIsWrittenOrReadTheScreenSaysSoAndKeysAnswerNothing) {
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(Open());
+  std::string noted;
+  stick.while_transferring = [&] {
+    if (Shows("Saving to fs0:\\oc1.CMO...")) noted += "save ";
+    if (Shows("Reading fs0:\\oc1.CMO...")) noted += "read ";
+    machine.keyboard().Queue(host::kEnter);
+  };
+  Save(u"oc1");
+  EXPECT_TRUE(Shows("BIOS settings saved: fs0:\\oc1.CMO"));
+  machine.Press(host::kEnter);
+  LoadLastFile();
+  EXPECT_TRUE(Shows("BIOS settings loaded successfully!"));
+  stick.while_transferring = nullptr;
+  EXPECT_TRUE(noted.starts_with("save ")) << noted;
+  EXPECT_TRUE(noted.ends_with("read ")) << noted;
+}
+
 TEST_F(OcProfile, RefusalsAreExplainedAndKeepTheOldFile) {
   const std::optional<Bytes> first = SaveFirstProfile();
   ASSERT_TRUE(first);
@@ -257,6 +276,43 @@ TEST_F(OcProfile, AStickThatCannotTakeTheFileSaysWhyAndKeepsTheOldProfile) {
   stick.Unplug();
   Save(u"oc1");
   EXPECT_TRUE(Shows("The USB flash drive has been removed."));
+}
+
+TEST_F(OcProfile, ThePageFollowsSticksThatComeAndGo) {
+  host::FileSystem& second = *std::next(machine.file_systems().begin());
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Shows("fs1:\\"));
+  second.Unplug();
+  machine.RunFor(1500);
+  EXPECT_FALSE(Shows("fs1:\\"));
+  // The stick that is shown goes, and no other is there.
+  stick.Unplug();
+  machine.RunFor(1500);
+  EXPECT_FALSE(Shows("fs0:\\"));
+  EXPECT_FALSE(Shows("Reading failed!"));
+  // Nothing can be saved, and nothing reaches another volume.
+  Save(u"p");
+  machine.Press(host::kEnter);
+  for (host::FileSystem& volume : machine.file_systems()) EXPECT_FALSE(volume.Read(u"\\p.CMO"));
+
+  host::FileSystem& plugged = machine.AddFileSystem(host::UsbPath(7));
+  plugged.Write(u"\\new.CMO", Bytes(1));
+  machine.RunFor(1500);
+  EXPECT_TRUE(Shows("new.CMO"));
+  host::FileSystem& another = machine.AddFileSystem(host::UsbPath(8));
+  machine.RunFor(1500);
+  EXPECT_TRUE(Shows("fs1:\\"));
+  EXPECT_TRUE(Shows("new.CMO"));
+
+  // The page turns to the stick that is left, under its new name.
+  plugged.Unplug();
+  machine.RunFor(1500);
+  EXPECT_FALSE(Shows("new.CMO"));
+  EXPECT_FALSE(Shows("fs1:\\"));
+  Save(u"p");
+  EXPECT_TRUE(Shows("BIOS settings saved: fs0:\\p.CMO"));
+  EXPECT_TRUE(another.Read(u"\\p.CMO"));
 }
 
 TEST_F(OcProfile, AFolderThatCannotBeOpenedSaysSoAndStaysChosen) {

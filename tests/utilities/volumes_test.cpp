@@ -25,22 +25,53 @@ class Volumes : public testing::Test {
   host::Firmware firmware;
 };
 
-TEST_F(Volumes, UsbLabelsCountTheSticksWhileNamesCountAllVolumes) {
+TEST_F(Volumes, EveryLabelBeginsWithTheVolumesNameAndVolumesThatDoNotAnswerAreLeftOut) {
   EXPECT_EQ(BuildVolumeList().status(), EFI_UNSUPPORTED);
   firmware.AddFileSystem(host::SataPath(0));
   firmware.AddFileSystem(host::UsbPath(1)).label = Names::value_type(200, u'L');
+  // A pulled stick whose handle stays.
+  firmware.AddFileSystem(host::UsbPath(5)).media.MediaPresent = false;
   firmware.AddFileSystem(Then(host::UsbPath(2), DeviceNodeKind::CdRom));
   firmware.AddFileSystem(Then(host::UsbPath(3), DeviceNodeKind::Scsi)).capacity = (8 << 20) - 1;
   firmware.AddFileSystem(host::UsbPath(4));
-  firmware.calls().Fail(Call::OpenVolume, EFI_DEVICE_ERROR, 5);
+  firmware.calls().Fail(Call::OpenVolume, EFI_DEVICE_ERROR, 6);
 
   const VolumeList list = *BuildVolumeList();
+  EXPECT_EQ(list.volumes.size(), 4U);
+  EXPECT_EQ(list.handles.size(), 6U);
   EXPECT_TRUE(list.volumes.at(2).label == u"fs2:\\ [64 MB]");
   Names usb;
   for (const Volume& volume : list.UsbVolumes())
     usb.push_back(volume.name + u'=' + volume.usb_label);
-  EXPECT_EQ(usb,
-            (Names{u"fs1:\\=fs0:\\ [USB 64 MB]", u"fs3:\\=fs1:\\ [USB 7 MB]", u"fs4:\\=fs4:\\"}));
+  EXPECT_EQ(usb, (Names{u"fs1:\\=fs1:\\ [USB 64 MB]", u"fs3:\\=fs3:\\ [USB 7 MB]"}));
+  EXPECT_FALSE(list.IsOutdated());
+}
+
+TEST_F(Volumes, ABrowserFollowsItsVolumeThroughPlugsAndPulls) {
+  host::FileSystem& first = firmware.AddFileSystem(host::UsbPath(1));
+  host::FileSystem& second = firmware.AddFileSystem(host::UsbPath(2));
+  second.Write(u"\\X\\a.cap", Bytes(3));
+  FolderBrowser browser(*BuildVolumeList(), {u".cap", u".CAP"});
+  browser.OpenVolume(browser.list().volumes[1]);
+  ASSERT_EQ(browser.EnterFolder(u"X"), EFI_SUCCESS);
+  EXPECT_EQ(browser.FollowVolumes(), VolumeChange::None);
+
+  first.Unplug();
+  EXPECT_EQ(browser.FollowVolumes(), VolumeChange::Kept);
+  EXPECT_TRUE(browser.path() == u"fs0:\\X\\");
+  EXPECT_EQ(NamesIn(browser), (Names{u"..", u"a.cap"}));
+  firmware.AddFileSystem(host::UsbPath(3));
+  EXPECT_EQ(browser.FollowVolumes(), VolumeChange::Kept);
+  EXPECT_EQ(browser.list().volumes.size(), 2U);
+  EXPECT_TRUE(browser.path() == u"fs0:\\X\\");
+
+  second.Unplug();
+  EXPECT_EQ(browser.FollowVolumes(), VolumeChange::Lost);
+  EXPECT_TRUE(browser.path().empty());
+  EXPECT_TRUE(browser.listing().empty());
+  // Nothing of a lost path can reach another volume.
+  EXPECT_EQ(SaveFile(browser.list(), browser.path() + u"a.cap", Bytes(1)), SaveResult::Unreachable);
+  EXPECT_FALSE(firmware.file_systems().back().Read(u"\\a.cap"));
 }
 
 TEST_F(Volumes, VolumeNumbers) {
@@ -75,7 +106,7 @@ TEST_F(Volumes, BrowsingListsFoldersAndMatchingFilesAndFindsItsWayBack) {
   EXPECT_EQ(stick.open_count(), 0U);
 }
 
-TEST_F(Volumes, AFailedSaveKeepsTheOldFileAndLeavesNothingElse) {
+TEST_F(Volumes, AFailedSaveKeepsTheOldFileLeavesNothingElseAndSaysWhy) {
   host::FileSystem& stick = firmware.AddFileSystem(host::UsbPath(1));
   const Bytes old_data(100, 'o');
   const Bytes new_data(60, 'n');
@@ -91,18 +122,30 @@ TEST_F(Volumes, AFailedSaveKeepsTheOldFileAndLeavesNothingElse) {
 
   {
     const ScopedValue full(stick.capacity, 120);
-    EXPECT_EQ(save(), SaveResult::CannotWrite);
+    EXPECT_EQ(save(), SaveResult::Full);
   }
   {
     const ScopedValue read_only(stick.media.ReadOnly, true);
     EXPECT_EQ(save(), SaveResult::WriteProtected);
   }
   expect_only(old_data);
-  const std::pair<Call, size_t> failures[] = {
-      {Call::WriteFile, 1}, {Call::FlushFile, 1}, {Call::SetFileInfo, 1}, {Call::SetFileInfo, 2}};
-  for (const auto& [call, nth] : failures) {
-    firmware.calls().Fail(call, EFI_DEVICE_ERROR, nth);
-    EXPECT_EQ(save(), SaveResult::CannotWrite);
+  // Only a volume that is not FAT refuses the file itself; a stick that stops answering, as a
+  // pulled one does, may fail at any step.
+  const std::tuple<Call, size_t, EFI_STATUS, SaveResult> failures[] = {
+      {Call::OpenFile, 1, EFI_UNSUPPORTED, SaveResult::Unsupported},
+      {Call::OpenFile, 1, EFI_DEVICE_ERROR, SaveResult::Unreachable},
+      {Call::OpenFile, 5, EFI_TIMEOUT, SaveResult::Unreachable},
+      {Call::OpenVolume, 1, EFI_NO_MEDIA, SaveResult::Removed},
+      {Call::WriteFile, 1, EFI_DEVICE_ERROR, SaveResult::Unreachable},
+      {Call::WriteFile, 1, EFI_VOLUME_FULL, SaveResult::Full},
+      {Call::FlushFile, 1, EFI_DEVICE_ERROR, SaveResult::Unreachable},
+      {Call::SetFileInfo, 1, EFI_DEVICE_ERROR, SaveResult::Unreachable},
+      {Call::SetFileInfo, 2, EFI_TIMEOUT, SaveResult::Unreachable}};
+  for (const auto& [call, nth, status, result] : failures) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(call) << " " << nth << " " << status);
+    firmware.calls().Fail(call, status, nth);
+    EXPECT_EQ(save(), result);
+    firmware.calls().Restore(call);
     expect_only(old_data);
   }
 
@@ -112,37 +155,50 @@ TEST_F(Volumes, AFailedSaveKeepsTheOldFileAndLeavesNothingElse) {
   EXPECT_EQ(save(), SaveResult::Removed);
 }
 
-// What a save that lost its power left: the next one puts the old file back first, and sweeps the
-// rest away, whether it succeeds or not.
-TEST_F(Volumes, ASaveAfterAPowerCutBringsTheOldFileBackAndClearsWhatWasLeft) {
+// What a save that was cut short left: the next opening of its folder, a listing as much as a
+// save, puts the old file back first and sweeps the rest away, and no listing shows any of it.
+TEST_F(Volumes, TheNextOpeningOfTheFolderMendsWhatACutSaveLeft) {
   host::FileSystem& stick = firmware.AddFileSystem(host::UsbPath(1));
-  const VolumeList list = *BuildVolumeList();
+  FolderBrowser browser(*BuildVolumeList(), {u".bin", u".BIN"});
   const Bytes old_data(100, 'o');
   const Bytes new_data(60, 'n');
   const Bytes part(7, 'n');
   struct Case {
     const char* left;
     std::vector<std::pair<std::u16string, Bytes>> files;
-    std::optional<Bytes> after_failure;
+    std::optional<Bytes> mended;
   };
   const Case cases[] = {{"a draft of a new file", {{u"\\f.bin.~new", part}}, std::nullopt},
+                        {"the old file aside", {{u"\\f.bin.~OLD", old_data}}, old_data},
                         {"the old file aside, and the draft",
                          {{u"\\f.bin.~old", old_data}, {u"\\f.bin.~new", new_data}},
                          old_data},
                         {"the new file, and the old one aside",
                          {{u"\\f.bin", new_data}, {u"\\f.bin.~old", old_data}},
                          new_data}};
+  enum class Opening { Listing, FailedSave, Save };
   for (const Case& left : cases) {
     SCOPED_TRACE(left.left);
-    for (const bool fails : {true, false}) {
+    for (const Opening opening : {Opening::Listing, Opening::FailedSave, Opening::Save}) {
+      SCOPED_TRACE(static_cast<int>(opening));
       for (const auto* name : {u"\\f.bin", u"\\f.bin.~new", u"\\f.bin.~old"}) stick.Remove(name);
       for (const auto& [name, data] : left.files) stick.Write(name, data);
-      if (fails) firmware.calls().Fail(Call::WriteFile, EFI_DEVICE_ERROR);
-      EXPECT_EQ(SaveFile(list, u"fs0:\\f.bin", new_data),
-                fails ? SaveResult::CannotWrite : SaveResult::Saved);
-      EXPECT_EQ(stick.Read(u"\\f.bin"), fails ? left.after_failure : std::optional(new_data));
+      std::optional<Bytes> expected = left.mended;
+      if (opening == Opening::Listing) {
+        EXPECT_EQ(browser.Reread(), EFI_SUCCESS);
+      } else if (opening == Opening::FailedSave) {
+        firmware.calls().Fail(Call::WriteFile, EFI_DEVICE_ERROR);
+        EXPECT_EQ(SaveFile(browser.list(), u"fs0:\\f.bin", new_data), SaveResult::Unreachable);
+        browser.Reread();
+      } else {
+        EXPECT_EQ(SaveFile(browser.list(), u"fs0:\\f.bin", new_data), SaveResult::Saved);
+        expected = new_data;
+        browser.Reread();
+      }
+      EXPECT_EQ(stick.Read(u"\\f.bin"), expected);
       EXPECT_FALSE(stick.Read(u"\\f.bin.~new"));
       EXPECT_FALSE(stick.Read(u"\\f.bin.~old"));
+      EXPECT_EQ(NamesIn(browser), expected ? Names{u"f.bin"} : Names{});
     }
   }
   EXPECT_EQ(stick.open_count(), 0U);

@@ -93,19 +93,30 @@ void Frame::DropFocus() {
   focused_.reset();
 }
 
-// Upwards, an index ends these loops by wrapping round below 0.
+namespace {
+
+// Moves the index one step down or up, unless that would leave [first, last].
+bool StepWithin(size_t& index, bool down, size_t first, size_t last) {
+  if (down ? index >= last : index <= first) return false;
+  down ? ++index : --index;
+  return true;
+}
+
+}  // namespace
+
 bool Frame::FocusFrom(size_t index, Direction direction) {
-  for (; index >= first_visible_ && index <= last_visible_;
-       direction == Direction::Down ? ++index : --index) {
+  if (index < first_visible_ || index > last_visible_) return false;
+  do {
     if (FrameFocusControl(index)) return true;
-  }
+  } while (StepWithin(index, direction == Direction::Down, first_visible_, last_visible_));
   return false;
 }
 
 std::optional<size_t> Frame::FindVisible(size_t index, Direction direction) const {
-  for (; index < controls_.size(); direction == Direction::Down ? ++index : --index) {
+  if (index >= controls_.size()) return std::nullopt;
+  do {
     if (IsVisible(*controls_[index])) return index;
-  }
+  } while (StepWithin(index, direction == Direction::Down, 0, controls_.size() - 1));
   return std::nullopt;
 }
 

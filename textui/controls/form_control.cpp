@@ -103,13 +103,6 @@ size_t CountLines(std::u16string_view text, size_t columns) {
   return std::max<size_t>(WrapTextToWidth(text, std::max<size_t>(columns, 1)).size(), 1);
 }
 
-std::u16string Abbreviate(std::u16string_view text, size_t columns) {
-  constexpr std::u16string_view kEllipsis = u"...";
-  if (TextColumns(text) <= columns) return std::u16string(text);
-  return std::u16string(CutToColumns(text, SaturatingSub(columns, kEllipsis.size())))
-      .append(kEllipsis);
-}
-
 void ShowError(StringId message) { RunMessageBoxModal({StringId::Error, message}, BoxType::Ok); }
 
 }  // namespace textui

@@ -62,9 +62,6 @@ class FormControl : public Control {
 // At least one.
 size_t CountLines(std::u16string_view text, size_t columns);
 
-// Ends with "..." when it had to be cut.
-std::u16string Abbreviate(std::u16string_view text, size_t columns);
-
 // The "ERROR" box with that message.
 void ShowError(StringId message);
 

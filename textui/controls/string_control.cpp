@@ -9,6 +9,7 @@
 #include "platform/text/strings.h"
 #include "textui/input/input_action.h"
 #include "textui/popups/question_edit.h"
+#include "textui/text/measure.h"
 
 namespace textui {
 

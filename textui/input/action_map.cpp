@@ -42,10 +42,7 @@ constexpr KeyActionRow kKeyActionTable[] = {
 
 EngineAction MapKeyToAction(KeyRecord& key) {
   for (const auto& row : kKeyActionTable) {
-    if (row.character == key.character && row.scan_code == key.scan_code &&
-        platform::MatchKeyShiftState(key.shift_state, row.shift_state)) {
-      return row.action;
-    }
+    if (platform::IsKey(key, row.scan_code, row.character, row.shift_state)) return row.action;
   }
   if (platform::IsLetter(key.character)) return EngineAction::Letter;
   if (platform::IsDigit(key.character)) return EngineAction::Digit;

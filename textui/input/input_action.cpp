@@ -35,9 +35,8 @@ EngineAction InputAction::Code() const {
 }
 
 bool InputAction::Matches(const PostKey& hot_key) const {
-  return kind == ActionKind::Key && hot_key != PostKey{} && key.scan_code == hot_key.scan_code &&
-         key.character == hot_key.character &&
-         platform::MatchKeyShiftState(key.shift_state, hot_key.shift_state);
+  return kind == ActionKind::Key && hot_key != PostKey{} &&
+         platform::IsKey(key, hot_key.scan_code, hot_key.character, hot_key.shift_state);
 }
 
 bool InputAction::IsSilentKey() const {

@@ -9,8 +9,13 @@
 namespace textui {
 namespace {
 
-constexpr std::u16string_view kEllipsis = u"...";
 constexpr size_t kTitleBoxRows = 2;
+
+// A cut title or legend line, with the blank on either side, stays clear of the frame's corners.
+std::u16string CutForFrameLine(std::u16string_view text, size_t box_width) {
+  constexpr size_t kBlanksAndCorners = 4;
+  return Abbreviate(text, SaturatingSub(box_width, kBlanksAndCorners));
+}
 
 }  // namespace
 
@@ -86,24 +91,16 @@ void PopupWindow::DrawPopupTitle(std::u16string_view text, size_t row) const {
                     kKeepAttribute);
     return;
   }
-  if (TextColumns(title) > rect_.width) {
-    constexpr size_t kDroppedCharacters = 7;
-    title.resize(SaturatingSub(CountCharsThatFit(title, rect_.width), kDroppedCharacters));
-    title += kEllipsis;
-  }
+  if (TextColumns(title) > rect_.width) title = CutForFrameLine(title, rect_.width);
   DrawTextAligned(0, ScreenColumns(), row, Justification::Centre, u" " + title + u" ",
                   kKeepAttribute);
 }
 
 void PopupWindow::DrawLegendLine(std::u16string_view line, size_t row) const {
   const size_t inner_width = SaturatingSub(rect_.width, 2);
-  std::u16string shown(line);
-  if (TextColumns(line) > inner_width) {
-    // The blanks round the text have to fit too, or they would wipe out the frame.
-    shown = CutToColumns(line, SaturatingSub(inner_width, kEllipsis.size() + 2));
-    shown += kEllipsis;
-  }
-  DrawPopupTitle(shown, row);
+  DrawPopupTitle(
+      TextColumns(line) > inner_width ? CutForFrameLine(line, rect_.width) : std::u16string(line),
+      row);
 }
 
 }  // namespace textui

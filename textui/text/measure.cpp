@@ -42,6 +42,13 @@ std::u16string_view CutToColumns(std::u16string_view text, size_t columns) {
   return text.substr(0, CountCharsThatFit(text, columns));
 }
 
+std::u16string Abbreviate(std::u16string_view text, size_t columns) {
+  constexpr std::u16string_view kEllipsis = u"...";
+  if (TextColumns(text) <= columns) return std::u16string(text);
+  return std::u16string(CutToColumns(text, SaturatingSub(columns, kEllipsis.size())))
+      .append(kEllipsis);
+}
+
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
   std::vector<std::u16string_view> lines;
   while (!text.empty()) {

@@ -21,6 +21,8 @@ bool IsWideGlyph(char16_t character);
 // How many leading characters stay within `columns`.
 size_t CountCharsThatFit(std::u16string_view text, size_t columns);
 std::u16string_view CutToColumns(std::u16string_view text, size_t columns);
+// The text whole, or cut to end with "..." within `columns`.
+std::u16string Abbreviate(std::u16string_view text, size_t columns);
 
 // LF, CR LF and a lone CR each end a line; a break at the very end opens no further one.
 std::vector<std::u16string_view> SplitLines(std::u16string_view text);

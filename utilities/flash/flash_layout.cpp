@@ -42,13 +42,16 @@ Layout BuildPexoFlashPage(const FlashView& view, const FlashActions& actions) {
           InformationCard(ImageId::DownloadIcon, StringId::FileHeading,
                           [&view] { return FirmwareText(view.image.value_or(FirmwareInfo{})); }),
           PathLine([&view] { return view.browser.path() + view.image_name; }),
-          DriveCard().Holding({
-              InternetButton(view).At(kPadding, kCardContentTop).Width(kDriveWidth),
-              Hairline(kDriveWidth).At(kPadding, 100),
-              Small().At(kPadding, 110).Width(kDriveWidth).Text(StringId::StorageDevices),
-              DriveList(136, LabelsOf(list), actions.choose_drive, actions.leave)
-                  .OnlyIf(!list.volumes.empty()),
-          }),
+          DriveCard(actions.follow_volumes)
+              .Holding({
+                  InternetButton(view).At(kPadding, kCardContentTop).Width(kDriveWidth),
+                  Hairline(kDriveWidth).At(kPadding, 100),
+                  Small().At(kPadding, 110).Width(kDriveWidth).Text(StringId::StorageDevices),
+                  DriveList(
+                      136, [&view] { return LabelsOf(view.browser.list()); }, actions.choose_drive,
+                      actions.leave)
+                      .OnlyIf(!list.volumes.empty()),
+              }),
           FolderCard(view.browser, actions.choose_file, actions.leave),
           HelpStrip(StringId::FlashKeyHelp).ShownIf([&view] { return !view.progress; }),
           Strip(ImageId::BoltIcon, StringId::Processing)

@@ -24,6 +24,8 @@ struct FlashActions {
   void (*choose_drive)(uint64_t index);
   void (*choose_file)(uint64_t index);
   void (*leave)();
+  // Once a second.
+  void (*follow_volumes)();
 };
 
 // The view has to outlive the page.

@@ -79,17 +79,24 @@ KESTO_DOWNLOAD_PROTOCOL& DownloadProtocol() {
   return protocol;
 }
 
-EFI_STATUS CopyFileToUsb(const HttpInstanceData& http, bool unzipped) {
+UsbCopies CopyFileToUsb(const HttpInstanceData& http, bool unzipped) {
+  UsbCopies copies;
   const auto list = BuildVolumeList();
-  if (!list) return list.status();
+  if (!list) {
+    copies.status = list.status();
+    return copies;
+  }
+  // A stick that did not answer has no name, and gets no copy either.
+  copies.missing.assign(list->unanswered_usb, u"[USB]");
   const ByteSpan data = unzipped ? http.rom.bytes() : http.archive.bytes();
-  EFI_STATUS status = EFI_NOT_FOUND;
   for (const Volume& volume : list->UsbVolumes()) {
     const SaveResult saved = SaveFile(*list, volume.name + UsbFileName(), data);
-    status = saved == SaveResult::Saved ? EFI_SUCCESS : EFI_DEVICE_ERROR;
-    if (IsError(status)) Trace(u"Copy to %s failed\n", volume.name);
+    copies.status = saved == SaveResult::Saved ? EFI_SUCCESS : EFI_DEVICE_ERROR;
+    if (saved == SaveResult::Saved) continue;
+    Trace(u"Copy to %s failed\n", volume.name);
+    copies.missing.push_back(volume.name);
   }
-  return status;
+  return copies;
 }
 
 }  // namespace utilities::net

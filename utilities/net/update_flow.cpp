@@ -41,6 +41,7 @@
 #include "utilities/net/update_addresses.h"
 #include "utilities/net/update_protocols.h"
 #include "utilities/net/wait_screen.h"
+#include "utilities/pages/busy_note.h"
 
 namespace utilities::net {
 namespace {
@@ -423,6 +424,21 @@ void EndInternetUpdate(EndCode code) {
   ShowPanel(ConnectionPanel::Result, ConnectionNode::ResultOk);
 }
 
+// Whoever flashes from memory now should know that a stick holds no copy for another time.
+void CopyToSticks(const HttpInstanceData& http) {
+  std::optional<BusyNote> saving(std::in_place, StringId::SavingCopy, u"");
+  const UsbCopies copies = CopyFileToUsb(http, true);
+  RereadFolder();
+  saving.reset();
+  if (copies.missing.empty()) return;
+  std::u16string names;
+  for (const std::u16string& name : copies.missing) names += (names.empty() ? u"" : u", ") + name;
+  ShowMessageBoxIdText(
+      StringId::DownloadSucceeded,
+      platform::WideSPrint(engine::GetEngineString(StringId::UsbCopyFailed), names), BoxType::Ok,
+      EarlyInput::Dropped);
+}
+
 void DownloadAndFlash() {
   OnlineUpdateState& state = State();
   View().downloading = true;
@@ -442,10 +458,8 @@ void DownloadAndFlash() {
   if (IsError(status) || image == nullptr) return EndInternetUpdate(EndCode::DownloadFailed);
   View().downloading = false;
   OfferCapsule({static_cast<const uint8_t*>(image), size},
-               engine::GetEngineString(StringId::DownloadSucceeded), [&state] {
-                 CopyFileToUsb(*state.http, true);
-                 RereadFolder();
-               });
+               engine::GetEngineString(StringId::DownloadSucceeded),
+               [&state] { CopyToSticks(*state.http); });
   ShowMainPage();
 }
 

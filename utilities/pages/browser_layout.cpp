@@ -5,6 +5,7 @@
 #include "frontend/tree/shown_page.h"
 #include "generated/image_ids.h"
 #include "generated/string_ids.h"
+#include "gui/core/timer_manager.h"
 #include "gui/widgets/option_list.h"
 #include "gui/widgets/page_container.h"
 #include "platform/text/format.h"
@@ -86,15 +87,17 @@ Layout PathLine(std::function<std::u16string()> path) {
       });
 }
 
-Layout DriveCard() {
+Layout DriveCard(std::function<void()> every_second) {
   return ListCard(ImageId::DriveIcon, StringId::DriveColumn, kDriveCardWidth)
-      .At(kMargin, kListCardTop);
+      .At(kMargin, kListCardTop)
+      .Set({gui::PropertyId::TickPeriod, static_cast<int>(gui::CTimerManager::kTicksPerSecond)})
+      .OnTick(std::move(every_second));
 }
 
-Layout DriveList(int top, std::vector<std::u16string> labels, std::function<void(uint64_t)> choose,
-                 const std::function<void()>& leave) {
+Layout DriveList(int top, std::function<std::vector<std::u16string>()> labels,
+                 std::function<void(uint64_t)> choose, const std::function<void()>& leave) {
   return List(BrowserNode::Drives, top, kDriveCardWidth, leave)
-      .Choices([labels = std::move(labels)] { return labels; }, FirstEntry)
+      .Choices(std::move(labels), FirstEntry)
       .OnNumber(std::move(choose));
 }
 

@@ -33,9 +33,11 @@ std::u16string FirmwareText(const frontend::FirmwareInfo& firmware);
 // A path too long for the line loses its start: the folder that the user is in stays in view.
 frontend::Layout PathLine(std::function<std::u16string()> path);
 
-frontend::Layout DriveCard();
+// Its handler runs once a second, as long as the page is there.
+frontend::Layout DriveCard(std::function<void()> every_second);
 // For the DriveCard, from `top` to its bottom.
-frontend::Layout DriveList(int top, std::vector<std::u16string> labels,
+// The labels are asked again at each refresh, as the sticks come and go.
+frontend::Layout DriveList(int top, std::function<std::vector<std::u16string>()> labels,
                            std::function<void(uint64_t)> choose,
                            const std::function<void()>& leave);
 // The browser has to outlive the page.

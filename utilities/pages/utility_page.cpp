@@ -39,15 +39,19 @@ bool AskYesNo(StringId title, StringId question) {
 
 StringId SaveFailureText(SaveResult result) {
   switch (result) {
-    case SaveResult::CannotCreate:
+    case SaveResult::Unsupported:
       return StringId::UsbFormatUnsupported;
+    case SaveResult::Full:
+      return StringId::UsbOutOfResources;
     case SaveResult::WriteProtected:
       return StringId::UsbWriteProtected;
     case SaveResult::Removed:
       return StringId::UsbRemoved;
-    default:
-      return StringId::UsbOutOfResources;
+    case SaveResult::Saved:
+    case SaveResult::Unreachable:
+      break;
   }
+  return StringId::UsbUnreachable;
 }
 
 }  // namespace utilities

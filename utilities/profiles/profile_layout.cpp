@@ -9,15 +9,19 @@ namespace utilities {
 using namespace frontend;
 
 Layout BuildOcProfilePage(const FolderBrowser& browser, const ProfileActions& actions) {
-  std::vector<std::u16string> names;
-  for (const Volume& volume : browser.list().UsbVolumes()) names.push_back(volume.name);
+  const auto names = [&browser] {
+    std::vector<std::u16string> texts;
+    for (const Volume& volume : browser.list().UsbVolumes()) texts.push_back(volume.name);
+    return texts;
+  };
   return BrowserScreen(StringId::OcProfileTitle, actions.leave)
       .Holding({
           RunningFirmwareCard(),
           InformationCard(ImageId::InformationIcon, StringId::OcProfileShortTitle,
                           Caption(StringId::OcProfileDescription).function()),
           PathLine([&browser] { return browser.path(); }),
-          DriveCard().Add(DriveList(kCardContentTop, names, actions.choose_drive, actions.leave)),
+          DriveCard(actions.follow_volumes)
+              .Add(DriveList(kCardContentTop, names, actions.choose_drive, actions.leave)),
           FolderCard(browser, actions.choose_file, actions.leave),
           HelpStrip(StringId::ProfileKeyHelp),
           BottomBar({

@@ -12,6 +12,8 @@ struct ProfileActions {
   void (*save_profile)();
   void (*save_text)();
   void (*leave)();
+  // Once a second.
+  void (*follow_volumes)();
 };
 
 // The browser has to outlive the page.

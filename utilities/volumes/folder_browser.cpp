@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text/format.h"
+#include "utilities/volumes/save_file.h"
 
 namespace utilities {
 namespace {
@@ -13,10 +14,33 @@ constexpr size_t kMaxPathLength = 349;
 // What a FAT folder can hold. A damaged one may never end.
 constexpr size_t kMaxEntries = 0xFFFF;
 
+// A save's draft or backup is never offered: it is not the file that the user saved.
 bool IsListed(const DirectoryEntry& entry, const NamePatterns& patterns) {
   if (entry.is_directory) return entry.name != u".";
+  if (IsSaveLeftover(entry.name)) return false;
   return entry.name.find(patterns[0]) != entry.name.npos ||
          entry.name.find(patterns[1]) != entry.name.npos;
+}
+
+struct Folder {
+  DirectoryListing listed;
+  // Of a save that was cut short.
+  bool has_leftovers = false;
+};
+
+Result<Folder> ReadFolder(const VolumeList& list, std::u16string_view folder,
+                          const NamePatterns& patterns) {
+  VolumeFile directory = TRY(OpenFileOnVolume(list, folder, OpenMode::Read));
+  Folder read;
+  for (size_t count = 0; count < kMaxEntries; ++count) {
+    auto entry = directory.ReadEntry();
+    // A folder that cannot be read is not an empty one.
+    if (!entry && entry.status() != EFI_END_OF_FILE) return Error(entry.status());
+    if (!entry) break;
+    read.has_leftovers |= !entry->is_directory && IsSaveLeftover(entry->name);
+    if (IsListed(*entry, patterns)) read.listed.push_back(std::move(*entry));
+  }
+  return read;
 }
 
 // A volume's root is its own parent.
@@ -29,16 +53,12 @@ std::u16string ParentOf(const std::u16string& folder) {
 
 Result<DirectoryListing> ListDirectory(const VolumeList& list, std::u16string_view folder,
                                        const NamePatterns& patterns) {
-  VolumeFile directory = TRY(OpenFileOnVolume(list, folder, OpenMode::Read));
-  DirectoryListing listing;
-  for (size_t count = 0; count < kMaxEntries; ++count) {
-    auto entry = directory.ReadEntry();
-    // A folder that cannot be read is not an empty one.
-    if (!entry && entry.status() != EFI_END_OF_FILE) return Error(entry.status());
-    if (!entry) break;
-    if (IsListed(*entry, patterns)) listing.push_back(std::move(*entry));
+  Folder read = TRY(ReadFolder(list, folder, patterns));
+  // What a save that was cut short left is mended before anyone sees the folder.
+  if (read.has_leftovers && !IsError(MendInterruptedSaves(list, folder))) {
+    read = TRY(ReadFolder(list, folder, patterns));
   }
-  return listing;
+  return std::move(read.listed);
 }
 
 EFI_STATUS FolderBrowser::OpenVolume(const Volume& volume) {
@@ -58,6 +78,24 @@ EFI_STATUS FolderBrowser::Reread() {
   listing_.clear();
   listing_ = TRY(ListDirectory(list_, path_, patterns_));
   return EFI_SUCCESS;
+}
+
+VolumeChange FolderBrowser::FollowVolumes() {
+  if (!list_.IsOutdated()) return VolumeChange::None;
+  const uint64_t number = path_.empty() ? UINT64_MAX : ParseVolumeNumber(path_);
+  const Volume* shown = number < list_.volumes.size() ? &list_.volumes[number] : nullptr;
+  const EFI_HANDLE handle = shown != nullptr ? shown->handle : nullptr;
+  const size_t name_length = shown != nullptr ? shown->name.size() : 0;
+  list_ = ListVolumes();
+  for (const Volume& volume : list_.volumes) {
+    if (handle == nullptr || volume.handle != handle) continue;
+    path_ = volume.name + path_.substr(name_length);
+    Reread();
+    return VolumeChange::Kept;
+  }
+  path_.clear();
+  listing_.clear();
+  return VolumeChange::Lost;
 }
 
 Result<PoolBuffer> FolderBrowser::ReadFile(const std::u16string& name, size_t max_size) const {

@@ -18,6 +18,14 @@ using NamePatterns = std::array<std::u16string_view, 2>;
 Result<DirectoryListing> ListDirectory(const VolumeList& list, std::u16string_view folder,
                                        const NamePatterns& patterns);
 
+enum class VolumeChange : uint8_t {
+  None,
+  // The volume that is shown is still there; its path may have another number now.
+  Kept,
+  // It has gone: there is no path and no listing until the caller opens another volume.
+  Lost,
+};
+
 // A place in the folders of the volumes, and the listing that the user sees of it.
 class FolderBrowser {
  public:
@@ -25,7 +33,7 @@ class FolderBrowser {
       : list_(std::move(list)), patterns_(patterns) {}
 
   const VolumeList& list() const { return list_; }
-  // Ends with a backslash.
+  // Ends with a backslash; empty once the volume was lost.
   const std::u16string& path() const { return path_; }
   const DirectoryListing& listing() const { return listing_; }
 
@@ -34,6 +42,8 @@ class FolderBrowser {
   // Enters a folder of the listing. A failure changes nothing.
   EFI_STATUS EnterFolder(const std::u16string& name);
   EFI_STATUS Reread();
+  // Takes the volumes as they are now, when one has come or gone since the list was made.
+  VolumeChange FollowVolumes();
 
   Result<PoolBuffer> ReadFile(const std::u16string& name, size_t max_size) const;
 

@@ -108,7 +108,9 @@ Result<VolumeFile> OpenFileOnVolume(const VolumeList& list, std::u16string_view 
                                     OpenMode mode) {
   const uint64_t number = ParseVolumeNumber(path);
   const size_t name_start = path.find(u'\\');
-  if (number >= list.volumes.size() || name_start == path.npos) return Error(EFI_NOT_FOUND);
+  if (name_start == path.npos || path.find(u':') > name_start) return Error(EFI_NOT_FOUND);
+  // A volume that is not in the list is one that has gone since it was made.
+  if (number >= list.volumes.size()) return Error(EFI_NO_MEDIA);
   const VolumeFile root = TRY(VolumeFile::OpenRoot(list.volumes[number].handle));
   return root.Open(std::u16string(path.substr(name_start)), mode);
 }

@@ -58,7 +58,7 @@ class VolumeFile {
   std::unique_ptr<EFI_FILE_PROTOCOL, Closer> file_;
 };
 
-// Opens "fsN:\folder\name" on volume N of the list.
+// Opens "fsN:\folder\name" on volume N of the list; EFI_NO_MEDIA when there is no such volume.
 Result<VolumeFile> OpenFileOnVolume(const VolumeList& list, std::u16string_view path,
                                     OpenMode mode);
 

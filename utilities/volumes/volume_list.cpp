@@ -4,6 +4,7 @@
 #include "platform/firmware/device_path.h"
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
+#include "utilities/volumes/save_file.h"
 #include "utilities/volumes/volume_file.h"
 
 namespace utilities {
@@ -40,17 +41,19 @@ std::u16string_view TrimWideChar(std::u16string_view text, char16_t character) {
 
 VolumeList EnumerateFileSystems() {
   VolumeList list;
-  size_t usb_count = 0;
-  for (EFI_HANDLE handle : HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
-    const size_t number = list.volumes.size();
+  list.handles = HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>();
+  for (EFI_HANDLE handle : list.handles) {
     const auto size = SizeInMebibytes(handle);
+    if (!size) {
+      list.unanswered_usb += IsUsbVolume(handle) ? 1 : 0;
+      continue;
+    }
+    const size_t number = list.volumes.size();
     Volume& volume = list.volumes.emplace_back();
     volume.handle = handle;
     volume.name = WideSPrint(u"fs%d:\\", number);
-    volume.label = size ? WideSPrint(u"fs%d:\\ [%d MB]", number, *size) : volume.name;
-    if (!IsUsbVolume(handle)) continue;
-    volume.usb_label = size ? WideSPrint(u"fs%d:\\ [USB %d MB]", usb_count, *size) : volume.name;
-    ++usb_count;
+    volume.label = WideSPrint(u"fs%d:\\ [%d MB]", number, *size);
+    if (IsUsbVolume(handle)) volume.usb_label = WideSPrint(u"fs%d:\\ [USB %d MB]", number, *size);
   }
   return list;
 }
@@ -63,8 +66,20 @@ std::vector<Volume> VolumeList::UsbVolumes() const {
   return usb;
 }
 
-Result<VolumeList> BuildVolumeList() {
+bool VolumeList::IsOutdated() const {
+  return HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>() != handles;
+}
+
+// Each volume that is opened is first mended of what a save that was cut short left in its root,
+// where the captures and the update's copies go.
+VolumeList ListVolumes() {
   VolumeList list = EnumerateFileSystems();
+  for (const Volume& volume : list.volumes) MendInterruptedSaves(list, volume.name);
+  return list;
+}
+
+Result<VolumeList> BuildVolumeList() {
+  VolumeList list = ListVolumes();
   if (list.volumes.empty()) return Error(EFI_UNSUPPORTED);
   return list;
 }
