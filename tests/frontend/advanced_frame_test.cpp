@@ -157,6 +157,17 @@ TEST_F(AdvancedFrame, SwitchesSpeakTheLanguageOfThePages) {
   EXPECT_EQ(sides("L1-Vorabruf"), u"Ein/Aus");
 }
 
+TEST_F(AdvancedFrame, TheDateEditorsButtonsSpeakTheLanguageOfThePages) {
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(ClickText("English") && ClickText("한국어"));
+  ASSERT_TRUE(GoToTab("기본"));
+  ASSERT_TRUE(Activate("시스템 날짜"));
+  EXPECT_TRUE(Shows("설정"));
+  EXPECT_TRUE(Shows("취소"));
+  EXPECT_FALSE(Shows("Cancel"));
+  machine.Press(SCAN_ESC);
+}
+
 TEST_F(AdvancedFrame, TheHardwareMonitorFollowsTheSensors) {
   ASSERT_TRUE(EnterSetup());
   const auto rail = [] {
