@@ -8,6 +8,7 @@
 #include "boot/logo/bgrt.h"
 #include "boot/post/console_watch.h"
 #include "boot/post_manager/post_manager.h"
+#include "boot/security/settings_guard.h"
 #include "driver/hook_table.h"
 #include "driver/wiring/wiring.h"
 #include "engine/blob/setup_data_blob.h"
@@ -33,6 +34,7 @@ EFI_STATUS LoadSetupData(EFI_HANDLE image) {
   if (!blob) return engine::ReleaseSetupResources(blob.status());
   blob->string_ids = {.title = Raw(StringId::TitleLine), .version = Raw(StringId::VersionLine)};
   engine::MapSetupDataBlob(*std::move(blob));
+  boot::GuardSettingsAtStart();
   return engine::LoadVariableCache();
 }
 

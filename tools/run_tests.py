@@ -1,6 +1,7 @@
 """Builds both targets and runs the format and lint checks, the host tests and the QEMU tests."""
 
 import argparse
+import contextlib
 import os
 import shutil
 import subprocess
@@ -146,20 +147,44 @@ def timed(name, step):
     print(f"== {name}", flush=True)
     start = time.monotonic()
     result = step()
-    print(f"== {name} took {time.monotonic() - start:.0f} s", flush=True)
+    load = " ".join(f"{figure:.1f}" for figure in os.getloadavg())
+    print(f"== {name} took {time.monotonic() - start:.0f} s, load average {load}", flush=True)
     return result
+
+
+@contextlib.contextmanager
+def busy_host(loops_per_processor):
+    """Keeps every processor busy with that many endless loops until the block ends."""
+    loops = [
+        subprocess.Popen([sys.executable, "-c", "while True: pass"])
+        for _ in range(loops_per_processor * CORES)
+    ]
+    try:
+        yield
+    finally:
+        for loop in loops:
+            loop.kill()
+            loop.wait()
 
 
 def main():
     parser = argparse.ArgumentParser("./test", description=__doc__)
     suites = ["format", "lint", "host", "fuzz", *HOST_SUITES, *PYTEST_SUITES]
     parser.add_argument("--suite", choices=suites, help="run only this one")
-    targets, steps = plan(parser.parse_args().suite)
+    parser.add_argument(
+        "--busy",
+        action="store_true",
+        help=f"run the tests on a host kept busy: two endless loops per processor ({2 * CORES})"
+        ", started after the build and stopped at the end",
+    )
+    arguments = parser.parse_args()
+    targets, steps = plan(arguments.suite)
 
     shutil.rmtree(RESULTS, ignore_errors=True)
     RESULTS.mkdir(parents=True)
     if timed("build", lambda: build(targets)):
-        counts = sum((timed(name, step) for name, step in steps.items()), Counter())
+        with busy_host(2 if arguments.busy else 0):
+            counts = sum((timed(name, step) for name, step in steps.items()), Counter())
     else:
         counts = outcome(False)
 

@@ -11,6 +11,7 @@
 #include "boot/post/post_screen.h"
 #include "boot/security/password_box.h"
 #include "boot/security/passwords.h"
+#include "boot/security/settings_guard.h"
 #include "engine/hii/languages.h"
 #include "engine/hii/strings.h"
 #include "engine/hooks/hooks.h"
@@ -120,6 +121,8 @@ void WaitForPostKeys(Timeout timeout) {
 // Everything up to the decision between setup and booting. False when the boot is handed back.
 bool RunPost() {
   PrepareFlow();
+  ShowSettingsGuardNotice();
+  ShowAccessLevelNotice();
   Timeout timeout = ReadTimeout();
   RunPostKeyHooks();
   if (!AdoptEarlyRequests()) return false;

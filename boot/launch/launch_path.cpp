@@ -10,6 +10,7 @@
 #include "boot/logo/graphics_mode.h"
 #include "boot/options/boot_option.h"
 #include "boot/security/drive_security.h"
+#include "boot/security/settings_guard.h"
 #include "engine/hooks/hooks.h"
 #include "engine/state.h"
 #include "platform/firmware/signals.h"
@@ -134,13 +135,17 @@ EFI_STATUS LaunchDevicePath(const DevicePath& path, MutableByteSpan load_options
   TRY(platform::SignalEventGroup(kReadyToBootEventGroup));
   platform::ReportStatusCode(EFI_PROGRESS_CODE, kReadyToBootCode);
   FreezeDrives();
+  KeepSettingsBeforeLaunch();
 
   if (FlowState().action_code == BootFlowCode::HandBack) {
     FlowState().loader_started = true;
     return HandBack(path);
   }
   textui::SetScreenSize(textui::kMaxScreenColumns, textui::kMaxScreenRows);
-  return IsLegacyPath(path) ? BootLegacy(path) : BootImage(path, load_options, report);
+  const EFI_STATUS status =
+      IsLegacyPath(path) ? BootLegacy(path) : BootImage(path, load_options, report);
+  PutBackSettingsAfterLaunch();
+  return status;
 }
 
 }  // namespace boot

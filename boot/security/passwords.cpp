@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "base/resident.h"
 #include "boot/post/post_keys.h"
+#include "boot/post/post_screen.h"
+#include "boot/post_manager/post_manager.h"
 #include "boot/post_manager/presenter.h"
 #include "boot/security/password_box.h"
 #include "engine/hii/strings.h"
 #include "engine/hii/text_width.h"
 #include "engine/hooks/hooks.h"
+#include "engine/message_box.h"
 #include "engine/variables/engine_variables.h"
 #include "engine/variables/variable_cache.h"
 #include "generated/string_ids.h"
@@ -89,6 +93,27 @@ AccessLevel RunAttempts(size_t attempts) {
   }
 }
 
+struct PublishedLevel {
+  bool written_this_start = false;
+  bool refused = false;  // Until the user has been told.
+};
+
+// The forms read the level from SystemAccess. One that this driver did not write in this start was
+// left by an earlier boot or made by an operating system, and may hold any level.
+EFI_STATUS PublishAccessLevel(AccessLevel level) {
+  bool& written_this_start = Resident<PublishedLevel>().written_this_start;
+  if (!written_this_start) TRY(platform::DeleteVariable(kSystemAccessVariable));
+  const uint8_t is_user = level == AccessLevel::User ? 1 : 0;
+  TRY(platform::WriteVariableAs(kSystemAccessVariable, platform::kVolatileVariable, is_user));
+  written_this_start = true;
+  uint32_t attributes = 0;
+  const auto stored = platform::ReadVariableAs<uint8_t>(kSystemAccessVariable, &attributes);
+  if (!stored || *stored != is_user || attributes != platform::kVolatileVariable) {
+    return EFI_DEVICE_ERROR;
+  }
+  return EFI_SUCCESS;
+}
+
 // Returns only when a password was right.
 void DemandPassword(PasswordCheckKind kind) {
   if (const auto presenter = ExportEngineDataToOverride()) {
@@ -129,8 +154,27 @@ void EncodePassword(std::span<char16_t> text) {
 EFI_STATUS SetSystemAccess(AccessLevel level) {
   engine::SetAccessLevel(level);
   if (level == AccessLevel::None) return EFI_SUCCESS;
-  const uint8_t is_user = level == AccessLevel::User ? 1 : 0;
-  return platform::WriteVariableAs(kSystemAccessVariable, platform::kVolatileVariable, is_user);
+  const EFI_STATUS status = PublishAccessLevel(level);
+  platform::DebugPrint(platform::DebugLevel::Info, u"access: level %d stored: %r", Raw(level),
+                       status);
+  if (IsError(status)) {
+    // The forms would read whatever was left: they get the user's limits, and nothing more.
+    engine::SetAccessLevel(AccessLevel::User);
+    // Before the consoles are up there is no box; the POST screen says it then.
+    Resident<PublishedLevel>().refused =
+        !engine::ShowPostMessageBox(engine::GetEngineString(StringId::Error),
+                                    engine::GetEngineString(StringId::AccessLevelNotStored));
+  }
+  return status;
+}
+
+void ShowAccessLevelNotice() {
+  bool& refused = Resident<PublishedLevel>().refused;
+  if (!refused) return;
+  refused = false;
+  // In place of a quiet boot's logo.
+  SwitchToPostScreen();
+  PostManager().ShowPostText(engine::GetEngineString(StringId::AccessLevelNotStored).c_str());
 }
 
 AccessLevel PromptPassword(size_t attempts) {

@@ -24,8 +24,12 @@ PasswordPresence GetPasswordPresence();
 // and no more.
 void EncodePassword(std::span<char16_t> text);
 
-// Sets the access level, and publishes it to the forms as SystemAccess.
+// Sets the access level, and publishes it to the forms as SystemAccess. When that fails, the user's
+// limits apply, and the user is told.
 EFI_STATUS SetSystemAccess(engine::AccessLevel level);
+
+// On the POST screen: that the level could not be published, when no box could say so.
+void ShowAccessLevelNotice();
 
 // Asks until a password fits or the attempts are used up. Esc costs no attempt.
 engine::AccessLevel PromptPassword(size_t attempts);

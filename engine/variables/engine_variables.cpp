@@ -2,6 +2,7 @@
 
 #include "engine/model/form_set_database.h"
 #include "engine/storage/varstore.h"
+#include "engine/variables/kept_settings.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/firmware/variables.h"
 
@@ -48,7 +49,11 @@ EFI_STATUS StoreEngineVariable(EngineVariable variable, ByteSpan data) {
   }
   FreeVariableCacheMaster();  // It is about to be out of date.
   if (!IsDirectVariable(variable, *record)) return WriteVarstoreByConfig(variable, data);
-  return platform::WriteVariable(NameOf(*record), AttributesOf(*record), data);
+  const uint32_t attributes = AttributesOf(*record);
+  if (IsKeptSetting(variable, *record, attributes)) {
+    return WriteKeptSetting(NameOf(*record), attributes, data);
+  }
+  return platform::WriteVariable(NameOf(*record), attributes, data);
 }
 
 EFI_STATUS WriteEngineVariable(EngineVariable variable, ByteSpan data) {

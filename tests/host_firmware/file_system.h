@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,8 @@ class FileSystem {
   void PowerOn();
 
   std::u16string label = u"KESTO";
+  // Runs while a file's bytes are read or written, as a slow medium would keep the caller waiting.
+  std::function<void()> while_transferring;
   size_t capacity = size_t{64} << 20;
   EFI_BLOCK_IO_MEDIA media{1, true, true, false, false, false, 512, 0, 0x1FFFF};
 

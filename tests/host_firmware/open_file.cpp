@@ -140,6 +140,7 @@ EFI_STATUS OpenFile::Read(size_t* size, void* buffer) {
   if (!volume_.media.MediaPresent) return EFI_NO_MEDIA;
   if (node_->IsDirectory()) return ReadEntry(size, buffer);
   if (position_ > node_->data.size()) return EFI_DEVICE_ERROR;
+  if (volume_.while_transferring) volume_.while_transferring();
   *size = std::min(*size, node_->data.size() - position_);
   std::copy_n(node_->data.data() + position_, *size, static_cast<uint8_t*>(buffer));
   position_ += *size;
@@ -150,6 +151,7 @@ EFI_STATUS OpenFile::Write(size_t* size, const void* buffer) {
   const size_t count = std::exchange(*size, 0);
   if (node_->IsDirectory()) return EFI_UNSUPPORTED;
   TRY(CheckWritable());
+  if (volume_.while_transferring) volume_.while_transferring();
   TRY(Resize(std::max(node_->data.size(), position_ + count)));
   std::copy_n(static_cast<const uint8_t*>(buffer), count, node_->data.data() + position_);
   position_ += count;

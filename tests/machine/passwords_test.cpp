@@ -15,11 +15,37 @@ class Passwords : public PostTest {
     ASSERT_TRUE(machine.RunUntilShown(prompt)) << machine.console().Dump();
   }
 
+  static constexpr platform::VariableName kSystemAccess{
+      u"SystemAccess", Guid("E770BB69-BCB4-4D04-9E97-23FF9456FEAC")};
+
   std::optional<uint8_t> SystemAccess() {
-    return machine.variables().GetAs<uint8_t>(
-        {u"SystemAccess", Guid("E770BB69-BCB4-4D04-9E97-23FF9456FEAC")});
+    return machine.variables().GetAs<uint8_t>(kSystemAccess);
   }
 };
+
+// An operating system may have left one behind, stored and with runtime access.
+TEST_F(Passwords, TheAdministratorsLevelHoldsWhateverSystemAccessWasLeft) {
+  SetPasswords(u"ABC", u"XYZ");
+  machine.variables().Set(kSystemAccess, platform::kStoredRuntimeVariable, Bytes{1});
+  PowerOnToPrompt(u"Enter Password");
+  machine.Type(u"xyz\r");
+  ASSERT_TRUE(machine.RunUntilLogged("stage wait-begins"));
+  EXPECT_EQ(SystemAccess(), 0);
+  EXPECT_EQ(machine.variables().Find(kSystemAccess)->attributes, platform::kVolatileVariable);
+  EXPECT_EQ(engine::GetAccessLevel(), engine::AccessLevel::Administrator);
+}
+
+TEST_F(Passwords, ALevelThatCannotBeStoredLeavesTheUsersLimits) {
+  SetPasswords(u"ABC", u"XYZ");
+  PowerOnToPrompt(u"Enter Password");
+  machine.Type(u"xyz");
+  machine.calls().Fail(host::Call::SetVariable, EFI_DEVICE_ERROR, 1);
+  machine.Press(host::kEnter);
+  ASSERT_TRUE(machine.RunUntilShown(u"The access level could not be stored."))
+      << machine.console().Dump() << machine.log();
+  machine.calls().Restore(host::Call::SetVariable);
+  EXPECT_EQ(engine::GetAccessLevel(), engine::AccessLevel::User);
+}
 
 TEST_F(Passwords, AUserBootsButCannotEnterSetup) {
   SetPasswords(u"ABC", u"XYZ");

@@ -21,10 +21,10 @@ import tarfile
 import tempfile
 import time
 from dataclasses import dataclass, field
-from pathlib import Path
+from pathlib import Path, PurePosixPath
 
 from kesto_machine import ROOT, MachineError
-from kesto_machine.machine import POLL_SECONDS
+from kesto_machine.machine import POLL_SECONDS, host_slowness
 from kesto_machine.state import DEFAULT_LOADER, PARTITION_TYPE_EFI, SECTOR, Disk
 
 CACHE = ROOT / "build" / "real-disk"
@@ -127,9 +127,11 @@ class RealDisk:
         self.state = state
         self.serial_log = state.folder / "serial.log"
 
-    def create(self):
+    def create(self, init=INIT, files=None):
+        """`init` is the initramfs's script, and `files` ({name: data}) go beside it."""
         unpacked = unpacked_packages()
-        common = {"vmlinuz": unpacked["kernel"], "initrd.img": initramfs(unpacked["busybox"])}
+        ramdisk = initramfs(unpacked["busybox"], init, files or {})
+        common = {"vmlinuz": unpacked["kernel"], "initrd.img": ramdisk}
         draft = self.state.sata.path.with_suffix(".new")
         with draft.open("wb") as image:
             entries = b"".join(
@@ -166,7 +168,7 @@ class RealDisk:
             "the kernel's report",
             KERNEL_PATIENCE_SECONDS,
         )
-        deadline = time.monotonic() + KERNEL_PATIENCE_SECONDS
+        deadline = time.monotonic() + KERNEL_PATIENCE_SECONDS * host_slowness()
         while machine.is_running:
             if time.monotonic() > deadline:
                 raise MachineError("the kernel did not power the machine off")
@@ -190,6 +192,8 @@ def unpacked_packages():
     with (CACHE / ".lock").open("w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
         files = CACHE / "files"
+        if files.exists() and not all((files / name).exists() for name in WANTED):
+            shutil.rmtree(files)
         if not files.exists():
             draft = Path(tempfile.mkdtemp(dir=CACHE))
             unpack(download(package_names(), draft), draft / "files")
@@ -217,19 +221,25 @@ def fetch(names, folder):
         run("apt-get", "download", *names, cwd=folder)
 
 
+# What is taken from which package.
+WANTED = {
+    "systemd-boot-efi": ("systemd-boot-efi", r"usr/lib/systemd/boot/efi/systemd-bootx64\.efi"),
+    "grub-efi-amd64-bin": (
+        "grub-efi-amd64-bin",
+        r"usr/lib/grub/x86_64-efi/monolithic/grubx64\.efi",
+    ),
+    "busybox": ("busybox-static", r"bin/busybox"),
+    "kernel": ("linux-image", r"boot/vmlinuz-.*"),
+    # The kernel has it as a module; an initramfs that writes variables loads it.
+    "efivarfs.ko": ("linux-image", r"lib/modules/[^/]+/kernel/fs/efivarfs/efivarfs\.ko"),
+}
+
+
 def unpack(debs, files):
-    wanted = {
-        "systemd-boot-efi": r"usr/lib/systemd/boot/efi/systemd-bootx64\.efi",
-        "grub-efi-amd64-bin": r"usr/lib/grub/x86_64-efi/monolithic/grubx64\.efi",
-        "busybox": r"bin/busybox",
-        "kernel": r"boot/vmlinuz-.*",
-    }
-    packages = {name: deb for name, deb in debs.items() if not name.startswith("linux-image")}
-    packages["busybox"] = packages.pop("busybox-static")
-    packages["kernel"] = next(deb for name, deb in debs.items() if name.startswith("linux-image"))
     files.mkdir()
-    for name, deb in packages.items():
-        (files / name).write_bytes(member(deb, wanted[name]))
+    for name, (package, pattern) in WANTED.items():
+        deb = next(deb for found, deb in debs.items() if found.startswith(package))
+        (files / name).write_bytes(member(deb, pattern))
 
 
 def member(deb, pattern):
@@ -250,7 +260,7 @@ def run(*command, cwd=None):
 # The initramfs
 
 
-def initramfs(busybox):
+def initramfs(busybox, init=INIT, files=None):
     """A gzip-packed cpio archive in the "newc" form that the kernel unpacks."""
     entries = [
         ("bin", 0o040755, b"", 0),
@@ -259,8 +269,12 @@ def initramfs(busybox):
         ("proc", 0o040755, b"", 0),
         ("sys", 0o040755, b"", 0),
         ("bin/busybox", 0o100755, busybox, 0),
-        ("init", 0o100755, INIT.encode(), 0),
+        ("init", 0o100755, init.encode(), 0),
     ]
+    files = files or {}
+    folders = sorted({str(PurePosixPath(name).parent) for name in files} - {"."})
+    entries += [(folder, 0o040755, b"", 0) for folder in folders]
+    entries += [(name, 0o100755, data, 0) for name, data in files.items()]
     archive = b"".join(cpio_entry(number, *entry) for number, entry in enumerate(entries, 1))
     return gzip.compress(archive + cpio_entry(0, "TRAILER!!!", 0, b"", 0), mtime=0)
 

@@ -69,6 +69,10 @@ def test_the_scene_follows_keys_and_tablet_and_leaves_no_traces(power_on, keep_p
     move(machine, x, y)
     machine.press("home")
     machine.wait_for("debug focus 0$")
+    # The scroll has ended when the rows below the pointer are those of the first picture again;
+    # a busy host draws its frames far apart.
+    below = (LIST_BOX[0], row_middle(4)[1] - 18, LIST_BOX[2], LIST_BOX[3])
+    machine.wait_for_screen(lambda now: not differs(first, now, below), "the list at its top")
     scrolled_back = machine.settled_screen(LIST_BOX)
     move(machine, x + 1, y)
     nudged = machine.settled_screen(LIST_BOX)

@@ -18,12 +18,15 @@ from kesto_machine.tour import (
     DIALOG,
     PAGE,
     TAB_STRIP,
+    answer,
     area,
     answer,
     enter_setup,
     next_tab,
     page_at_rest,
+    page_shown,
     press,
+    question,
 )
 
 TABS_TO_TOOL = 5
@@ -79,7 +82,7 @@ def test_f12_leaves_the_screen_on_the_stick(power_on, state, keep_picture, scree
     keep_picture(f"utilities_{height}_capture", drive_page)
     machine.press("ret")
     machine.wait_until(lambda: captures(state), "a capture on the stick")
-    keep_picture(f"utilities_{height}_capture_saved", machine.settled_screen())
+    keep_picture(f"utilities_{height}_capture_saved", question(machine, drive_page))
 
     (name,) = captures(state)
     assert len(name) == len("250307180509.BMP")
@@ -105,26 +108,27 @@ def test_the_tool_pages_open_and_close(power_on, state, keep_picture, screen):
     step(machine, "ret", keep, "flash_method")
     step(machine, "ret", keep, "flash_method_armed")
     step(machine, "ret", keep, "flash")
-    step(machine, "esc", keep, "flash_leave")
+    keep("flash_leave", answer(machine, "esc"))
     step(machine, "ret", keep, "flash_left")
 
     step(machine, "down", keep, "tool_erase_row")
     step(machine, "ret", keep, "erase")
-    step(machine, "ret", keep, "erase_drive")
+    keep("erase_drive", answer(machine, "ret"))
     step(machine, "esc", keep, "erase_drive_cancel")
-    step(machine, "esc", keep, "erase_leave")
+    keep("erase_leave", answer(machine, "esc"))
     step(machine, "ret", keep, "erase_left")
 
     step(machine, "down", keep, "tool_profile_row")
-    step(machine, "ret", keep, "profile")
+    profile = page_shown(machine, "ret")
+    keep("profile", profile)
     step(machine, "f2", keep, "profile_name")
     # Setup drops keys that queue up.
     for key in machine.keys_for("oc1"):
         press(machine, key, WHOLE)
-    step(machine, "ret", keep, "profile_saved")
+    keep("profile_saved", answer(machine, "ret", profile))
     machine.wait_until(lambda: "OC1.CMO" in [n.upper() for n in state.usb.names()], "oc1.CMO")
-    step(machine, "ret", keep, "profile_after")
-    step(machine, "esc", keep, "profile_leave")
+    keep("profile_after", page_shown(machine, "ret"))
+    keep("profile_leave", answer(machine, "esc"))
     step(machine, "ret", keep, "profile_left")
 
 
@@ -145,8 +149,9 @@ def test_erasing_the_nvme_drive_blanks_it_keeps_its_blocks_and_no_other_disk(
 
     press(machine, "down", WHOLE)
     keep_picture("utilities_768_erase_list", press(machine, "ret", WHOLE))
-    for name in ("question", "last_warning", "progress"):
-        keep_picture(f"utilities_768_erase_{name}", press(machine, "ret", WHOLE))
+    keep_picture("utilities_768_erase_question", answer(machine, "ret"))
+    keep_picture("utilities_768_erase_last_warning", answer(machine, "ret"))
+    keep_picture("utilities_768_erase_progress", press(machine, "ret", WHOLE))
     machine.wait_until(lambda: not any(state.nvme.path.read_bytes()), "a blank NVMe drive")
     keep_picture("utilities_768_erase_done", machine.settled_screen())
     machine.press("ret")
@@ -172,20 +177,22 @@ def test_a_tampered_capsule_is_refused_and_the_sample_is_flashed(power_on, state
     enter_setup(machine)
     for _ in range(TABS_TO_TOOL):
         next_tab(machine)
-    for key in ("ret", "ret", "ret", "ret"):
+    for key in ("ret", "ret", "ret"):
         press(machine, key, WHOLE)
-    keep_picture("utilities_768_flash_listing", machine.settled_screen())
+    listing = page_shown(machine, "ret")
+    keep_picture("utilities_768_flash_listing", listing)
 
-    for key in ("ret", "ret"):
-        press(machine, key, WHOLE)
+    answer(machine, "ret", listing)
+    refused = answer(machine, "ret", listing)
     machine.wait_for("board: refused an image without a trusted signature")
-    keep_picture("utilities_768_flash_refused", machine.settled_screen())
+    keep_picture("utilities_768_flash_refused", refused)
 
-    keep_picture("utilities_768_flash_after_refusal", press(machine, "ret", WHOLE))
-    for key in ("down", "ret", "ret"):
-        press(machine, key, WHOLE)
-    keep_picture("utilities_768_flash_question", machine.settled_screen())
-    press(machine, "ret", WHOLE)
+    after_refusal = page_shown(machine, "ret")
+    keep_picture("utilities_768_flash_after_refusal", after_refusal)
+    press(machine, "down", WHOLE)
+    answer(machine, "ret", after_refusal)
+    keep_picture("utilities_768_flash_question", answer(machine, "ret", after_refusal))
+    machine.press("ret")
     machine.wait_for("flash: wrote 0105")
     machine.wait_for("board: firmware 0105", seconds=60)
 
@@ -197,11 +204,16 @@ def test_a_profile_on_the_stick_brings_a_changed_setting_back(power_on, state, k
     row = area(before, FIRST_ROW)
     for _ in range(TABS_TO_TOOL - 1):
         next_tab(machine)
-    for key in ("down", "down", "ret", "f2", *machine.keys_for("oc1"), "ret"):
+    press(machine, "down", WHOLE)
+    press(machine, "down", WHOLE)
+    profile = page_shown(machine, "ret")
+    for key in ("f2", *machine.keys_for("oc1")):
         press(machine, key, WHOLE)
+    answer(machine, "ret", profile)
     machine.wait_until(lambda: "OC1.CMO" in [n.upper() for n in state.usb.names()], "oc1.CMO")
-    for key in ("ret", "esc", "ret"):
-        press(machine, key, WHOLE)
+    page_shown(machine, "ret")
+    answer(machine, "esc")
+    press(machine, "ret", WHOLE)
 
     for _ in range(TABS_TO_TOOL - 1):
         press(machine, "left", TAB_STRIP)
@@ -211,11 +223,12 @@ def test_a_profile_on_the_stick_brings_a_changed_setting_back(power_on, state, k
 
     for _ in range(TABS_TO_TOOL - 1):
         next_tab(machine)
-    for key in ("ret", "ret", "ret"):
-        press(machine, key, WHOLE)
-    keep_picture("utilities_768_profile_loaded", machine.settled_screen())
-    for key in ("ret", "esc", "ret"):
-        press(machine, key, WHOLE)
+    listed = page_shown(machine, "ret")
+    answer(machine, "ret", listed)
+    keep_picture("utilities_768_profile_loaded", answer(machine, "ret", listed))
+    press(machine, "ret", WHOLE)
+    answer(machine, "esc")
+    press(machine, "ret", WHOLE)
     for _ in range(TABS_TO_TOOL - 1):
         press(machine, "left", TAB_STRIP)
     after = page_at_rest(machine)

@@ -7,6 +7,7 @@ from kesto_machine.tour import (
     ACCENT,
     PAGE,
     RAID_TAB_MARK,
+    WHOLE,
     area,
     enter_setup,
     next_tab,
@@ -88,12 +89,12 @@ def test_the_storage_page_leads_to_a_raid_volume_on_the_low_screen(power_on, kee
     click(machine, LEFT_TILE)
     click(machine, NEXT)
     keep_picture("wizard_raid_confirmation", click(machine, NEXT))
-    machine.press("enter")
-    machine.settled_screen()
+    # Each key waits for the page or message that it answers.
+    second_warning = press(machine, "enter", WHOLE)
     machine.press("enter")
     machine.wait_for("RAID: made volume 0")
+    machine.wait_for_change(second_warning, area(second_warning, PANEL))
     keep_picture("wizard_raid_result", machine.settled_screen())
-    machine.press("enter")
-    machine.settled_screen()
+    press(machine, "enter", WHOLE)
     machine.press("enter")
     machine.wait_for("stage wait-begins")

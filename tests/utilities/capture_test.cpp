@@ -23,8 +23,16 @@ TEST_F(ScreenCapture, WritesTheScreenBeforeTheDrivePageToTheChosenStick) {
   machine.Press({SCAN_F12, SCAN_F12});
   SavePicture("capture");
   SetClock();
-  // The list names the stick as the message does.
+  // The list names the stick as the message does. The write says what it does, and a key
+  // pressed meanwhile does not answer its outcome.
+  bool noted = false;
+  stick.while_transferring = [&] {
+    noted = noted || Shows("Saving to fs3:\\250307180509.BMP...");
+    machine.keyboard().Queue(host::kEnter);
+  };
   ASSERT_TRUE(ClickText("fs3:\\ [USB 64 MB]"));
+  stick.while_transferring = nullptr;
+  EXPECT_TRUE(noted);
   EXPECT_TRUE(Shows("Image saved in fs3:\\250307180509.BMP"));
 
   const Bytes file = stick.Read(kFile).value_or(Bytes());

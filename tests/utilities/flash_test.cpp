@@ -128,10 +128,21 @@ TEST_F(PexoFlash, ARequestMadeWithRuntimeAccessOpensTheUtilityOnce) {
 
 TEST_F(PexoFlash, OnlyAKeyPressedWhileTheFlashQuestionIsShownStartsTheFlash) {
   ASSERT_TRUE(Open());
-  // Enter, typed while the capsule is checked, before the question is on the screen.
-  driver.while_checking = [this] { machine.keyboard().Queue(host::kEnter); };
+  // Enter, typed while the capsule is read and checked, before the question is on the screen;
+  // meanwhile the screen says what is being done.
+  std::string noted;
+  stick.while_transferring = [&] {
+    if (Shows("Reading fs0:\\BIOS.CAP...")) noted += "read ";
+    machine.keyboard().Queue(host::kEnter);
+  };
+  driver.while_checking = [&] {
+    if (Shows("Checking the firmware image...")) noted += "check";
+    machine.keyboard().Queue(host::kEnter);
+  };
   Choose(GoodCapsule());
   machine.RunFor(3000);
+  stick.while_transferring = nullptr;
+  EXPECT_EQ(noted, "read check");
   EXPECT_TRUE(Shows("Do you really want to update BIOS?"));
   EXPECT_EQ(driver.calls, "check") << "the flash began unasked";
   machine.Press(host::kEnter);

@@ -95,6 +95,25 @@ TEST_F(OcProfile, ASavedProfileBringsChangedSettingsBack) {
   EXPECT_EQ(ValueOf("Memory Frequency"), before);
 }
 
+TEST_F(OcProfile, WhileAProfileIsWrittenOrReadTheScreenSaysSoAndKeysAnswerNothing) {
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(Open());
+  std::string noted;
+  stick.while_transferring = [&] {
+    if (Shows("Saving to fs0:\\oc1.CMO...")) noted += "save ";
+    if (Shows("Reading fs0:\\oc1.CMO...")) noted += "read ";
+    machine.keyboard().Queue(host::kEnter);
+  };
+  Save(u"oc1");
+  EXPECT_TRUE(Shows("BIOS settings saved: fs0:\\oc1.CMO"));
+  machine.Press(host::kEnter);
+  LoadLastFile();
+  EXPECT_TRUE(Shows("BIOS settings loaded successfully!"));
+  stick.while_transferring = nullptr;
+  EXPECT_TRUE(noted.starts_with("save ")) << noted;
+  EXPECT_TRUE(noted.ends_with("read ")) << noted;
+}
+
 TEST_F(OcProfile, RefusalsAreExplainedAndKeepTheOldFile) {
   const std::optional<Bytes> first = SaveFirstProfile();
   ASSERT_TRUE(first);

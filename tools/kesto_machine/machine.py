@@ -1,5 +1,6 @@
 """A running machine that a script works as a person would: keys, pointer and screen."""
 
+import os
 import re
 import socket
 import subprocess
@@ -77,14 +78,15 @@ class Machine:
         self.qmp.call("cont")
 
     def wait_until(self, condition, what, seconds=PATIENCE_SECONDS):
-        """Returns the first true value of condition()."""
-        deadline = time.monotonic() + seconds
+        """Returns the first true value of condition(). On a host busier than it has processors,
+        the machine runs that much slower, and the wait gives up that much later."""
+        start = time.monotonic()
         while not (value := condition()):
             if not self.is_running:
                 raise MachineError(f"QEMU quit before {what}: {self._errors.read_text().strip()}")
             if NO_DRIVER in self.log[self._log_position :] and not condition():
                 raise MachineError("the setup driver did not load")
-            if time.monotonic() > deadline:
+            if time.monotonic() - start > seconds * host_slowness():
                 raise MachineError(f"gave up waiting for {what}")
             time.sleep(POLL_SECONDS)
         return value
@@ -180,6 +182,11 @@ class Machine:
             return time.monotonic() - since >= still_seconds
 
         return self.wait_for_screen(is_still, "the screen to settle")
+
+
+def host_slowness():
+    """How many runnable tasks share each processor, at the least one."""
+    return max(1.0, os.getloadavg()[0] / os.cpu_count())
 
 
 def differs(first, second, box=None):

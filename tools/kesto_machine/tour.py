@@ -7,6 +7,9 @@ the tuning wizard, and the first page of the RAID wizard. It leaves every page w
 but for a profile of the current settings and a capture on the USB stick.
 """
 
+from PIL import Image, ImageChops
+
+from . import MachineError
 from .machine import differs
 
 FOCUS_FILL = (0x11, 0x50, 0x5A)
@@ -42,6 +45,14 @@ PAGE = (16, 146, 796, 630)
 ROW_STARTS = (24, 146, 28, 630)
 # The middle of every dialog, clear of the dashboard's moving parts.
 DIALOG = (260, 250, 764, 520)
+# Where the buttons of every dialog lie, the widest one's too.
+QUESTIONS = (120, 150, 904, 700)
+# A focused button is filled with the accent colour, 132x38 pixels with rounded corners.
+BUTTON_WIDTHS = (110, 150)
+# The colour of a page's backdrop, and a place where every page shows it.
+BACKDROP = (22, 33, 43)
+BACKDROP_PLACE = (600, 8)
+ACCENT_TOLERANCE = 12
 FILE_CARD = (320, 72, 1000, 200)
 # The boot priority card of the dashboard, which stands still while the fans turn.
 DASHBOARD_AT_REST = (720, 384, 1008, 712)
@@ -118,15 +129,77 @@ def enter_setup(machine):
     return post, page_at_rest(machine)
 
 
-def answer(machine, key, page):
+def accent_run(picture, box, widths, rows=20):
+    """Whether that many rows one after the other are filled with the accent colour over a width
+    within the bounds, as a focused button or list row is. A dialog dims all else."""
+    crop = picture.crop(box)
+    distance = ImageChops.difference(crop, Image.new("RGB", crop.size, ACCENT)).convert("L")
+    near = distance.point(lambda value: 255 if value <= ACCENT_TOLERANCE else 0)
+    run = 0
+    for y in range(near.height):
+        extent = near.crop((0, y, near.width, y + 1)).getbbox()
+        run = run + 1 if extent and widths[0] <= extent[2] - extent[0] <= widths[1] else 0
+        if run >= rows:
+            return True
+    return False
+
+
+def has_focused_button(picture, box):
+    """Whether a dialog's focused button lies in the box."""
+    return accent_run(picture, box, BUTTON_WIDTHS)
+
+
+def uncovered(picture):
+    """Whether no dialog or note dims the page: a page's backdrop shows at the top."""
+    colour = picture.getpixel(place(picture, BACKDROP_PLACE))
+    return all(abs(a - b) <= ACCENT_TOLERANCE for a, b in zip(colour, BACKDROP))
+
+
+def page_shown(machine, key):
+    """Presses a key that leads to another page, and gives it once no note or dialog covers it:
+    the utilities cover the page with a note while they read a volume."""
+    before = machine.screen()
+    box = area(before, PAGE)
+
+    def shows(now):
+        return uncovered(now) and differs(before, now, box)
+
+    machine.press(key)
+    for _ in range(5):
+        machine.wait_for_screen(shows, "a page")
+        settled = machine.settled_screen(box)
+        if shows(settled):
+            return settled
+    raise MachineError("no page stayed on the screen")
+
+
+def question(machine, before, page=None, attempts=5):
+    """Waits until a dialog with its buttons, one of them focused, has taken the place of what the
+    picture before showed (and of the page, when given), and gives its picture at rest. A screen
+    that stands still is no question: the utilities read and check files first."""
+    box = area(before, QUESTIONS)
+
+    def asks(now):
+        return (
+            differs(before, now, box)
+            and (page is None or differs(page, now, box))
+            and has_focused_button(now, box)
+        )
+
+    for _ in range(attempts):
+        machine.wait_for_screen(asks, "a question or a message")
+        # A button that was just pressed may still be drawn for a frame.
+        settled = machine.settled_screen(box, still_seconds=1)
+        if asks(settled):
+            return settled
+    raise MachineError("no question stayed on the screen")
+
+
+def answer(machine, key, page=None):
     """Answers a question on the page, and gives the picture of the message that follows."""
     before = machine.screen()
-    box = area(before, DIALOG)
     machine.press(key)
-    machine.wait_for_screen(
-        lambda now: differs(before, now, box) and differs(page, now, box), "a message"
-    )
-    return machine.settled_screen(box, still_seconds=1)
+    return question(machine, before, page)
 
 
 def type_text(machine, text):
@@ -139,34 +212,34 @@ def tour_tool_pages(machine, keep):
     keep("flash-method", press(machine, "ret", WHOLE))
     press(machine, "ret", WHOLE)
     press(machine, "ret", WHOLE)
-    listing = press(machine, "ret", WHOLE)
+    listing = page_shown(machine, "ret")
     keep("flash", listing)
-    press(machine, "ret", WHOLE)
+    answer(machine, "ret", listing)
     keep("flash-question", answer(machine, "ret", listing))
     press(machine, "esc", WHOLE)
-    press(machine, "esc", WHOLE)
+    answer(machine, "esc")
     press(machine, "ret", WHOLE)
 
     press(machine, "down", PAGE)
     keep("erase", press(machine, "ret", WHOLE))
-    keep("erase-question", press(machine, "ret", WHOLE))
+    keep("erase-question", answer(machine, "ret"))
     press(machine, "esc", WHOLE)
-    press(machine, "esc", WHOLE)
+    answer(machine, "esc")
     press(machine, "ret", WHOLE)
 
     press(machine, "down", PAGE)
-    profile_page = press(machine, "ret", WHOLE)
+    profile_page = page_shown(machine, "ret")
     keep("profile", profile_page)
     keep("profile-name", press(machine, "f2", WHOLE))
     type_text(machine, PROFILE_NAME)
     keep("profile-saved", answer(machine, "ret", profile_page))
     profile = f"{PROFILE_NAME}.CMO".upper()
     machine.wait_until(lambda: profile in map(str.upper, machine.state.usb.names()), profile)
-    listed = press(machine, "ret", WHOLE)
-    keep("profile-load", press(machine, "ret", WHOLE))
+    listed = page_shown(machine, "ret")
+    keep("profile-load", answer(machine, "ret", listed))
     keep("profile-loaded", answer(machine, "ret", listed))
     press(machine, "ret", WHOLE)
-    press(machine, "esc", WHOLE)
+    answer(machine, "esc")
     press(machine, "ret", WHOLE)
 
 
@@ -221,11 +294,12 @@ def tour_easy_mode(machine, keep):
     sight(machine, "esc", WHOLE, DASHBOARD_AT_REST)
     machine.move(*place(machine.screen(), RESTING_PLACE))
 
-    keep("capture", sight(machine, "f12", DIALOG, DIALOG))
+    drive_page = sight(machine, "f12", DIALOG, DIALOG)
+    keep("capture", drive_page)
     names = set(machine.state.usb.names())
     machine.press("ret")
     machine.wait_until(lambda: set(machine.state.usb.names()) - names, "a capture on the stick")
-    keep("capture-saved", machine.settled_screen(area(machine.screen(), DIALOG), still_seconds=1))
+    keep("capture-saved", question(machine, drive_page))
     sight(machine, "ret", DIALOG, DASHBOARD_AT_REST)
 
     keep("tuning-wizard", sight(machine, "f11", WHOLE, WIZARD_PANEL))

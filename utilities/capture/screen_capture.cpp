@@ -14,6 +14,7 @@
 #include "gui/scene/screen_manager.h"
 #include "platform/text/format.h"
 #include "utilities/capture/capture_layout.h"
+#include "utilities/pages/busy_note.h"
 #include "utilities/pages/utility_page.h"
 
 namespace utilities {
@@ -79,7 +80,9 @@ std::u16string CaptureFileName(const Volume& drive) {
 void SaveScreenCapture(const VolumeList& list, const Volume& drive,
                        const Result<PoolBuffer>& file) {
   const std::u16string path = CaptureFileName(drive);
+  std::optional<BusyNote> saving(std::in_place, StringId::SavingTo, path);
   const SaveResult result = file ? SaveFile(list, path, file->bytes()) : SaveResult::Full;
+  saving.reset();
   if (result == SaveResult::Saved) {
     ShowMessageBoxIdText(StringId::CaptureSucceeded,
                          engine::GetEngineString(StringId::CaptureSavedIn) + u' ' + path);

@@ -21,6 +21,7 @@
 #include "utilities/flash/flash_layout.h"
 #include "utilities/flash/method_page.h"
 #include "utilities/pages/browser_layout.h"
+#include "utilities/pages/busy_note.h"
 #include "utilities/pages/utility_page.h"
 
 namespace utilities {
@@ -112,12 +113,20 @@ void ShowListing(EFI_STATUS listed) {
 void OnFlashDriveChosen(uint64_t index) {
   FolderBrowser& browser = View().browser;
   if (index >= browser.list().volumes.size()) return;
-  ShowListing(browser.OpenVolume(browser.list().volumes[index]));
+  const Volume& volume = browser.list().volumes[index];
+  std::optional<BusyNote> reading(std::in_place, StringId::ReadingPath, volume.name);
+  const EFI_STATUS listed = browser.OpenVolume(volume);
+  reading.reset();
+  ShowListing(listed);
 }
 
 // A folder that cannot be opened leaves the page as it was, its row still chosen.
 void EnterFolder(const std::u16string& name) {
-  if (IsError(View().browser.EnterFolder(name))) {
+  std::optional<BusyNote> reading(std::in_place, StringId::ReadingPath,
+                                  View().browser.path() + name);
+  const EFI_STATUS entered = View().browser.EnterFolder(name);
+  reading.reset();
+  if (IsError(entered)) {
     ShowMessageBoxByIds(StringId::PexoFlash, StringId::ReadingFailed);
   } else {
     ShowFolderListing(FlashPage(), View().browser);
@@ -134,8 +143,11 @@ void OnFlashFileChosen(uint64_t index) {
     return;
   }
   if (!AskYesNo(StringId::PexoFlash, StringId::ReadFileQuestion)) return;
-  DrawNow();
-  if (const auto file = browser.ReadFile(entry.name, kMaxCapsuleSize)) {
+  std::optional<BusyNote> reading(std::in_place, StringId::ReadingPath,
+                                  browser.path() + entry.name);
+  const auto file = browser.ReadFile(entry.name, kMaxCapsuleSize);
+  reading.reset();
+  if (file) {
     OfferCapsule(file->bytes());
   } else {
     ShowMessageBoxByIds(StringId::PexoFlash, StringId::ReadingFailed);
@@ -214,8 +226,10 @@ void SetInternetOnline(bool online) {
 void OfferCapsule(ByteSpan image, const std::u16string& lead_line,
                   const std::function<void()>& checked) {
   ShowCapsuleInfo(std::nullopt);
+  std::optional<BusyNote> checking(std::in_place, StringId::CheckingImage, u"");
   const auto driver = LoadCapsuleFlashDriver(image);
   const auto info = driver ? CheckCapsuleForBoard(image) : Error(driver.status());
+  checking.reset();
   // The check and the copies take a while, and only a key pressed once the answer is on the
   // screen counts.
   if (!info) {

@@ -1,6 +1,7 @@
 #include "utilities/net/network_stack_switch.h"
 
 #include "base/services.h"
+#include "engine/variables/kept_settings.h"
 #include "frontend/dialogs/confirm_dialog.h"
 #include "frontend/session/resume_requests.h"
 #include "generated/string_ids.h"
@@ -33,10 +34,11 @@ bool EnableNetworkStack() {
   if (!stack) stack_attributes = platform::kStoredVariable;
   enabled.enabled = 1;
   setup->network_rom_policy = OptionRomPolicy::UefiFirst;
-  if (IsError(platform::WriteVariableAs(platform::kVariableOf<NetworkStackVariable>,
-                                        stack_attributes, enabled)) ||
-      IsError(platform::WriteVariableAs(platform::kVariableOf<SetupVariable>, setup_attributes,
-                                        *setup)) ||
+  // Setup's own change, which the guard of the settings must keep.
+  if (IsError(engine::WriteKeptSetting(platform::kVariableOf<NetworkStackVariable>,
+                                       stack_attributes, BytesOf(enabled))) ||
+      IsError(engine::WriteKeptSetting(platform::kVariableOf<SetupVariable>, setup_attributes,
+                                       BytesOf(*setup))) ||
       IsError(platform::WriteVariableAs(kEnterPexoUpdate, platform::kStoredVariable, uint8_t{1}))) {
     return false;
   }

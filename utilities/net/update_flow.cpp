@@ -41,6 +41,7 @@
 #include "utilities/net/update_addresses.h"
 #include "utilities/net/update_protocols.h"
 #include "utilities/net/wait_screen.h"
+#include "utilities/pages/busy_note.h"
 
 namespace utilities::net {
 namespace {
@@ -425,8 +426,10 @@ void EndInternetUpdate(EndCode code) {
 
 // Whoever flashes from memory now should know that a stick holds no copy for another time.
 void CopyToSticks(const HttpInstanceData& http) {
+  std::optional<BusyNote> saving(std::in_place, StringId::SavingCopy, u"");
   const UsbCopies copies = CopyFileToUsb(http, true);
   RereadFolder();
+  saving.reset();
   if (copies.missing.empty()) return;
   std::u16string names;
   for (const std::u16string& name : copies.missing) names += (names.empty() ? u"" : u", ") + name;

@@ -14,6 +14,7 @@
 #include "platform/text/format.h"
 #include "uefi/simple_text_input_ex.h"
 #include "utilities/pages/browser_layout.h"
+#include "utilities/pages/busy_note.h"
 #include "utilities/pages/utility_page.h"
 #include "utilities/profiles/profile_layout.h"
 #include "utilities/profiles/profile_load.h"
@@ -69,7 +70,9 @@ std::u16string LoadResultText(const ProfileLoad& load) {
 }
 
 void LoadProfile(const std::u16string& name) {
+  std::optional<BusyNote> reading(std::in_place, StringId::ReadingPath, Browser().path() + name);
   auto file = Browser().ReadFile(name, kMaxProfileSize);
+  reading.reset();
   if (!file) return Tell(StringId::ProfileReadFailed);
   const ProfileLoad load = LoadWithinQuestions(OpenUtility()->callback, file->size(), file->data());
   ShowMessageBoxIdText(StringId::OcProfileTitle, LoadResultText(load));
@@ -77,7 +80,11 @@ void LoadProfile(const std::u16string& name) {
 
 void OnOcDriveChosen(uint64_t index) {
   const std::vector<Volume> drives = Browser().list().UsbVolumes();
-  if (index < drives.size()) ListOcProfileDirectory(Browser().OpenVolume(drives[index]));
+  if (index >= drives.size()) return;
+  std::optional<BusyNote> reading(std::in_place, StringId::ReadingPath, drives[index].name);
+  const EFI_STATUS listed = Browser().OpenVolume(drives[index]);
+  reading.reset();
+  ListOcProfileDirectory(listed);
 }
 
 void OnOcFileChosen(uint64_t index) {
@@ -85,8 +92,12 @@ void OnOcFileChosen(uint64_t index) {
   if (index >= Browser().listing().size()) return;
   const DirectoryEntry entry = Browser().listing()[index];
   if (entry.is_directory) {
+    std::optional<BusyNote> reading(std::in_place, StringId::ReadingPath,
+                                    Browser().path() + entry.name);
+    const EFI_STATUS entered = Browser().EnterFolder(entry.name);
+    reading.reset();
     // A folder that cannot be opened leaves the page as it was, its row still chosen.
-    if (IsError(Browser().EnterFolder(entry.name))) return Tell(StringId::ReadingFailed);
+    if (IsError(entered)) return Tell(StringId::ReadingFailed);
     return ListOcProfileDirectory(EFI_SUCCESS);
   }
   if (AskYesNo(StringId::OcProfileTitle, StringId::LoadProfileQuestion)) LoadProfile(entry.name);
@@ -121,8 +132,10 @@ std::optional<std::u16string> AskForPath(StringId prompt, std::u16string_view en
 }
 
 void SaveAndTell(const std::u16string& path, ByteSpan data) {
+  std::optional<BusyNote> saving(std::in_place, StringId::SavingTo, path);
   const SaveResult result = SaveFile(Browser().list(), path, data);
   Browser().Reread();
+  saving.reset();
   ShowFolderListing(*OpenUtility()->page, Browser());
   if (result == SaveResult::Saved) {
     ShowMessageBoxIdText(StringId::ProfileSaved,
@@ -180,6 +193,8 @@ void OpenOcProfilePage(OcProfileCallback callback, VolumeList list) {
                                            SaveSettingsText, LeaveOcProfilePrompt, FollowSticks})
           .OnEvent(OnOcProfileKey);
   SetMainPage(utility.page.get());
+  // The first drive's folder is read under a note that covers this page.
+  ShowPage(*utility.page);
   OnOcDriveChosen(0);
 }
 

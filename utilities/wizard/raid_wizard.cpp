@@ -6,6 +6,7 @@
 
 #include "engine/hii/strings.h"
 #include "engine/state.h"
+#include "engine/variables/kept_settings.h"
 #include "frontend/actions/exit_actions.h"
 #include "frontend/dialogs/confirm_dialog.h"
 #include "frontend/dialogs/modal.h"
@@ -16,6 +17,7 @@
 #include "gui/core/application.h"
 #include "platform/firmware/variables.h"
 #include "platform/text/format.h"
+#include "protocols/setup_variable.h"
 #include "utilities/wizard/raid_pages.h"
 #include "utilities/wizard/tuning_wizard.h"
 
@@ -218,6 +220,20 @@ void OnRaidWizardButton(WizardNode button) {
   }
 }
 
+namespace {
+
+// The board switches the controller at the next start, before the guard of the settings looks.
+void KeepRaidModeForBoard() {
+  uint32_t attributes = 0;
+  auto setup =
+      platform::ReadVariableAs<SetupVariable>(platform::kVariableOf<SetupVariable>, &attributes);
+  if (!setup) return;
+  setup->sata_mode = SataMode::Raid;
+  engine::KeepSettingCopy(platform::kVariableOf<SetupVariable>, attributes, BytesOf(*setup));
+}
+
+}  // namespace
+
 void ConfirmRaidSetupReset() {
   if (ShowMessageBoxByIds(StringId::RaidTitle, StringId::EnableRaidConfirm, BoxType::YesNo) !=
       kChoiceOk) {
@@ -226,6 +242,7 @@ void ConfirmRaidSetupReset() {
   if (SaveForExit() != boot::SaveOutcome::Whole) return;
   platform::WriteVariableAs(kWizardRaidFlag, platform::kStoredVariable,
                             WizardRaidRequest::EnableRaid);
+  KeepRaidModeForBoard();
   engine::State().reset_required = true;
   gui::GetGuiApplication().SetExitFlag();
 }

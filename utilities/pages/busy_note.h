@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "frontend/tree/layout_node.h"
+#include "generated/string_ids.h"
+
+namespace utilities {
+
+// What the screen shows while a utility waits on a volume: a read or a write can block the loop
+// for many seconds (a stick that was pulled takes the platform's driver half a minute to give up).
+// While it lives, a note with the busy sign and what is being done covers the page, and the loop
+// takes no input. When it ends, the page that it covered comes back and whatever was typed or
+// clicked meanwhile is dropped, so that it answers nothing that the outcome shows.
+class BusyNote {
+ public:
+  // `what` is a catalog text with one %s, which `path` fills.
+  BusyNote(StringId what, std::u16string_view path);
+  ~BusyNote();
+  BusyNote(const BusyNote&) = delete;
+  BusyNote& operator=(const BusyNote&) = delete;
+
+ private:
+  Ref<frontend::LayoutNode> note_;
+  WeakRef<frontend::LayoutNode> covered_;
+  WeakRef<frontend::LayoutNode> focus_;
+  bool held_before_;
+};
+
+}  // namespace utilities
