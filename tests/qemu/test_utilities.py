@@ -20,7 +20,6 @@ from kesto_machine.tour import (
     TAB_STRIP,
     answer,
     area,
-    answer,
     enter_setup,
     next_tab,
     page_at_rest,
