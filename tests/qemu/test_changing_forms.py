@@ -1,5 +1,6 @@
 """A driver that publishes its form again while setup shows it, worked by keys on real firmware."""
 
+import re
 import struct
 
 from kesto_machine.machine import differs
@@ -55,6 +56,9 @@ def test_a_number_typed_while_its_driver_publishes_its_form_again_is_kept_whole(
     keep_picture("changing_forms_entered", entered)
 
     machine.press("f10")
+    # The review lists the whole number, and only it, before its Ok is pressed.
+    machine.wait_for(re.escape("review: MTU [1500]->[9000]"))
+    assert re.findall(r"review: (.*)", machine.log) == ["MTU [1500]->[9000]"]
     machine.wait_for_change(entered, area(entered, DIALOG))
     keep_picture("changing_forms_review", machine.settled_screen(still_seconds=1))
     machine.press("ret")
