@@ -5,7 +5,7 @@ import struct
 import zlib
 
 import pytest
-from PIL import Image
+from PIL import Image, ImageChops
 
 from kesto_build.capsule import Identity, pack_capsule
 from kesto_build.signing import Key
@@ -20,7 +20,6 @@ from kesto_machine.tour import (
     TAB_STRIP,
     answer,
     area,
-    answer,
     enter_setup,
     next_tab,
     page_at_rest,
@@ -45,12 +44,29 @@ BESIDE_MONITOR = 800
 FIRST_ROW = (16, 146, 796, 194)
 # The prompts of a page's rows, left of the live readings that some of them show.
 PROMPTS = (16, 146, 396, 630)
+# The Main page's Processor and Memory rows, whose values the board fills in once setup opens, and
+# the part of their value column that any reading wider than "N/A" reaches.
+SYSTEM_VALUE_ROWS = (314, 347, 380, 413)
+VALUE_COLUMN = (470, 790)
+FILLED_WIDTH = 40
 # A drive of 4096-byte blocks, which its erase must not turn into one of 512-byte blocks.
 LARGE_BLOCKS = 4096
 
 
 def settled(machine):
     return machine.settled_screen(area(machine.screen(), PAGE))
+
+
+def values_filled(picture):
+    """Whether each Processor and Memory row of the Main page shows a reading, not "N/A"."""
+    for y in SYSTEM_VALUE_ROWS:
+        row = picture.crop(area(picture, (VALUE_COLUMN[0], y - 10, VALUE_COLUMN[1], y + 10)))
+        ground = Image.new("RGB", row.size, row.getpixel((row.width - 1, row.height // 2)))
+        text = ImageChops.difference(row, ground).convert("L").point(lambda v: v > 40 and 255)
+        extent = text.getbbox()
+        if not extent or extent[2] - extent[0] < FILLED_WIDTH:
+            return False
+    return True
 
 
 def step(machine, key, keep, name):
@@ -77,7 +93,11 @@ def test_f12_leaves_the_screen_on_the_stick(power_on, state, keep_picture, scree
     machine = power_on(screen=screen)
     _, main = enter_setup(machine)
     height = main.size[1]
+    # The page is whole once its readings are there; until then a still page is no picture of it.
+    machine.wait_for_screen(values_filled, "the Main page's readings")
     shown = settled(machine)
+    assert values_filled(shown)
+    keep_picture(f"utilities_{height}_main", shown)
     drive_page = step(machine, "f12", lambda *_: None, "capture")
     keep_picture(f"utilities_{height}_capture", drive_page)
     machine.press("ret")
