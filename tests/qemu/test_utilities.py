@@ -46,9 +46,9 @@ FIRST_ROW = (16, 146, 796, 194)
 PROMPTS = (16, 146, 396, 630)
 # The Main page's Processor and Memory rows, whose values the board fills in once setup opens, and
 # the part of their value column that any reading wider than "N/A" reaches.
-SYSTEM_VALUE_ROWS = (314, 347, 380, 413)
+SYSTEM_VALUE_ROWS = (313, 345, 378, 410)
 VALUE_COLUMN = (470, 790)
-FILLED_WIDTH = 40
+FILLED_WIDTH = 55
 # A drive of 4096-byte blocks, which its erase must not turn into one of 512-byte blocks.
 LARGE_BLOCKS = 4096
 
