@@ -49,6 +49,8 @@ PROMPTS = (16, 146, 396, 630)
 SYSTEM_VALUE_ROWS = (313, 345, 378, 410)
 VALUE_COLUMN = (470, 790)
 FILLED_WIDTH = 55
+# The Main page's System Time value, which ticks as the clock in the top bar does.
+SYSTEM_TIME_VALUE = (470, 520, 796, 556)
 # A drive of 4096-byte blocks, which its erase must not turn into one of 512-byte blocks.
 LARGE_BLOCKS = 4096
 
@@ -67,6 +69,13 @@ def values_filled(picture):
         if not extent or extent[2] - extent[0] < FILLED_WIDTH:
             return False
     return True
+
+
+def without_ticking_time(picture):
+    """The picture with the Main page's System Time value blanked: it moves every second."""
+    blanked = picture.copy()
+    blanked.paste((0, 0, 0), area(picture, SYSTEM_TIME_VALUE))
+    return blanked
 
 
 def step(machine, key, keep, name):
@@ -107,9 +116,11 @@ def test_f12_leaves_the_screen_on_the_stick(power_on, state, keep_picture, scree
     (name,) = captures(state)
     assert len(name) == len("250307180509.BMP")
     picture = bmp_picture(state.usb.read(name))
+    keep_picture(f"utilities_{height}_capture_file", picture)
     assert picture.size == shown.size
     clock = area(shown, CLOCK)
     still = (0, clock[3], BESIDE_MONITOR, shown.size[1])
+    picture, shown = (without_ticking_time(each) for each in (picture, shown))
     assert not differs(picture.crop(still), shown.crop(still))
 
 
