@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "base/resident.h"
+#include "base/services.h"
 #include "boot/logo/blit.h"
 #include "boot/logo/graphics_mode.h"
+#include "uefi/graphics_output.h"
 
 namespace boot {
 namespace {
@@ -38,6 +40,15 @@ void FollowScreen(ProgressBarState& bar) {
   }
 }
 
+// A board may place the bar before the driver has taken its display: it placed it then for the
+// display that it could find.
+ScreenResolution ScreenForPlacing() {
+  if (const ScreenResolution screen = GetScreenResolution(); screen.width != 0) return screen;
+  const auto* graphics = Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+  if (graphics == nullptr) return {};
+  return {graphics->Mode->Info->HorizontalResolution, graphics->Mode->Info->VerticalResolution};
+}
+
 void Paint(const ProgressBarState& bar) {
   const auto [left, top, width, height] = bar.area;
   FillGraphicsRect(bar.area, kBackground);
@@ -59,7 +70,7 @@ void InitProgressBar(size_t x, size_t y, size_t width, size_t height, size_t ste
   if (steps == 0) return;
   bar.active = true;
   bar.area = {Pixels(x), Pixels(y), Pixels(width - width % steps), Pixels(height)};
-  bar.placed_for = GetScreenResolution();
+  bar.placed_for = ScreenForPlacing();
   bar.step_width = Pixels(width / steps);
 }
 

@@ -90,17 +90,26 @@ EFI_STATUS SavePlainVariable(EngineVariable variable, const Bytes& value, SaveRe
   return engine::ReadEngineVariable(variable) == value ? EFI_SUCCESS : status;
 }
 
-EFI_STATUS SaveVariable(EngineVariable variable, engine::CacheEntry& value, SaveReport& report) {
+EFI_STATUS SaveOrderVariable(EngineVariable variable, engine::CacheEntry& value) {
   switch (variable) {
     case EngineVariable::BootOrder:
-      return SaveBootOrder(value);
+      TRY(SaveBootOrder(value));
+      break;
     case EngineVariable::DriverOrder:
-      return SaveDriverOrder(value);
-    case EngineVariable::LegacyDevOrder:
-      return SaveLegacyDevOrder(value);
+      TRY(SaveDriverOrder(value));
+      break;
     default:
-      return SavePlainVariable(variable, value, report);
+      TRY(SaveLegacyDevOrder(value));
+      break;
   }
+  // Stored as the working cache holds it, disabled entries marked; the review compares it so.
+  engine::FollowStoredValue(variable, value);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS SaveVariable(EngineVariable variable, engine::CacheEntry& value, SaveReport& report) {
+  if (engine::IsOrderVariable(variable)) return SaveOrderVariable(variable, value);
+  return SavePlainVariable(variable, value, report);
 }
 
 SaveReport SaveEveryVariable() {

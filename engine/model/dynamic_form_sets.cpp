@@ -10,6 +10,7 @@
 #include "engine/state.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/engine_variables.h"
+#include "engine/variables/entry_copy.h"
 #include "engine/variables/variable_cache.h"
 
 namespace engine {
@@ -62,6 +63,7 @@ void ReleaseRoutedStores(EFI_HII_HANDLE handle) {
     const EngineVariable variable = VariableAt(index);
     VariableRecord& record = *GetVariableRecord(variable);
     if (record.handle != handle || IsDirectVariable(variable, record)) continue;
+    ForgetEntryCopy(variable);
     record.handle = nullptr;
     SetInAllCaches(variable, {});
   }

@@ -1,5 +1,6 @@
 #include "engine/variables/engine_variables.h"
 
+#include "engine/model/access_level.h"
 #include "engine/model/form_set_database.h"
 #include "engine/storage/varstore.h"
 #include "engine/variables/kept_settings.h"
@@ -26,12 +27,23 @@ Result<Bytes> ReadDirectVariable(VariableRecord& record) {
   return Copy(value.bytes());
 }
 
+// The pages grey out by the level that a password gave in this start, not by what the store holds:
+// an operating system may have left a SystemAccess of its own, and the level may have been refused.
+std::optional<Bytes> LevelGivenThisStart() {
+  const AccessLevel level = GetAccessLevel();
+  if (level == AccessLevel::None) return std::nullopt;
+  return Bytes{static_cast<uint8_t>(level == AccessLevel::User ? 1 : 0)};
+}
+
 }  // namespace
 
 std::optional<Bytes> ReadEngineVariable(EngineVariable variable) {
   VariableRecord* record = GetVariableRecord(variable);
   if (record == nullptr) return std::nullopt;
   if (record->flags.cache_only) return GetCachedVariableCopy(variable);
+  if (variable == EngineVariable::SystemAccess) {
+    if (auto level = LevelGivenThisStart()) return level;
+  }
   Result<Bytes> value = IsDirectVariable(variable, *record)
                             ? ReadDirectVariable(*record)
                             : ReadVarstoreByConfig(variable, 0, record->size);

@@ -1,5 +1,6 @@
 #include "engine/variables/entry_copy.h"
 
+#include <string>
 #include <vector>
 
 #include "base/resident.h"
@@ -9,50 +10,81 @@
 namespace engine {
 namespace {
 
-struct EntryCopy {
-  // One for each variable index; nothing for a variable that had not come when it was taken.
-  std::vector<std::optional<Bytes>> values;
+// A variable reached with GetVariable is the same whichever form set declares it; a store that
+// goes through the configuration routing belongs to the driver of its form set.
+struct StoreIdentity {
+  EFI_HII_HANDLE owner = nullptr;
+  Guid guid{};
+  std::u16string name;
+
+  bool operator==(const StoreIdentity&) const = default;
 };
 
-std::optional<Bytes>* CopyOf(EngineVariable variable) {
-  std::vector<std::optional<Bytes>>& values = Resident<EntryCopy>().values;
-  return IndexOf(variable) < values.size() ? &values[IndexOf(variable)] : nullptr;
+struct CopiedStore {
+  StoreIdentity store;
+  Bytes value;
+};
+
+struct EntryCopy {
+  std::vector<CopiedStore> stores;
+};
+
+std::optional<StoreIdentity> IdentityOf(EngineVariable variable) {
+  const VariableRecord* record = GetVariableRecord(variable);
+  if (record == nullptr) return std::nullopt;
+  const EFI_HII_HANDLE owner = IsDirectVariable(variable, *record) ? nullptr : record->handle;
+  return StoreIdentity{owner, record->guid, record->name};
+}
+
+Bytes* CopyOf(EngineVariable variable) {
+  const std::optional<StoreIdentity> identity = IdentityOf(variable);
+  if (!identity) return nullptr;
+  for (CopiedStore& copied : Resident<EntryCopy>().stores) {
+    if (copied.store == *identity) return &copied.value;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 void TakeEntryCopy() {
+  std::vector<CopiedStore>& stores = Resident<EntryCopy>().stores;
+  stores.clear();
   const VariableCache* working = WorkingCache();
   if (working == nullptr) return;
-  std::vector<std::optional<Bytes>>& values = Resident<EntryCopy>().values;
-  if (values.size() < VariableCount()) values.resize(VariableCount());
   for (size_t index = 0; index < VariableCount(); ++index) {
-    std::optional<Bytes>& copy = values[index];
-    if (!copy || copy->empty()) copy = Copy(working->Get(VariableAt(index)));
+    const EngineVariable variable = VariableAt(index);
+    if (std::optional<StoreIdentity> identity = IdentityOf(variable)) {
+      stores.push_back({*std::move(identity), Copy(working->Get(variable))});
+    }
   }
 }
 
 std::optional<ByteSpan> GetEntryCopy(EngineVariable variable) {
-  const std::optional<Bytes>* copy = CopyOf(variable);
-  if (copy == nullptr || !*copy) return std::nullopt;
-  return ByteSpan(**copy);
+  const Bytes* copy = CopyOf(variable);
+  if (copy == nullptr) return std::nullopt;
+  return ByteSpan(*copy);
 }
 
 void FollowStoredValue(EngineVariable variable, ByteSpan stored) {
-  if (std::optional<Bytes>* copy = CopyOf(variable); copy != nullptr && *copy) {
-    *copy = Copy(stored);
-  }
+  if (Bytes* copy = CopyOf(variable)) *copy = Copy(stored);
 }
 
 void FollowDriverChange(EngineVariable variable, ByteSpan before, ByteSpan after) {
-  std::optional<Bytes>* copy = CopyOf(variable);
-  if (copy == nullptr || !*copy) return;
-  Bytes& kept = **copy;
-  if (kept.size() < after.size()) kept.resize(after.size());
+  Bytes* copy = CopyOf(variable);
+  if (copy == nullptr) return;
+  if (copy->size() < after.size()) copy->resize(after.size());
   for (size_t i = 0; i < after.size(); ++i) {
     const uint8_t old = i < before.size() ? before[i] : 0;
-    if (after[i] != old) kept[i] = after[i];
+    if (after[i] != old) (*copy)[i] = after[i];
   }
+}
+
+void ForgetEntryCopy(EngineVariable variable) {
+  const std::optional<StoreIdentity> identity = IdentityOf(variable);
+  if (!identity) return;
+  std::erase_if(Resident<EntryCopy>().stores,
+                [&](const CopiedStore& copied) { return copied.store == *identity; });
 }
 
 }  // namespace engine

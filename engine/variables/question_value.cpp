@@ -90,14 +90,23 @@ EFI_STATUS SetQuestionValueQuiet(EngineVariable variable, size_t offset, ByteSpa
 }
 
 EFI_STATUS SetQuestionValue(EngineVariable variable, size_t offset, ByteSpan value) {
+  if (variable != EngineVariable::PlatformLang) {
+    TRY(SetQuestionValueQuiet(variable, offset, value));
+    NoteChange(variable);
+    return EFI_SUCCESS;
+  }
+  // Drivers write their texts in the language that NVRAM holds: a language that cannot be stored
+  // there is not taken, or the pages would be in one language and the drivers' texts in another.
+  Bytes before = Copy(WorkingCache() != nullptr ? WorkingCache()->Get(variable) : ByteSpan());
   TRY(SetQuestionValueQuiet(variable, offset, value));
-  EFI_STATUS status = EFI_SUCCESS;
-  if (variable == EngineVariable::PlatformLang) {
-    RequestTextRedraw();
-    status = WriteEngineVariable(variable, WorkingCache()->Get(variable));
+  RequestTextRedraw();
+  if (const EFI_STATUS status = WriteEngineVariable(variable, WorkingCache()->Get(variable));
+      IsError(status)) {
+    (*WorkingCache())[variable] = std::move(before);
+    return status;
   }
   NoteChange(variable);
-  return status;
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS SetVariableBytes(EngineVariable variable, size_t offset, ByteSpan bytes) {

@@ -16,6 +16,9 @@
 #include "frontend/tree/shown_page.h"
 #include "generated/image_ids.h"
 #include "generated/string_ids.h"
+#include "gui/core/listener.h"
+#include "gui/input/focus_chain.h"
+#include "gui/scene/layer.h"
 #include "gui/widgets/page_container.h"
 #include "platform/text/format.h"
 
@@ -154,10 +157,18 @@ Ref<LayoutNode> BuildBootNowPage() {
       });
 }
 
+// The list is built anew, and would start at its top: the entry is scrolled back into view.
 void ShowBootOrderPageWithFocus(uint16_t option) {
-  Pages().order_page = BuildBootOrderPage();
-  ShowPage(*Pages().order_page,
-           Pages().order_page->FindNodeById(NodeId(Node::BootOrderEntry)[option]));
+  LayoutNode& page = *(Pages().order_page = BuildBootOrderPage());
+  LayoutNode* entry = page.FindNodeById(NodeId(Node::BootOrderEntry)[option]);
+  ShowPage(page, entry);
+  LayoutNode* list = page.FindNodeById(NodeId(Node::BootOrderList));
+  if (entry == nullptr || entry->layer() == nullptr || list == nullptr || list->layer() == nullptr)
+    return;
+  // The entries have their places only after this.
+  gui::GetListenerList().DispatchPendingListeners();
+  gui::GetFocusChain().SetFocusAnchor(entry->layer());
+  list->layer()->SendEvent(gui::LayerEvent::RevealFocus);
 }
 
 }  // namespace

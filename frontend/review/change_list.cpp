@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "base/byte_reader.h"
 #include "engine/hii/languages.h"
 #include "engine/hii/strings.h"
 #include "engine/ifr/fields.h"
+#include "engine/links.h"
 #include "engine/model/control_state.h"
 #include "engine/model/control_value.h"
 #include "engine/model/form_set_database.h"
@@ -235,6 +237,57 @@ bool IsListedElsewhere(std::span<const Candidate> candidates, size_t index,
       listed, [&](const Change& change) { return change.line == candidate.change.line; });
 }
 
+// As its row shows it; nothing for an option that is no longer there.
+std::u16string BootOptionText(uint16_t number) {
+  constexpr engine::OptionListKind kBoot = engine::OptionListKind::Boot;
+  const engine::OptionListsLink* lists = engine::Links().option_lists.get();
+  if (lists == nullptr) return {};
+  if (number == lists->DisabledMarker(kBoot)) return engine::GetEngineString(StringId::Disabled);
+  const std::vector<engine::ListedOption> listed = lists->Options(kBoot);
+  for (size_t position = 0; position < listed.size(); ++position) {
+    if (listed[position].number == number) return lists->OptionName(kBoot, position);
+  }
+  return {};
+}
+
+// Option names are long: where the line would be cut, both names are shortened alike, so that
+// the new one is never lost.
+std::u16string OrderLine(const std::u16string& place, std::u16string before, std::u16string after) {
+  constexpr size_t kBrackets = 7;  // " [", "]->[" and "]"
+  const size_t room = kLongestLine - std::min(kLongestLine, place.size() + kBrackets);
+  if (before.size() + after.size() > room) {
+    const size_t half = room / 2;
+    const size_t before_room = std::max(half, room - std::min(room, after.size()));
+    before.resize(std::min(before.size(), before_room));
+    after.resize(std::min(after.size(), room - before.size()));
+  }
+  return platform::WideSPrint(u"%s [%s]->[%s]", place, before, after).substr(0, kLongestLine);
+}
+
+// The rows of the boot order are made from one hidden template, and no page holds them as
+// questions: each place whose option moved is a line of its own.
+void AddBootOrderChanges(std::vector<Change>& changes) {
+  const std::optional<ByteSpan> at_entry = engine::GetEntryCopy(engine::EngineVariable::BootOrder);
+  const std::optional<Bytes> now = engine::GetCachedVariableCopy(engine::EngineVariable::BootOrder);
+  if (!at_entry || !now) return;
+  const std::vector<uint16_t> before = ReadArray<uint16_t>(*at_entry);
+  const std::vector<uint16_t> after = ReadArray<uint16_t>(*now);
+  const std::u16string place_format = engine::GetEngineString(StringId::BootOrderPlace);
+  for (size_t place = 0; place < std::max(before.size(), after.size()); ++place) {
+    const std::optional<uint16_t> old_number =
+        place < before.size() ? std::optional(before[place]) : std::nullopt;
+    const std::optional<uint16_t> new_number =
+        place < after.size() ? std::optional(after[place]) : std::nullopt;
+    if (old_number == new_number) continue;
+    const auto text = [](std::optional<uint16_t> number) {
+      return number ? BootOptionText(*number) : std::u16string();
+    };
+    changes.push_back({OrderLine(platform::WideSPrint(place_format, place + 1), text(old_number),
+                                 text(new_number)),
+                       engine::EngineVariable::BootOrder, true});
+  }
+}
+
 }  // namespace
 
 std::vector<Change> FindChanges() {
@@ -243,6 +296,7 @@ std::vector<Change> FindChanges() {
   for (size_t index = 0; index < candidates.size(); ++index) {
     if (!IsListedElsewhere(candidates, index, changes)) changes.push_back(candidates[index].change);
   }
+  AddBootOrderChanges(changes);
   return changes;
 }
 

@@ -30,11 +30,13 @@
 #include "gui/core/application.h"
 #include "gui/core/listener.h"
 #include "gui/scene/root_view.h"
+#include "gui/scene/screen_manager.h"
 #include "gui/text/font_list.h"
 #include "platform/firmware/firmware_files.h"
 #include "platform/firmware/hobs.h"
 #include "platform/firmware/signals.h"
 #include "platform/hardware/reset_control.h"
+#include "platform/runtime/panic.h"
 #include "protocols/boot_stages.h"
 #include "protocols/console_control.h"
 #include "protocols/font_files.h"
@@ -79,6 +81,10 @@ void LoadGuiFonts() {
   }
 }
 
+// A screen that cannot be drawn whole cannot be worked, and what it would take to leave cleanly
+// may need memory too: setup stops with its message, and the next key restarts the machine.
+[[noreturn]] void StopForWantOfMemory() { platform::Panic("not enough memory to draw the screen"); }
+
 EFI_STATUS OpenFirstPage() {
   const auto& update = Links().firmware_update;
   const EFI_BOOT_MODE mode = platform::GetBootMode();
@@ -95,6 +101,8 @@ EFI_STATUS RunGuiSession() {
   LoadGuiFonts();
   std::optional<GraphicalPopups> popups;
   if (auto* post = Locate<POST_MANAGER_PROTOCOL>()) popups.emplace(*post);
+  gui::GetScreenManager().SetOnPictureMissing(StopForWantOfMemory);
+  const OnExit forget([] { gui::GetScreenManager().SetOnPictureMissing(nullptr); });
 
   if (engine::State().post_state == PostState::BootMenu) RunPostBootMenu();
   engine::State().post_state = PostState::GraphicalSetup;
@@ -119,6 +127,18 @@ void PaintBlack(EFI_GRAPHICS_OUTPUT_PROTOCOL& display) {
               mode.VerticalResolution, 0);
 }
 
+// Without the memory for the screen nothing graphical can be drawn: the text console says so,
+// and the boot goes on once the user has seen it.
+void SaySetupCannotBeShown(EFI_STATUS status) {
+  boot::SetConsoleMode(ConsoleMode::Text);
+  const std::u16string message =
+      platform::WideSPrint(engine::GetEngineString(StringId::SetupOutOfMemory), status);
+  if (auto* post = Locate<POST_MANAGER_PROTOCOL>()) {
+    post->ShowMessageBox(engine::GetEngineString(StringId::Error).c_str(), message.c_str(),
+                         BoxType::Ok, nullptr);
+  }
+}
+
 EFI_STATUS RunOnScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& display, POINTER_DRIVER_PROTOCOL& driver) {
   const auto* images = Locate<IMAGE_RESOURCE_PROTOCOL>();
   if (images != nullptr) images->LoadPackage(&kGuiImagePackage);
@@ -130,7 +150,10 @@ EFI_STATUS RunOnScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& display, POINTER_DRIVER_PRO
   const EFI_GRAPHICS_OUTPUT_MODE_INFORMATION& mode = *display.Mode->Info;
   PointerReader pointer(driver, static_cast<int>(mode.HorizontalResolution),
                         static_cast<int>(mode.VerticalResolution));
-  TRY(gui::OpenScreen(display));
+  if (const EFI_STATUS opened = gui::OpenScreen(display); IsError(opened)) {
+    SaySetupCannotBeShown(opened);
+    return opened;
+  }
   gui::GetGuiApplication().SetPointerDevice(&pointer);
 
   const EFI_STATUS status = RunGuiSession();
@@ -172,6 +195,7 @@ EFI_STATUS RunGraphicalSetup() {
   boot::FlowState().post_key_timer.Close();
   const ScopedValue running(engine::State().setup_running, true);
   engine::FormatVersionStrings();
+  platform::SetPanicAdvice(engine::GetEngineString(StringId::StoppedRestart));
   return SetUpGraphicsScreen();
 }
 

@@ -26,7 +26,13 @@ void CheckSetupEntryRequests() {
   }
 }
 
-bool IsFirmwareUpdateRequested() { return ReadFlag(kEnterPexoUpdate) == 1; }
+// One written with authenticated writes could be cleared by its signer alone, and would open the
+// utility at every start: it is no request of this system's.
+bool IsFirmwareUpdateRequested() {
+  uint32_t attributes = 0;
+  return ReadFlag(kEnterPexoUpdate, &attributes) == 1 &&
+         (attributes & ~platform::kStoredRuntimeVariable) == 0;
+}
 
 void ResumeUtilities() {
   const UtilityLinks& links = Links();

@@ -61,7 +61,7 @@ EFI_STATUS PrepareEngine() {
     engine::SetQuestionNumber(*reset_request, 0, sizeof(uint16_t), 0);
   }
   engine::State().value_changed = false;
-  // A run that showed only another driver's form has left the board's variables out.
+  // Drivers may have changed their stores while setup was away, during a boot attempt.
   engine::TakeEntryCopy();
   return EFI_SUCCESS;
 }

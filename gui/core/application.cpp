@@ -222,11 +222,13 @@ void GuiApplication::DiscardPointerInput() {
   constexpr int kMostReports = 256;
   if (pointer_device_ == nullptr) return;
   POINTER_DRIVER_PROTOCOL* driver = pointer_device_->GetDriver();
+  bool moved = false;
   for (int i = 0; i < kMostReports; ++i) {
     const std::optional<GuiPointerState> state = pointer_device_->ReadPointerState();
     if (state) {
       if (state->wheel_up || state->wheel_down) continue;
       pointer_ = {state->x, state->y};
+      moved = true;
       // A button that is still down was pressed before: its release is no click.
       held_ = state->button1   ? Button::First
               : state->button2 ? Button::Second
@@ -237,7 +239,8 @@ void GuiApplication::DiscardPointerInput() {
       break;
     }
   }
-  if (IsScreenOpen()) GetRootView().GetCursorLayer().SetPosition(pointer_.x, pointer_.y);
+  // Until the device first reports, the cursor stays where the screen put it.
+  if (moved && IsScreenOpen()) GetRootView().GetCursorLayer().SetPosition(pointer_.x, pointer_.y);
 }
 
 void GuiApplication::HandleButtons(const GuiPointerState& state) {

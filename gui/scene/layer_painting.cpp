@@ -133,6 +133,7 @@ void CLayer::PaintCache() {
   if (IsPlainFill()) return;
   if (surface.IsEmpty()) {
     surface = CDrawingSurface(width_, height_);
+    if (surface.IsEmpty() && width_ > 0 && height_ > 0) GetScreenManager().picture_missing_ = true;
   } else if (!keep_content_) {
     surface.Clear();
   }

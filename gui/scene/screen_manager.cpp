@@ -29,6 +29,10 @@ void CScreenManager::AddDirtyRect(CLayer& layer) {
 
 void CScreenManager::InvalidateScreen() { AddRect(screen_.Bounds()); }
 
+void CScreenManager::SetOnPictureMissing(std::function<void()> handler) {
+  on_picture_missing_ = std::move(handler);
+}
+
 EFI_STATUS CScreenManager::Open(int width, int height) {
   Close();
   screen_ = TRY(platform::Bitmap::Create(width, height));
@@ -45,6 +49,8 @@ void CScreenManager::Close() {
   screen_ = {};
   dirty_ = DirtyRegion();
   was_blurred_ = false;
+  picture_missing_ = false;
+  on_picture_missing_ = nullptr;
 }
 
 void CScreenManager::CollectChanges() {
@@ -72,6 +78,7 @@ void CScreenManager::Flush() {
   dirty_.Clear();
   for (const Rect& rect : dirty) Compositor::Composite(*screen_layer_, screen_, rect);
   GetDisplayBuffer().BlitDirtyRects(screen_, dirty);
+  if (std::exchange(picture_missing_, false) && on_picture_missing_) on_picture_missing_();
 }
 
 void CScreenManager::DestroyRemovedLayers(uint64_t first_serial) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/ref.h"
@@ -30,6 +31,9 @@ class CScreenManager {
   void AddDirtyRect(CLayer& layer);
   // For when somebody else has drawn on the display.
   void InvalidateScreen();
+  // Called after a pass in which a layer's picture could not be allocated, so that the screen lacks
+  // part of what it should show. Null for none; closing the screen forgets it.
+  void SetOnPictureMissing(std::function<void()> handler);
 
   // ---- For the toolkit's own use ----
 
@@ -63,6 +67,8 @@ class CScreenManager {
   std::vector<Ref<CLayer>> removed_;
   uint64_t next_serial_ = 0;
   bool was_blurred_ = false;
+  bool picture_missing_ = false;
+  std::function<void()> on_picture_missing_;
 };
 
 CScreenManager& GetScreenManager();

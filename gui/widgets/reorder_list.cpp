@@ -150,25 +150,38 @@ bool CReorderList::Step(Direction direction) {
   return true;
 }
 
-bool CReorderList::RevealAndFocus(CLayer* item) {
-  if (item == nullptr) return false;
-  const platform::Rect bounds = item->GetBounds();
+bool CReorderList::Reveal(const CLayer& item, bool at_once) {
+  const platform::Rect bounds = item.GetBounds();
   const platform::Rect view = scroller_.GetLayer().GetBounds();
   const bool before = IsVertical() ? bounds.top < view.top : bounds.left < view.left;
   const bool after = IsVertical() ? bounds.bottom > view.bottom : bounds.right > view.right;
-  if ((before || after) && item->IsInside(area_.GetLayer())) {
-    const LayoutMetrics& metrics = GetStyle().metrics;
-    scroller_.StopGliding();
-    ScrollIntoView(scroller_.GetScrolledLayer(), *item, scroller_.GetLayer(),
-                   ScaledAlong(metrics.list_spacing), axis_,
-                   before ? ScrollEdge::Start : ScrollEdge::End);
+  if (!(before || after) || !item.IsInside(area_.GetLayer())) return false;
+  const int margin = ScaledAlong(GetStyle().metrics.list_spacing);
+  const ScrollEdge edge = before ? ScrollEdge::Start : ScrollEdge::End;
+  scroller_.StopGliding();
+  if (at_once) {
+    ScrollIntoViewNow(scroller_.GetScrolledLayer(), item, scroller_.GetLayer(), margin, edge,
+                      axis_);
+  } else {
+    ScrollIntoView(scroller_.GetScrolledLayer(), item, scroller_.GetLayer(), margin, axis_, edge);
   }
+  return true;
+}
+
+bool CReorderList::RevealAndFocus(CLayer* item) {
+  if (item == nullptr) return false;
+  Reveal(*item, false);
   GuiSetFocus(item);
   return true;
 }
 
 void CReorderList::HandleEvent(LayerEvent event) {
   if (event == LayerEvent::FocusGained) return RecordFocusPath();
+  if (event == LayerEvent::RevealFocus) {
+    const CLayer* focus = GetFocusChain().GetFocusAnchor();
+    if (focus != nullptr && !area_.IsDragging()) Reveal(*focus, true);
+    return;
+  }
   if (event == LayerEvent::FocusLost) return;
   const auto action = NavigationActionOf(event);
   const bool sideways = event == LayerEvent::Left || event == LayerEvent::Right;

@@ -37,6 +37,8 @@ class CReorderList final : public CWidget {
   void OnDropped();
   bool Step(Direction direction);
   bool RevealAndFocus(CLayer* item);
+  // Scrolls an item that lies out of view back in; whether it had to.
+  bool Reveal(const CLayer& item, bool at_once);
 
   CListScroller& scroller_;
   CReorderArea& area_;

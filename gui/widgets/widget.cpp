@@ -260,9 +260,10 @@ void CWidget::ScrollIntoView(CLayer& moving, const CLayer& item, const CLayer& v
 }
 
 void CWidget::ScrollIntoViewNow(CLayer& moving, const CLayer& item, const CLayer& viewport,
-                                int margin, ScrollEdge edge) {
+                                int margin, ScrollEdge edge, Axis axis) {
   StopSlide();
-  moving.SetY(ScrolledPosition(moving, item, viewport, margin, Axis::Vertical, edge).y);
+  const Point position = ScrolledPosition(moving, item, viewport, margin, axis, edge);
+  moving.SetPosition(position.x, position.y);
 }
 
 void CWidget::SlideTo(CLayer& moving, Point position) {

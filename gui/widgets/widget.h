@@ -151,11 +151,11 @@ class CWidget : public CPanel {
   bool RelinkAmongSiblings();
 
   // Moves `moving` so that `item` lies `margin` pixels inside an edge of `viewport`: over 100 ms,
-  // or vertically and at once.
+  // or at once (vertically unless told otherwise).
   void ScrollIntoView(CLayer& moving, const CLayer& item, const CLayer& viewport, int margin,
                       Axis axis, ScrollEdge edge);
   void ScrollIntoViewNow(CLayer& moving, const CLayer& item, const CLayer& viewport, int margin,
-                         ScrollEdge edge);
+                         ScrollEdge edge, Axis axis = Axis::Vertical);
   // The same animation, from where the layer is to any position.
   void SlideTo(CLayer& moving, platform::Point position);
   void StopSlide();

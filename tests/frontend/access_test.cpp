@@ -312,3 +312,25 @@ TEST_F(Access, SentFormsThatCloseThemselvesGoBackToTheirDriver) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pages read the level that was stored. When it cannot be stored, they show the user's.
+TEST_F(Access, ALevelThatCannotBeStoredShowsTheUsersLimits) {
+  SetPasswords(u"", kAdministrator);
+  Boot(SCAN_DELETE);
+  ASSERT_TRUE(Prompted());
+  machine.Type(u"adm");
+  machine.calls().FailAlways(host::Call::SetVariable, EFI_DEVICE_ERROR);
+  machine.Press(kEnter);
+  ASSERT_TRUE(machine.RunUntilShown(u"The access level could not be stored."))
+      << machine.console().Dump();
+  machine.calls().Restore(host::Call::SetVariable);
+  machine.Press(kEnter);
+  ASSERT_TRUE(WaitForSetup());
+  ASSERT_TRUE(GoToTab("Main"));
+  SavePicture("access_level_not_stored");
+  EXPECT_EQ(ValueOf("Access Level"), "User");
+}
+
+}  // namespace

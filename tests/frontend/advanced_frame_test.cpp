@@ -157,6 +157,17 @@ TEST_F(AdvancedFrame, SwitchesSpeakTheLanguageOfThePages) {
   EXPECT_EQ(sides("L1-Vorabruf"), u"Ein/Aus");
 }
 
+TEST_F(AdvancedFrame, TheDateEditorsButtonsSpeakTheLanguageOfThePages) {
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(ClickText("English") && ClickText("한국어"));
+  ASSERT_TRUE(GoToTab("기본"));
+  ASSERT_TRUE(Activate("시스템 날짜"));
+  EXPECT_TRUE(Shows("설정"));
+  EXPECT_TRUE(Shows("취소"));
+  EXPECT_FALSE(Shows("Cancel"));
+  machine.Press(SCAN_ESC);
+}
+
 TEST_F(AdvancedFrame, TheHardwareMonitorFollowsTheSensors) {
   ASSERT_TRUE(EnterSetup());
   const auto rail = [] {
@@ -167,6 +178,30 @@ TEST_F(AdvancedFrame, TheHardwareMonitorFollowsTheSensors) {
   const std::string first = rail();
   EXPECT_NEAR(std::stod(first), 12, 0.5);
   EXPECT_TRUE(machine.RunUntil([&] { return rail() != first; }));
+}
+
+// The board writes its readings in the language that NVRAM holds, the pages show theirs in the
+// language that they were switched to: the two must not part.
+TEST_F(AdvancedFrame, TheMonitorRowsKeepTheirReadingsThroughALanguageSwitch) {
+  const auto reads = [this](const char* prompt) {
+    return machine.RunUntil([prompt] { return ValueOf(prompt).find("°C") != std::string::npos; });
+  };
+  ASSERT_TRUE(EnterSetup());
+  // A language that cannot be stored is not taken.
+  ASSERT_TRUE(ClickText("English"));
+  machine.calls().Fail(host::Call::SetVariable, EFI_OUT_OF_RESOURCES);
+  ASSERT_TRUE(ClickText("Deutsch"));
+  EXPECT_TRUE(Shows("English"));
+  ASSERT_TRUE(GoToTab("Monitor"));
+  EXPECT_TRUE(reads("CPU Temperature")) << ValueOf("CPU Temperature");
+
+  ASSERT_TRUE(ClickText("English") && ClickText("Deutsch"));
+  for (const char* tab : {"Übersicht", "Tuning", "Erweitert"}) {
+    ASSERT_TRUE(GoToTab(tab));
+    for (int row = 0; row < 30; ++row) machine.Press(SCAN_DOWN);
+  }
+  ASSERT_TRUE(GoToTab("Überwachung"));
+  EXPECT_TRUE(reads("CPU-Temperatur")) << ValueOf("CPU-Temperatur");
 }
 
 TEST_F(AdvancedFrame, TheOwnerCanSwitchTheLogoOff) {

@@ -10,6 +10,7 @@
 #include "gui/core/application.h"
 #include "gui/input/focus_chain.h"
 #include "gui/scene/layer.h"
+#include "platform/text/format.h"
 #include "tests/frontend/board_pages_fixture.h"
 #include "tests/host_firmware/device_paths.h"
 
@@ -174,6 +175,50 @@ TEST_F(FrontPage, TheBootOrderPageSavesTheOrderThatItShows) {
   std::vector<uint16_t> expected = before;
   std::swap(expected[0], expected[1]);
   EXPECT_EQ(boot::ReadOrder(boot::kBootOrderVariable), expected);
+}
+
+// A long list: the moved entry stays in view and keeps the focus, step after step.
+TEST_F(FrontPage, AnEntryMovedByKeysInALongBootOrderStaysInViewAndFocused) {
+  constexpr uint16_t kCount = 40;
+  std::vector<uint16_t> order;
+  for (uint16_t number = 0; number < kCount; ++number) {
+    const std::u16string name = platform::WideSPrint(u"Boot%04X", number);
+    ByteWriter option;
+    const platform::DevicePath path = host::UsbPath(1 + number % 2);
+    option.U32(boot::LOAD_OPTION_ACTIVE)
+        .U16(path.bytes().size())
+        .Ucs2String(platform::WideSPrint(u"Entry %d", number))
+        .Append(path.bytes());
+    machine.variables().Set(platform::VariableName{name.c_str(), kGlobalVariableGuid},
+                            platform::kStoredRuntimeVariable, option.Take());
+    order.push_back(number);
+  }
+  machine.variables().Set(boot::kBootOrderVariable, platform::kStoredRuntimeVariable,
+                          Copy(ElementBytes(order)));
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(DiscardToFrontPage());
+  Click(Tile(8));
+  const auto& entries = Node(FrontPageNode::BootOrderList).children();
+  ASSERT_GE(entries.size(), size_t{kCount});
+
+  const size_t count = entries.size();
+  const NodeId moved = entries.back()->id;
+  gui::GuiSetFocus(entries.front()->layer());
+  for (size_t step = 1; step < entries.size(); ++step) machine.Press(SCAN_DOWN);
+  ASSERT_TRUE(IsFocused(moved));
+  const platform::Rect view = BoundsOf(FrontPageNode::BootOrderList);
+  for (int step = 1; step <= 12; ++step) {
+    machine.Press(u'+');
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(IsFocused(moved));
+    const platform::Rect entry = BoundsOf(moved);
+    EXPECT_GE(entry.top, view.top);
+    EXPECT_LE(entry.bottom, view.bottom);
+  }
+  const auto& now = Node(FrontPageNode::BootOrderList).children();
+  ASSERT_EQ(now.size(), count);
+  EXPECT_EQ(now[count - 13]->id, moved);
+  SavePicture("boot_order_long");
 }
 
 TEST_F(FrontPage, AnEntryWhoseDeviceIsGoneIsToldAndTheBootNowPageStays) {

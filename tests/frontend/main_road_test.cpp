@@ -83,6 +83,19 @@ TEST_F(MainRoad, APasswordRowOpensItsPageAndTheSavedPasswordGuardsTheNextEntry) 
   EXPECT_TRUE(Shows("Enter Current Password"));
 }
 
+// A screen whose picture cannot be had in memory: the text console says so, and the boot goes on.
+TEST_F(MainRoad, WithoutMemoryForTheScreenDeleteSaysSoAndBoots) {
+  machine.display().SetModes({{1024, 16385}});
+  PowerOnAndPress(SCAN_DELETE);
+  ASSERT_TRUE(machine.RunUntilShown(u"There is not enough memory to show setup"))
+      << machine.console().Dump();
+  EXPECT_TRUE(launches.empty());
+  machine.Press(host::kEnter);
+  ASSERT_TRUE(machine.RunUntil([this] { return launches.size() >= 2; }));
+  EXPECT_EQ(launches.substr(0, 2), "AB");
+  EXPECT_FALSE(IsInSetup());
+}
+
 // Setup cannot be worked without a pointer, so the boot goes on.
 TEST_F(MainRoad, WithoutAPointerDriverDeleteBoots) {
   machine.Run();

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "base/byte_reader.h"
 #include "engine/storage/config_strings.h"
 #include "frontend/boot_pages/front_page_order.h"
@@ -6,6 +8,8 @@
 #include "generated/forms/boot_attempts.h"
 #include "generated/forms/mainboard.h"
 #include "platform/codecs/deflate.h"
+#include "platform/text/strings.h"
+#include "tests/host_firmware/device_paths.h"
 #include "tests/support/attempt_driver.h"
 #include "tests/support/card_driver.h"
 #include "tests/support/setup_fixture.h"
@@ -20,6 +24,23 @@ constexpr char kPowerLossLine[] = "Next Boot After Power Loss [Normal Boot]->[Fa
 
 class Review : public tests::SetupTest {
  protected:
+  // The review's lines that begin so.
+  static std::vector<std::string> LinesOf(const std::string& place) {
+    std::vector<std::string> lines = VisibleTexts();
+    std::erase_if(lines, [&](const std::string& line) { return !line.starts_with(place); });
+    return lines;
+  }
+
+  // Leaves setup without saving, runs `meanwhile` while the boot goes on, and is back in setup
+  // once the boot has found nothing to start.
+  bool LeaveAndComeBack(const std::function<void()>& meanwhile) {
+    if (!GoToTab("Exit") || !Activate("Discard Changes & Exit")) return false;
+    machine.Press(kEnter);
+    if (!machine.RunUntil([] { return !IsInSetup(); })) return false;
+    meanwhile();
+    return WaitForSetup();
+  }
+
   // The texts of BiosEventLog; empty without it.
   std::vector<std::u16string> EventLog() {
     std::vector<std::u16string> texts;
@@ -335,6 +356,92 @@ TEST_F(Review, AStoredValueThatIsNoOptionIsShownAsItsNumber) {
   machine.Press(kEnter);
   machine.Press(SCAN_F10);
   EXPECT_TRUE(Shows("DRAM Voltage [2500]->[Auto]"));
+}
+
+// Whether the line moves a place from one option to another, and keeps both brackets whole.
+testing::AssertionResult Moves(const std::string& line, const std::string& place,
+                               const std::string& before, const std::string& after) {
+  const size_t arrow = line.find("]->[");
+  if (line.starts_with(place + " [" + before) && arrow != line.npos &&
+      line.substr(arrow).starts_with("]->[" + after) && line.ends_with("]") && line.size() <= 99) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << line;
+}
+
+// The rows of the boot order come from one template; each place that now holds another option is a
+// change, and the save that stores the order is logged with it.
+TEST_F(Review, AMovedBootOptionIsListedByEachPlaceThatChanged) {
+  constexpr char kStick[] = "UEFI: USB Flash Drive";
+  constexpr char kDisk[] = "UEFI: SATA Disk";
+  const Bytes loader = machine.images().Executable([](EFI_HANDLE) { return EFI_ABORTED; });
+  machine.AddFileSystem(host::SataPath(0)).Write(u"\\EFI\\BOOT\\BOOTX64.EFI", loader);
+  ASSERT_TRUE(EnterSetup() && GoToTab("Boot"));
+  ASSERT_TRUE(Choose("Boot Option #1", "UEFI: SATA Disk: \\EFI\\BOOT\\BOOTX64.EFI (64MB) "));
+  machine.Press(SCAN_F10);
+  std::vector<std::string> lines = LinesOf("Boot Option #");
+  ASSERT_EQ(lines.size(), 2U) << "the second place kept its option";
+  EXPECT_TRUE(Moves(lines[0], "Boot Option #1", kStick, kDisk));
+  EXPECT_TRUE(Moves(lines[1], "Boot Option #3", kDisk, kStick));
+  EXPECT_FALSE(Shows(kNoChanges));
+  ASSERT_TRUE(ClickText("Cancel"));
+
+  ASSERT_TRUE(ClickText("English") && ClickText("Deutsch"));
+  machine.Press(SCAN_F10);
+  lines = LinesOf("Startoption ");
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_TRUE(Moves(lines[0], "Startoption 1", kStick, kDisk));
+  machine.Press(kEnter);
+  ASSERT_TRUE(machine.RunUntilReset());
+  const std::vector<std::u16string> log = EventLog();
+  ASSERT_EQ(log.size(), 3U);
+  EXPECT_TRUE(Moves(tests::Utf8(log[1]), "Startoption 1", kStick, kDisk));
+  EXPECT_TRUE(Moves(tests::Utf8(log[2]), "Startoption 3", kDisk, kStick));
+
+  // Stored, the order is no longer a change, also after a save that stays in setup.
+  ASSERT_TRUE(EnterSetup());
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows("Sie haben keine BIOS-Einstellungen geändert."));
+  machine.Press(SCAN_ESC);
+  ASSERT_TRUE(ClickText("Deutsch") && ClickText("English"));
+  ASSERT_TRUE(GoToTab("Boot") && Choose("Boot Option #2", "Disabled"));
+  machine.Press(SCAN_F10);
+  lines = LinesOf("Boot Option #");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(Moves(lines.back(), "Boot Option #3", kStick, "Disabled"));
+  ASSERT_TRUE(ClickText("Cancel"));
+  ASSERT_TRUE(GoToTab("Exit") && Activate("Save Changes") && Shows("Save configuration?"));
+  machine.Press(kEnter);
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows(kNoChanges));
+}
+
+// What a driver set in its own store while setup was away, during a boot attempt, is the old
+// value of the next entry.
+TEST_F(Review, WhatADriverSetBetweenTwoEntriesIsNoChange) {
+  tests::CardDriver card;
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(LeaveAndComeBack([&] { card.settings[u"Vlan"] = u"0005"; }));
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows(kNoChanges));
+  EXPECT_FALSE(Shows("VLAN ["));
+  ASSERT_TRUE(ClickText("Cancel"));
+  ASSERT_TRUE(GoToTab("Advanced") && Activate("Card Settings") && Fill("VLAN", "7"));
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows("VLAN [5]->[7]"));
+}
+
+// The stores that follow a form set that went away are still compared with their own values.
+TEST_F(Review, AFormSetRemovedBetweenTwoEntriesMovesNoChangeOntoAnother) {
+  tests::CardDriver card;
+  tests::AttemptDriver attempts;
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(LeaveAndComeBack([&] { card.RemoveForms(); }));
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows(kNoChanges));
+  machine.Press(kEnter);
+  ASSERT_TRUE(machine.RunUntilReset());
+  EXPECT_TRUE(EventLog().empty());
 }
 
 }  // namespace

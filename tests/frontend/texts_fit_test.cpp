@@ -16,6 +16,7 @@
 #include "gui/scene/layer.h"
 #include "gui/scene/root_view.h"
 #include "gui/text/text_view.h"
+#include "gui/widgets/option_list.h"
 #include "gui/widgets/widget.h"
 #include "tests/support/setup_fixture.h"
 #include "uefi/simple_text_input_ex.h"
@@ -50,7 +51,7 @@ class TextsFit : public tests::SetupTest, public testing::WithParamInterface<Lan
       const bool sticks_out =
           left < clip.right && (right > clip.right + kSlack || left < clip.left - kSlack);
       const bool too_wide = widest > layer.GetWidth() + kSlack;
-      const bool too_tall = text->GetTextHeight() > layer.GetHeight() + text->GetTextSize();
+      const bool too_tall = text->GetTextHeight() > layer.GetHeight() + kSlack;
       if (too_wide || too_tall || sticks_out) {
         cut.push_back(screen + ": \"" + tests::Utf8(text->GetText()) + "\" " +
                       std::to_string(widest) + "x" + std::to_string(text->GetTextHeight()) +
@@ -59,6 +60,28 @@ class TextsFit : public tests::SetupTest, public testing::WithParamInterface<Lan
       }
     }
     for (const gui::CLayer& child : layer.Children()) CollectCut(child, screen, cut);
+  }
+
+  // A list that is as tall as a page of its rows shows each of them whole.
+  void CollectCutRows(const frontend::LayoutNode& node, const std::string& screen) {
+    for (const Ref<frontend::LayoutNode>& child : node.children()) CollectCutRows(*child, screen);
+    if (node.type != frontend::LayoutType::OptionList || node.widget() == nullptr ||
+        !node.layer()->GetVisible()) {
+      return;
+    }
+    const auto& list = *node.WidgetAs<gui::COptionList>();
+    if (list.GetRowCount() == 0 || list.GetRowCount() > gui::COptionList::kPageSize) return;
+    const gui::CLayer* viewport = list.GetRow(0).GetLayer().GetClipAncestor();
+    if (viewport == nullptr) return;
+    const platform::Rect shown = viewport->GetBounds();
+    for (size_t index = 0; index < list.GetRowCount(); ++index) {
+      const platform::Rect row = list.GetRow(index).GetLayer().GetBounds();
+      if (row.top < shown.top || row.bottom > shown.bottom) {
+        cut_.push_back(screen + ": list row " + std::to_string(index) + " spans " +
+                       std::to_string(row.top) + "-" + std::to_string(row.bottom) + " in " +
+                       std::to_string(shown.top) + "-" + std::to_string(shown.bottom));
+      }
+    }
   }
 
   // A prompt must end before its row's reading and editor begin.
@@ -90,49 +113,74 @@ class TextsFit : public tests::SetupTest, public testing::WithParamInterface<Lan
     machine.RunFor(800);
     CollectCut(gui::GetRootView().GetLayer(), screen, cut_);
     CollectOverlaps(screen);
+    for (const gui::CLayer& layer : gui::GetRootView().GetLayer().Children()) {
+      const gui::CWidget* widget = gui::WidgetOf(&layer);
+      if (widget != nullptr && widget->GetCallbackContext() != nullptr) {
+        CollectCutRows(*static_cast<const frontend::LayoutNode*>(widget->GetCallbackContext()),
+                       screen);
+      }
+    }
+  }
+
+  // Through the language list, into the language, and over every screen that is not a form.
+  void WalkTheFixedScreens() {
+    ASSERT_TRUE(EnterSetup());
+    ASSERT_TRUE(ClickText("English"));
+    Look("language list");
+    ASSERT_TRUE(ClickText(GetParam().name));
+    ASSERT_TRUE(ClickText(GetParam().name));
+    Look("language list in its language");
+    machine.Press(SCAN_ESC);
+    Look("advanced frame");
+    for (int tab = 0; tab < 7; ++tab) {
+      machine.Press(SCAN_RIGHT);
+      Look("tab " + std::to_string(tab + 1));
+    }
+    for (const auto& [key, screen] : std::vector<std::pair<uint16_t, std::string>>{
+             {SCAN_F1, "hot keys"}, {SCAN_F10, "review"}, {SCAN_F5, "defaults"}}) {
+      machine.Press(key);
+      Look(screen);
+      machine.Press(SCAN_ESC);
+    }
+    for (const Ref<engine::PageRecord>& page : engine::AllPages()) {
+      if (!frontend::CanBeShown(*page)) continue;
+      frontend::ShowEnginePage(page->index);
+      Look("page " + tests::Utf8(frontend::GetPageTitle(*page)));
+    }
+    frontend::ShowEnginePage(frontend::TopLevelPages().front()->index);
+    machine.Press(SCAN_F3);
+    Look("marklist");
+    machine.Press(SCAN_ESC);
+    machine.Press(SCAN_F7);
+    Look("dashboard");
+    machine.Press(SCAN_F6);
+    Look("fans");
+    machine.Press(SCAN_ESC);
+    machine.Press(SCAN_F11);
+    Look("tuning wizard");
   }
 
   std::vector<std::string> cut_;
 };
 
 TEST_P(TextsFit, OnEveryFixedScreen) {
-  ASSERT_TRUE(EnterSetup());
-  ASSERT_TRUE(ClickText("English"));
-  ASSERT_TRUE(ClickText(GetParam().name));
-  Look("advanced frame");
-  for (int tab = 0; tab < 7; ++tab) {
-    machine.Press(SCAN_RIGHT);
-    Look("tab " + std::to_string(tab + 1));
-  }
-  for (const auto& [key, screen] : std::vector<std::pair<uint16_t, std::string>>{
-           {SCAN_F1, "hot keys"}, {SCAN_F10, "review"}, {SCAN_F5, "defaults"}}) {
-    machine.Press(key);
-    Look(screen);
-    machine.Press(SCAN_ESC);
-  }
-  for (const Ref<engine::PageRecord>& page : engine::AllPages()) {
-    if (!frontend::CanBeShown(*page)) continue;
-    frontend::ShowEnginePage(page->index);
-    Look("page " + tests::Utf8(frontend::GetPageTitle(*page)));
-  }
-  frontend::ShowEnginePage(frontend::TopLevelPages().front()->index);
-  machine.Press(SCAN_F3);
-  Look("marklist");
-  machine.Press(SCAN_ESC);
-  machine.Press(SCAN_F7);
-  Look("dashboard");
-  machine.Press(SCAN_F6);
-  Look("fans");
-  machine.Press(SCAN_ESC);
-  machine.Press(SCAN_F11);
-  Look("tuning wizard");
+  WalkTheFixedScreens();
+  EXPECT_TRUE(cut_.empty()) << testing::PrintToString(cut_);
+}
+
+// Where the screen is lower, each text is drawn smaller, and a box shorter.
+TEST_P(TextsFit, OnEveryFixedScreenOfALowDisplay) {
+  machine.display().SetModes({{1024, 600}});
+  WalkTheFixedScreens();
   EXPECT_TRUE(cut_.empty()) << testing::PrintToString(cut_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextsFit,
                          testing::Values(Language{"English", "en"}, Language{"Deutsch", "de"},
                                          Language{"Русский", "ru"}, Language{"日本語", "ja"},
-                                         Language{"Français", "fr"}, Language{"Español", "es"}),
+                                         Language{"Français", "fr"}, Language{"Español", "es"},
+                                         Language{"한국어", "ko"}, Language{"繁體中文", "zht"},
+                                         Language{"简体中文", "zhs"}),
                          [](const auto& info) { return std::string(info.param.code); });
 
 }  // namespace

@@ -201,6 +201,12 @@ TEST_F(OptionLists, KeysCommitTheHighlightedOptionAndNoMarkupIsShown) {
   for (size_t row = 0; row < list.GetRowCount(); ++row) {
     EXPECT_FALSE(list.GetRow(row).GetTextView().GetText().starts_with(u"[:")) << row;
   }
+  // Nor are its colours taken: the row looks like any other that is not highlighted.
+  const COptionRow& coloured = list.GetRow(1);
+  const COptionRow& plain = list.GetRow(2);
+  EXPECT_EQ(coloured.GetTextView().GetLayer().GetForegroundColour(),
+            plain.GetTextView().GetLayer().GetForegroundColour());
+  EXPECT_EQ(coloured.GetBox().fill, plain.GetBox().fill);
   PressAll({SCAN_DOWN, SCAN_DOWN, SCAN_DOWN, host::kEnter});
   EXPECT_EQ(commits_, Indexes{3});
   EXPECT_EQ(combo.GetText(), u"High");

@@ -23,7 +23,7 @@ FOREVER = 0xFFFF
 SCAN_F5 = 0x0F
 TEAL = (34, 195, 182)
 # The board's POST progress bar, and the driver's hint at the bottom of the screen.
-BAR_WIDTH, BAR_HEIGHT = 300, 8
+BAR_WIDTH, BAR_HEIGHT, BAR_DISTANCE_FROM_BOTTOM = 300, 8, 110
 HINT_HEIGHT = 60 + 19
 NAMES = {"usb": "USB", "nvme": "NVMe", "sata": "SATA"}
 
@@ -167,7 +167,7 @@ def replace_logo(bmp):
 
 
 # A small logo sits a little above the middle; one larger than the screen asks for a closer mode,
-# and the progress bar, placed by the board before, keeps its place relative to the centre.
+# and the progress bar, placed by the board before, lies where the board places it on that screen.
 @pytest.mark.parametrize(
     "size, options, written_as, header, bits",
     [
@@ -204,8 +204,9 @@ def test_palette_logos_are_drawn_as_written(
     else:
         assert (width, height) == size
         bar_left = (width - BAR_WIDTH) // 2
-        bar = (differs[0], differs[2], differs[3] - differs[1])
-        assert bar == (bar_left, bar_left + BAR_WIDTH, BAR_HEIGHT)
+        bar = (differs[0], differs[1], differs[2], differs[3] - differs[1])
+        bar_top = height - BAR_DISTANCE_FROM_BOTTOM
+        assert bar == (bar_left, bar_top, bar_left + BAR_WIDTH, BAR_HEIGHT)
 
 
 def test_boot_and_drive_passwords_open_the_way_and_give_the_logo_back(

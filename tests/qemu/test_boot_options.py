@@ -1,6 +1,7 @@
 """Boot options on the real variable store and the real disks."""
 
 import re
+import struct
 
 from kesto_machine import FIRMWARE
 from kesto_machine.state import (
@@ -182,3 +183,47 @@ def test_disks_that_swapped_ports_never_show_each_others_size(state, power_on, k
     machine.wait_for_change(told)
     keep_picture("boot-menu-after-option-not-started", machine.settled_screen())
     assert machine.log.count("status 80000002 03051002") == 1, "nothing else was tried"
+
+
+def boot_order(state):
+    data = read_variable(state.variables, "BootOrder", GLOBAL)
+    return list(struct.unpack(f"<{len(data) // 2}H", data))
+
+
+# From Fast Boot: past Next Boot After Power Loss and three links, to the first boot option.
+DOWN_TO_FIRST_BOOT_OPTION = 5
+FIRST_OPTION_LINE = re.compile(r"Boot Option #1 \[(.+)\]->\[(.+)\]")
+
+
+def test_a_boot_order_set_on_the_boot_tab_is_reviewed_stored_and_logged(
+    state, power_on, keep_picture
+):
+    for disk in (state.usb, state.nvme):
+        disk.write(DEFAULT_LOADER, SAMPLE_LOADER.read_bytes())
+    machine = power_on()
+    enter_setup(machine)
+    before = boot_order(state)
+    assert len(before) >= 3, before
+    machine.click(*place(machine.screen(), BOOT_TAB))
+    page_at_rest(machine)
+    for _ in range(DOWN_TO_FIRST_BOOT_OPTION):
+        press(machine, "down", PAGE)
+    page = press(machine, "shift+equal", PAGE)
+    keep_picture("boot_order_row", page)
+    machine.press("f10")
+    machine.wait_for(re.escape("review: Boot Option #1 ["))
+    review = machine.wait_for_change(page, area(page, DIALOG))
+    keep_picture("boot_order_review", machine.settled_screen(area(review, DIALOG)))
+    lines = re.findall(r"review: (Boot Option #.*)", machine.log)
+    first = FIRST_OPTION_LINE.fullmatch(lines[0])
+    assert first and first[1] != first[2], lines
+    assert "You have not made any changes" not in machine.log
+
+    machine.press("ret")
+    machine.wait_for("board: boot flow")
+    after = boot_order(state)
+    assert after[0] != before[0] and sorted(after) == sorted(before)
+    changed = [i + 1 for i in range(len(before)) if before[i] != after[i]]
+    assert [int(re.match(r"Boot Option #(\d+)", line)[1]) for line in lines] == changed
+    log = read_variable(state.variables, "BiosEventLog").decode("utf-16-le").split("\0")
+    assert [line for line in log if line.startswith("Boot Option #")] == lines

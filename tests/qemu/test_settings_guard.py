@@ -161,8 +161,8 @@ def test_a_system_access_that_linux_made_does_not_lower_the_administrator(
             efivarfs_file("OsIndications", GLOBAL, struct.pack("<Q", BOOT_TO_FIRMWARE_UI)),
         ]
     )
-    boot_writer(state, power_on, None, extra)
-    assert read_variable(state.variables, "SystemAccess", SYSTEM_ACCESS) == b"\x01"
+    _, _, report = boot_writer(state, power_on, None, extra)
+    assert read_variable(state.variables, "SystemAccess", SYSTEM_ACCESS) == b"\x01", report
 
     machine = power_on()
     keep_picture("system-access-from-linux", administrators_page(machine))

@@ -35,6 +35,11 @@ void CardDriver::LockVlan() {
   database->UpdatePackageList(database, handle_, list);
 }
 
+void CardDriver::RemoveForms() {
+  const auto* database = Locate<EFI_HII_DATABASE_PROTOCOL>();
+  database->RemovePackageList(database, handle_);
+}
+
 CardDriver& CardDriver::Of(const Self* self) {
   return *static_cast<CardDriver*>(const_cast<Self*>(self));
 }

@@ -20,6 +20,8 @@ class CardDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
   // Publishes the forms again, with VLAN read-only, as a driver does that updates its package list
   // while setup shows it.
   void LockVlan();
+  // Removes the forms, as the driver's Stop does.
+  void RemoveForms();
   CardDriver(const CardDriver&) = delete;
   CardDriver& operator=(const CardDriver&) = delete;
 

@@ -91,6 +91,24 @@ TEST_F(PexoFlash, AGoodCapsuleIsCheckedFlashedAndFollowedByAReset) {
   EXPECT_EQ(machine.reset_type(), EfiResetCold);
 }
 
+TEST_F(PexoFlash, TheCheckLeavesThePointerWhereItWas) {
+  const auto cursor = [] {
+    const gui::CLayer& layer = gui::GetRootView().GetCursorLayer();
+    return std::pair{layer.GetX(), layer.GetY()};
+  };
+  ASSERT_TRUE(Open());
+  // Untouched since setup began, and then moved once.
+  for (const auto& [x, y] : {cursor(), std::pair{300, 200}}) {
+    if (cursor() != std::pair{x, y}) machine.MovePointer(x, y);
+    ASSERT_EQ(cursor(), (std::pair{x, y}));
+    Choose(GoodCapsule());
+    ASSERT_TRUE(Shows("Do you really want to update BIOS?"));
+    EXPECT_EQ(cursor(), (std::pair{x, y}));
+    machine.Press(SCAN_ESC);
+    ASSERT_FALSE(Shows("Do you really want to update BIOS?"));
+  }
+}
+
 TEST_F(PexoFlash, TheDriveListFollowsSticksThatComeAndGo) {
   ASSERT_TRUE(Open());
   ASSERT_TRUE(Shows("fs1:\\ [64 MB]"));
@@ -124,6 +142,16 @@ TEST_F(PexoFlash, ARequestMadeWithRuntimeAccessOpensTheUtilityOnce) {
 
   machine.Restart();
   EXPECT_TRUE(machine.RunUntil([this] { return !launches.empty(); })) << "no setup this time";
+}
+
+TEST_F(PexoFlash, ARequestThatOnlyItsSignerCouldClearOpensNothing) {
+  machine.variables().Set(
+      frontend::kEnterPexoUpdate,
+      platform::kStoredRuntimeVariable | EFI_VARIABLE_TIME_BASED_AUTHENTICATED_WRITE_ACCESS,
+      BytesOf(uint8_t{1}));
+  machine.Run();
+  EXPECT_TRUE(machine.RunUntil([this] { return !launches.empty(); })) << "no setup";
+  EXPECT_FALSE(Shows("Please select the BIOS update method."));
 }
 
 TEST_F(PexoFlash, OnlyAKeyPressedWhileTheFlashQuestionIsShownStartsTheFlash) {

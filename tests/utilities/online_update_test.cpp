@@ -411,6 +411,30 @@ TEST_P(UpdatePowerCuts, AfterAnyChangeTheNextOpeningShowsEachCopyOldOrNew) {
 INSTANTIATE_TEST_SUITE_P(Copy, UpdatePowerCuts, testing::Bool(),
                          [](const auto& test) { return test.param ? "OverAnOldFile" : "NewFile"; });
 
+// A server that stalls, sending a byte every ten seconds: the percentage stands still, but the box
+// counts what has come, so that it shows a download that lives.
+TEST_F(OnlineUpdate, AStalledDownloadCountsTheBytesThatCome) {
+  const Bytes capsule = GoodCapsule();
+  const std::string response = HttpResponseText(Text(net_fixtures::ZipArchive("A.CAP", capsule)));
+  const size_t head = response.find("\r\n\r\n") + 4;
+  network.http_peer = [&](Network::Connection&, const std::string& request) {
+    if (request.starts_with("GET "s + kIndexPath + " ")) return Network::Response{{index}};
+    Network::Response reply{.segments = {response.substr(0, head + 100)}, .pause_ms = 10'000};
+    for (size_t at = head + 100; at < head + 104; ++at)
+      reply.segments.push_back(response.substr(at, 1));
+    return reply;
+  };
+  ASSERT_TRUE(OpenInternetRoute());
+  ASSERT_TRUE(Connect("DHCP"));
+  ASSERT_TRUE(WaitFor("New.zip"));
+  ASSERT_TRUE(ClickText("OK"));
+  for (const char* count :
+       {"100 bytes received", "101 bytes received", "102 bytes received", "103 bytes received"}) {
+    EXPECT_TRUE(machine.RunUntil([&] { return bool{Shows(count)}; }, 30'000)) << count;
+    EXPECT_TRUE(Shows("Downloading file from the internet..."));
+  }
+}
+
 TEST_F(OnlineUpdate, TheDrawnPercentageFollowsTheDownload) {
   const Bytes capsule = GoodCapsule();
   const std::string response = HttpResponseText(Text(net_fixtures::ZipArchive("A.CAP", capsule)));

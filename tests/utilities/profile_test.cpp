@@ -174,6 +174,9 @@ TEST_F(OcProfile, AnEditedProfileLoadsOnlyWhatItsQuestionsAllow) {
        "CPU Core Voltage Override"},
       {"a choice past the last option", Edited(*first, {tweaker(offsetof(T, mode), uint8_t{3})}),
        "Overclock Tuner"},
+      {"a frequency between two of its steps",
+       Edited(*first, {tweaker(offsetof(T, core_khz), uint16_t{475})}),
+       "CPU Fixed Frequency (kHz)"},
       {"a signed number below its minimum",
        Edited(*first, {tweaker(offsetof(T, thermal_offset), int8_t{-21})}), "Thermal Limit Offset"},
       {"a checkbox that is neither on nor off",
@@ -186,6 +189,7 @@ TEST_F(OcProfile, AnEditedProfileLoadsOnlyWhatItsQuestionsAllow) {
        Edited(*first,
               {tweaker(offsetof(T, mode), kManual), tweaker(offsetof(T, base_clock), uint8_t{118}),
                tweaker(offsetof(T, dram_voltage), uint16_t{1550}),
+               tweaker(offsetof(T, core_khz), uint16_t{500}),
                tweaker(offsetof(T, thermal_offset), int8_t{-20})}),
        nullptr},
   };
@@ -206,7 +210,7 @@ TEST_F(OcProfile, AnEditedProfileLoadsOnlyWhatItsQuestionsAllow) {
   }
   const T& loaded = *board::WorkingCopy<T>();
   EXPECT_TRUE(loaded.mode == kManual && loaded.base_clock == 118 && loaded.dram_voltage == 1550 &&
-              loaded.thermal_offset == -20);
+              loaded.core_khz == 500 && loaded.thermal_offset == -20);
 }
 
 TEST_F(OcProfile, BytesThatNoQuestionOwnsAndLockedAnswersStayAsTheyWere) {

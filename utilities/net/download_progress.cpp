@@ -3,6 +3,7 @@
 #include "base/services.h"
 #include "engine/hii/strings.h"
 #include "generated/string_ids.h"
+#include "platform/text/format.h"
 #include "utilities/net/http_instance.h"
 
 namespace utilities::net {
@@ -40,9 +41,16 @@ void DownloadProgress::Tick() {
   due_ = false;
   const TransferProgress& progress = Progress();
   const uint64_t percent = progress.expected != 0 ? progress.received * 100 / progress.expected : 0;
-  if (percent == shown_) return;
+  // A server that stalls may send a byte now and then: the count shows that the download lives
+  // while its percentage stands still.
+  if (percent == shown_ && progress.received == shown_bytes_) return;
   shown_ = percent;
-  post_->ShowTextBox(TextBoxOperation::Update, title_.c_str(), message_.c_str(), nullptr, percent,
+  shown_bytes_ = progress.received;
+  const std::u16string message =
+      message_ + u"\r\n" +
+      platform::WideSPrint(engine::GetEngineString(StringId::DownloadBytesReceived),
+                           progress.received);
+  post_->ShowTextBox(TextBoxOperation::Update, title_.c_str(), message.c_str(), nullptr, percent,
                      &box_, nullptr);
 }
 

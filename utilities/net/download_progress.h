@@ -26,6 +26,7 @@ class DownloadProgress {
   Event timer_;
   volatile bool due_ = false;
   uint64_t shown_ = 0;
+  uint64_t shown_bytes_ = 0;
 };
 
 }  // namespace utilities::net

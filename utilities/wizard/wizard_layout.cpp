@@ -29,6 +29,8 @@ constexpr int kChoicesTop = 128;
 constexpr int kButtonsTop = kCardsHeight - kMargin - kButtonHeight;
 constexpr int kButtonPitch = kButtonWidth + 12;
 constexpr int kStepPitch = 52;
+// Room for a step name that wraps onto a second line.
+constexpr int kStepHeight = 44;
 
 struct Step {
   ImageId icon;
@@ -65,13 +67,13 @@ Layout StepColumn(WizardTab tab, std::span<const Step> steps, int (*current)()) 
     const auto label = [&](Colour colour, bool when_current) {
       return Body()
           .At(kPadding + kIconSize + 12, top)
-          .Size(kStepsWidth - 2 * kPadding - kIconSize - 12, kFieldHeight)
+          .Size(kStepsWidth - 2 * kPadding - kIconSize - 12, kStepHeight)
           .TextColour(colour)
           .Text(steps[n].text)
           .ShownIf([is_current, when_current] { return is_current() == when_current; });
     };
-    column.Add(Group().At(0, top).Size(4, kFieldHeight).Background(kAccent).ShownIf(is_current));
-    column.Add(SmallIcon(steps[n].icon).At(kPadding, top + (kFieldHeight - kIconSize) / 2));
+    column.Add(Group().At(0, top).Size(4, kStepHeight).Background(kAccent).ShownIf(is_current));
+    column.Add(SmallIcon(steps[n].icon).At(kPadding, top + (kStepHeight - kIconSize) / 2));
     column.Add(label(kBrightAccent, true));
     column.Add(label(kSecondaryText, false));
   }

@@ -16,4 +16,6 @@ void Panic(const char* message) {
   std::abort();
 }
 
+void SetPanicAdvice(std::u16string_view /*advice*/) {}
+
 }  // namespace platform
