@@ -12,6 +12,7 @@ from PIL import Image, ImageChops
 
 from kesto_build.volume import SECTION_RAW
 from kesto_machine import FIRMWARE
+from kesto_machine.machine import host_slowness
 from kesto_machine.state import DEFAULT_LOADER, SAMPLE_LOADER
 from kesto_machine.variables import STORED, read_variable, read_variables, write_variable
 
@@ -90,7 +91,9 @@ def test_a_real_loader_takes_the_machine_over(state, power_on, keep_picture, dri
     machine.wait_for("stage wait-begins")
     started = time.monotonic()
     machine.wait_for("stage wait-ends")
-    assert timeout * 0.8 <= time.monotonic() - started <= timeout + 5
+    # The countdown runs on the machine's timer, which keeps the host's time; the drawing around
+    # it takes the longer the busier the host is.
+    assert timeout * 0.8 <= time.monotonic() - started <= timeout + 5 * host_slowness()
     machine.wait_for("stage before-boot")
     machine.wait_for("exit boot services")
     memory_test_blue = (0, 0, 170)

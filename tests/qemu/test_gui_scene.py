@@ -7,6 +7,21 @@ HELP_BOX = (30, 630, 994, 740)
 LIST_BOX = (30, 110, 770, 610)
 RESTING_PLACE = (900, 60)
 
+FOCUS_FILL = (35, 120, 138)
+# Where the first row's fill lies once the list has scrolled back to its top.
+TOP_ROW_FILL = (117, 146)
+
+
+def filled(picture, y):
+    return all(
+        abs(a - b) <= 12 for a, b in zip(picture.getpixel((LIST_BOX[0] + 270, y)), FOCUS_FILL)
+    )
+
+
+def at_top(picture):
+    top, bottom = TOP_ROW_FILL
+    return filled(picture, top) and filled(picture, bottom) and not filled(picture, top - 1)
+
 
 def row_middle(row):
     return 400, 110 + 40 * row + 18
@@ -69,10 +84,9 @@ def test_the_scene_follows_keys_and_tablet_and_leaves_no_traces(power_on, keep_p
     move(machine, x, y)
     machine.press("home")
     machine.wait_for("debug focus 0$")
-    # The scroll has ended when the rows below the pointer are those of the first picture again;
-    # a busy host draws its frames far apart.
-    below = (LIST_BOX[0], row_middle(4)[1] - 18, LIST_BOX[2], LIST_BOX[3])
-    machine.wait_for_screen(lambda now: not differs(first, now, below), "the list at its top")
+    # The scroll has ended when the chosen first row fills its place at the list's top; a busy
+    # host draws its frames far apart, so a still list is no sign of it.
+    machine.wait_for_screen(at_top, "the list at its top")
     scrolled_back = machine.settled_screen(LIST_BOX)
     move(machine, x + 1, y)
     nudged = machine.settled_screen(LIST_BOX)

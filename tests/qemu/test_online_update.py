@@ -17,6 +17,7 @@ import pytest
 from wire import Wire
 
 from kesto_machine import FIRMWARE, MachineError
+from kesto_machine.machine import host_slowness
 from kesto_machine.variables import STORED, read_variable, write_variable
 
 SERVER = "10.0.2.1"
@@ -373,7 +374,9 @@ def test_dhcp_gives_up_without_a_server_and_binds_to_a_late_offer(
     choose_method(machine, DHCP_TILE)
     started = time.monotonic()
     machine.wait_for(r"Cable_Init timeout fail", seconds=60)
-    assert time.monotonic() - started < 30
+    # The client's own limit, 15 s at the most, runs on the machine's clock, which keeps the host's
+    # time; the work before and after it takes the longer the busier the host is.
+    assert time.monotonic() - started < 15 + 15 * host_slowness()
     answer(machine, *shown_result(machine))
     shown(machine, (MAIN_INTERNET_BUTTON, BUTTON), (FOLDER_LIST, (11, 17, 23)))
 

@@ -5,15 +5,29 @@ import re
 import struct
 
 import pytest
-from PIL import Image
+from PIL import Image, ImageChops
 
 from real_disk import LOADERS, RealDisk
 from test_boot import FOREVER, set_passwords, set_timeout
 
 from kesto_machine.state import SATA_SERIAL
+from kesto_machine.tour import ACCENT, ACCENT_TOLERANCE
 from kesto_machine.variables import read_variables
 
 LOGO_BY_MONITOR, LOGO, TEXT = 2, 1, 0
+# The boot menu's chosen row is filled with the accent over most of the dialog's width.
+CHOSEN_ROW_WIDTH = 300
+
+
+def chosen_row(picture):
+    """The top of the boot menu's chosen row, or None while no row is chosen on the screen."""
+    distance = ImageChops.difference(picture, Image.new("RGB", picture.size, ACCENT)).convert("L")
+    accent = distance.point(lambda value: 255 if value <= ACCENT_TOLERANCE else 0)
+    for y in range(picture.height):
+        extent = accent.crop((0, y, picture.width, y + 1)).getbbox()
+        if extent and extent[2] - extent[0] >= CHOSEN_ROW_WIDTH:
+            return y
+    return None
 
 
 def option_names(state):
@@ -57,12 +71,17 @@ def test_the_kernel_sees_our_logo_record_or_none(
     machine.wait_for("stage wait-begins")
     post = machine.settled_screen()
     machine.press("f8")
-    machine.wait_for_change(post)
+    # Each key waits for the menu, and then for the row that the last one chose: a key that comes
+    # while the menu is still being drawn, or right behind another, is dropped.
+    machine.wait_for_screen(lambda now: chosen_row(now) is not None, "the boot menu")
     menu = machine.settled_screen()
     keep_picture(f"boot-menu-quiet-{quiet_boot}", menu)
     for _ in range(LOADERS.index(loader)):
+        row = chosen_row(menu)
         machine.press("down")
-        menu = machine.wait_for_change(menu)
+        machine.wait_for_screen(lambda now: (chosen_row(now) or 0) > row, "the next row chosen")
+        menu = machine.settled_screen()
+        assert chosen_row(menu) > row
     machine.press("enter")
     report = real_disk.wait_for_report(machine)
 

@@ -8,7 +8,7 @@ import time
 import pytest
 
 from kesto_machine import ROOT
-from kesto_machine.machine import PATIENCE_SECONDS, POLL_SECONDS
+from kesto_machine.machine import PATIENCE_SECONDS, POLL_SECONDS, host_slowness
 from kesto_machine.qmp import Qmp
 from kesto_machine.state import State
 from kesto_machine.tour import BOARD_SIGHTS, PROFILE_NAME
@@ -45,7 +45,8 @@ def test_with_a_control_socket_it_runs_through_resets_and_holds_its_folder(tmp_p
     folder, control = tmp_path / "state", tmp_path / "qmp"
 
     def wait_for_starts(count):
-        deadline = time.monotonic() + PATIENCE_SECONDS
+        # Only patience: a busy host runs the machine that much slower.
+        deadline = time.monotonic() + PATIENCE_SECONDS * host_slowness()
         log = folder / "debug.log"
         while not log.exists() or log.read_text().count("board: devices connected") < count:
             assert time.monotonic() < deadline
@@ -62,7 +63,7 @@ def test_with_a_control_socket_it_runs_through_resets_and_holds_its_folder(tmp_p
             qmp.call("system_reset")
             wait_for_starts(2)
             qmp.call("quit")
-        assert machine.wait(PATIENCE_SECONDS) == 0
+        assert machine.wait(PATIENCE_SECONDS * host_slowness()) == 0
     finally:
         machine.kill()
 

@@ -27,6 +27,7 @@ from test_online_update import (
 )
 
 from kesto_machine import FIRMWARE
+from kesto_machine.machine import host_slowness
 
 SLOW_SERVER = Path(__file__).with_name("slow_server.py")
 INDEX = f"/firmware/idx/staging/{MODEL}.idx"
@@ -58,10 +59,11 @@ class SlowWire(Namespace):
         )
         index = www / INDEX.lstrip("/")
         index.parent.mkdir(parents=True)
-        # The newest and many older ones, which a trickle takes a minute to send.
+        # The newest and many older ones, which a trickle takes minutes to send: the machine's
+        # timer falls behind the host's on a busy host, and the step's bound must still end it.
         newest = b"<version> 105\r\n<release-date> 02/01/2027\r\n<path>/files/%s.zip\r\n"
         older = b"<version> %d\r\n<release-date> 01/01/2020\r\n<path>/files/Old%d.zip\r\n"
-        index.write_bytes(newest % MODEL.encode() + b"".join(older % (v, v) for v in range(80, 99)))
+        index.write_bytes(newest % MODEL.encode() + b"".join(older % (v, v) for v in range(1, 100)))
         self.requests = folder / "requests.log"
         self.requests.touch()
         self.server = self.start(
@@ -202,6 +204,9 @@ def test_esc_ends_each_wait_and_keys_typed_meanwhile_answer_nothing(
     for _ in range(4):
         machine.press("ret")
         time.sleep(1)
+    # The keys reach the driver only when the machine next reads the keyboard, which a busy host
+    # puts off; the busy sign turns twice once they have been read and dropped.
+    busy(machine)
     wire.tell("release", INDEX)
     latest = shown(machine, (LATEST_OK, ACCENT))
     time.sleep(3)
@@ -235,7 +240,11 @@ def test_esc_ends_each_wait_and_keys_typed_meanwhile_answer_nothing(
     keep_picture("online_qemu_trickle", busy(machine))
     result_shown(machine)
     waited = time.monotonic() - start
-    assert INDEX_BOUND_SECONDS - 3 < waited < INDEX_BOUND_SECONDS + 10, waited
+    # The step's own bound ended it, not the end of the trickle, which takes minutes.
+    machine.wait_for(r"HTTP Receive Fail: EFI_TIMEOUT", seconds=10)
+    # The bound runs on the machine's timer, which never runs ahead of the host's clock but falls
+    # behind it on a busy host, as the drawing of the result does.
+    assert INDEX_BOUND_SECONDS - 3 < waited < INDEX_BOUND_SECONDS + 10 * host_slowness(), waited
 
     # Enter from the end of the archive on answers only the flash question that it sees.
     wire.tell("release", INDEX)

@@ -5,7 +5,7 @@ import struct
 import zlib
 
 import pytest
-from PIL import Image
+from PIL import Image, ImageChops
 
 from kesto_build.capsule import Identity, pack_capsule
 from kesto_build.signing import Key
@@ -44,12 +44,38 @@ BESIDE_MONITOR = 800
 FIRST_ROW = (16, 146, 796, 194)
 # The prompts of a page's rows, left of the live readings that some of them show.
 PROMPTS = (16, 146, 396, 630)
+# The Main page's Processor and Memory rows, whose values the board fills in once setup opens, and
+# the part of their value column that any reading wider than "N/A" reaches.
+SYSTEM_VALUE_ROWS = (313, 345, 378, 410)
+VALUE_COLUMN = (470, 790)
+FILLED_WIDTH = 55
+# The Main page's System Time value, which ticks as the clock in the top bar does.
+SYSTEM_TIME_VALUE = (470, 520, 796, 556)
 # A drive of 4096-byte blocks, which its erase must not turn into one of 512-byte blocks.
 LARGE_BLOCKS = 4096
 
 
 def settled(machine):
     return machine.settled_screen(area(machine.screen(), PAGE))
+
+
+def values_filled(picture):
+    """Whether each Processor and Memory row of the Main page shows a reading, not "N/A"."""
+    for y in SYSTEM_VALUE_ROWS:
+        row = picture.crop(area(picture, (VALUE_COLUMN[0], y - 10, VALUE_COLUMN[1], y + 10)))
+        ground = Image.new("RGB", row.size, row.getpixel((row.width - 1, row.height // 2)))
+        text = ImageChops.difference(row, ground).convert("L").point(lambda v: v > 40 and 255)
+        extent = text.getbbox()
+        if not extent or extent[2] - extent[0] < FILLED_WIDTH:
+            return False
+    return True
+
+
+def without_ticking_time(picture):
+    """The picture with the Main page's System Time value blanked: it moves every second."""
+    blanked = picture.copy()
+    blanked.paste((0, 0, 0), area(picture, SYSTEM_TIME_VALUE))
+    return blanked
 
 
 def step(machine, key, keep, name):
@@ -76,7 +102,11 @@ def test_f12_leaves_the_screen_on_the_stick(power_on, state, keep_picture, scree
     machine = power_on(screen=screen)
     _, main = enter_setup(machine)
     height = main.size[1]
+    # The page is whole once its readings are there; until then a still page is no picture of it.
+    machine.wait_for_screen(values_filled, "the Main page's readings")
     shown = settled(machine)
+    assert values_filled(shown)
+    keep_picture(f"utilities_{height}_main", shown)
     drive_page = step(machine, "f12", lambda *_: None, "capture")
     keep_picture(f"utilities_{height}_capture", drive_page)
     machine.press("ret")
@@ -86,9 +116,11 @@ def test_f12_leaves_the_screen_on_the_stick(power_on, state, keep_picture, scree
     (name,) = captures(state)
     assert len(name) == len("250307180509.BMP")
     picture = bmp_picture(state.usb.read(name))
+    keep_picture(f"utilities_{height}_capture_file", picture)
     assert picture.size == shown.size
     clock = area(shown, CLOCK)
     still = (0, clock[3], BESIDE_MONITOR, shown.size[1])
+    picture, shown = (without_ticking_time(each) for each in (picture, shown))
     assert not differs(picture.crop(still), shown.crop(still))
 
 
