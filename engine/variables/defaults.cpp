@@ -109,6 +109,7 @@ void BuildDefaultCaches() {
     if (VariableAt(i) == EngineVariable::Scratch) continue;
     RefreshCacheEntry(stored[VariableAt(i)], VariableAt(i));
   }
+  OfferStoredValues(stored);  // Setup entry reads the same values next.
   ManufacturingDefaults() = stored;
   StandardDefaults() = std::move(stored);
 

@@ -26,14 +26,31 @@ struct Caches {
   std::vector<CacheEntry> master;
   // What each working entry held when it was last read whole from storage; empty when unknown.
   VariableCache as_read;
+  // Values read from storage for the defaults, which the next master copy takes in place of
+  // reading them again; forgotten with the master copy.
+  std::optional<VariableCache> offered;
+  size_t offered_count = 0;
 };
 
 Caches& TheCaches() { return Resident<Caches>(); }
 
+// Cache-only values come from the working cache, which is gone by the time the master is read.
+bool TakesOfferedValue(EngineVariable variable) {
+  const VariableRecord* record = GetVariableRecord(variable);
+  return variable != EngineVariable::Scratch && record != nullptr && !record->flags.cache_only;
+}
+
 std::vector<CacheEntry> ReadAllVariables() {
+  std::optional<VariableCache> offered = std::exchange(TheCaches().offered, std::nullopt);
+  if (TheCaches().offered_count != VariableCount()) offered.reset();
   std::vector<CacheEntry> values;
   for (size_t i = 0; i < VariableCount(); ++i) {
-    values.push_back(ReadEngineVariable(VariableAt(i)).value_or(Bytes()));
+    const EngineVariable variable = VariableAt(i);
+    if (offered && TakesOfferedValue(variable)) {
+      values.push_back(Copy(offered->Get(variable)));
+    } else {
+      values.push_back(ReadEngineVariable(variable).value_or(Bytes()));
+    }
   }
   return values;
 }
@@ -107,12 +124,21 @@ VariableCache BuildVariableCache() {
   } else {
     RefreshDynamicPageCount(master);
   }
+  TheCaches().offered.reset();
   VariableCache cache;
   for (size_t i = 0; i < master.size(); ++i) cache[VariableAt(i)] = master[i];
   return cache;
 }
 
-void FreeVariableCacheMaster() { TheCaches().master.clear(); }
+void FreeVariableCacheMaster() {
+  TheCaches().master.clear();
+  TheCaches().offered.reset();
+}
+
+void OfferStoredValues(const VariableCache& values) {
+  TheCaches().offered = values;
+  TheCaches().offered_count = VariableCount();
+}
 void FreeWorkingCache() {
   TheCaches().working.reset();
   TheCaches().as_read = {};
@@ -121,7 +147,7 @@ void FreeWorkingCache() {
 EFI_STATUS LoadVariableCache(const VariableCache* defaults) {
   if (VariableCount() == 0) return EFI_NOT_READY;
   if (WorkingCache() != nullptr) {
-    FreeVariableCacheMaster();
+    TheCaches().master.clear();  // Values just offered are still those of storage.
     FreeWorkingCache();
   }
   VariableCache cache = BuildVariableCache();

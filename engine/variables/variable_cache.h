@@ -48,6 +48,10 @@ EFI_STATUS LoadVariableCache(const VariableCache* defaults = nullptr);
 VariableCache BuildVariableCache();
 // Makes the next BuildVariableCache read storage.
 void FreeVariableCacheMaster();
+// Values that the caller has just read from storage, one for each variable that has one, which the
+// next master copy takes instead of asking storage again. Until then nothing may write storage
+// except through WriteEngineVariable, which forgets them, as FreeVariableCacheMaster does.
+void OfferStoredValues(const VariableCache& values);
 void FreeWorkingCache();
 
 // The bytes at `offset` of a variable, which is loaded from storage when the cache lacks it. What

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/variables/engine_variables.h"
 #include "engine/variables/legacy_order.h"
 #include "engine/variables/page_defaults.h"
 #include "engine/variables/user_defaults.h"
@@ -51,6 +52,38 @@ TEST_F(DefaultsTest, ImagesOverrideTheFormsButNeverThePasswords) {
   EXPECT_EQ(Copy(StandardDefaults().Get(EngineVariable::Passwords)), expected);
   EXPECT_EQ(Copy(StandardDefaults().Get(EngineVariable::BootOrder)), Words({2, 1}));
   EXPECT_TRUE(ManufacturingDefaults().Get(EngineVariable::BootOrder).empty());
+}
+
+// Entry reads the defaults and then the answers: the second takes what the first read.
+TEST_F(DefaultsTest, SetupEntryAsksEachStoreOnceForTheSameValues) {
+  int extracts = 0;
+  driver.on_extract = [&] { ++extracts; };
+  const EngineVariable block = Question(Q::Mode).variable;
+  auto enter = [&] {
+    FreeVariableCacheMaster();
+    ASSERT_EQ(InitDefaultCaches(), EFI_SUCCESS);
+    const int by_defaults = extracts;
+    ASSERT_EQ(LoadVariableCache(&StandardDefaults()), EFI_SUCCESS);
+    EXPECT_EQ(extracts, by_defaults);
+  };
+  enter();
+  const Bytes entered = Cached(block);
+  const Bytes passwords = Cached(EngineVariable::Passwords);
+  FreeVariableCacheMaster();
+  ASSERT_EQ(LoadVariableCache(&StandardDefaults()), EFI_SUCCESS);
+  EXPECT_EQ(Cached(block), entered) << "as storage gives it";
+  EXPECT_EQ(Cached(EngineVariable::Passwords), passwords);
+
+  // A write in between leaves the values read before it behind.
+  FreeVariableCacheMaster();
+  ASSERT_EQ(InitDefaultCaches(), EFI_SUCCESS);
+  Bytes changed = entered;
+  changed[0] ^= 1;
+  ASSERT_EQ(WriteEngineVariable(block, changed), EFI_SUCCESS);
+  const int before_load = extracts;
+  ASSERT_EQ(LoadVariableCache(&StandardDefaults()), EFI_SUCCESS);
+  EXPECT_GT(extracts, before_load);
+  EXPECT_EQ(Cached(block), changed);
 }
 
 TEST_F(DefaultsTest, LatePageGetsDefaultsOnlyWhenItsStoreCannotBeRead) {
