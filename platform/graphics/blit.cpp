@@ -36,6 +36,15 @@ void BlendMaskSpan(Pixel* destination, int count, Pixel pixel, const uint8_t* co
   }
 }
 
+namespace {
+
+void BlendPixel(Pixel& destination, Pixel pixel) {
+  if (pixel == 0) return;
+  destination = AlphaOf(pixel) == kOpaque ? pixel : Blended(pixel, destination);
+}
+
+}  // namespace
+
 void BlendPixelSpan(Pixel* destination, int count, const Pixel* source, uint8_t alpha) {
   if (alpha != kOpaque) {
     for (int i = 0; i < count; ++i) {
@@ -43,11 +52,21 @@ void BlendPixelSpan(Pixel* destination, int count, const Pixel* source, uint8_t 
     }
     return;
   }
-  for (int i = 0; i < count; ++i) {
-    const Pixel pixel = source[i];
-    if (pixel == 0) continue;
-    destination[i] = AlphaOf(pixel) == kOpaque ? pixel : Blended(pixel, destination[i]);
+  // Most of a picture is wholly opaque or wholly clear: four pixels at a time, two to a register,
+  // are copied or passed over as they are.
+  constexpr uint64_t kBothOpaque = 0xFF000000FF000000;
+  constexpr int kBlock = 4;
+  int i = 0;
+  for (; i + kBlock <= count; i += kBlock) {
+    uint64_t pairs[2];
+    std::memcpy(pairs, source + i, sizeof(pairs));
+    if ((pairs[0] & pairs[1] & kBothOpaque) == kBothOpaque) {
+      std::memcpy(destination + i, pairs, sizeof(pairs));
+    } else if ((pairs[0] | pairs[1]) != 0) {
+      for (int j = i; j < i + kBlock; ++j) BlendPixel(destination[j], source[j]);
+    }
   }
+  for (; i < count; ++i) BlendPixel(destination[i], source[i]);
 }
 
 }  // namespace platform

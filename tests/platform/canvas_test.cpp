@@ -131,6 +131,38 @@ TEST(Canvas, BlendsWithPremultipliedAlpha) {
   EXPECT_EQ(bitmap.At(1, 0), 0x80800000U);
 }
 
+// Pictures are mostly runs of opaque and of clear pixels, which the copy takes a block at a time.
+TEST(Canvas, CopyOfOpaqueAndClearRunsBlendsEachPixel) {
+  Bitmap picture = Speckled(37, 9);
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      Pixel& pixel = picture.Row(y)[x];
+      const int run = (x + 3 * y) / (y + 2) % 3;
+      if (run == 0) pixel |= 0xFF000000;
+      if (run == 1 && (x + y) % 5 != 0) pixel = 0;
+    }
+  }
+  for (const int left : {-2, 0, 1, 2, 3}) {
+    for (const int width : {1, 3, 4, 5, 8, 11}) {
+      const Bitmap under = Speckled(50, 9);
+      Bitmap drawn = Speckled(50, 9);
+      Canvas canvas(drawn);
+      canvas.ClipRect(Rect::At(left + 4, 0, width, 9));
+      canvas.DrawBitmap(picture, {left, 0}, {});
+      for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 50; ++x) {
+          const Pixel below = under.At(x, y);
+          const bool inside = x >= left + 4 && x < left + 4 + width && x - left < picture.Width();
+          const Pixel source = inside ? picture.At(x - left, y) : 0;
+          const Pixel expected = AlphaOf(source) == kOpaque ? source : Blended(source, below);
+          ASSERT_EQ(drawn.At(x, y), source == 0 ? below : expected)
+              << "x " << x << " y " << y << " left " << left << " width " << width;
+        }
+      }
+    }
+  }
+}
+
 TEST(Canvas, HardLinesCoverWholeRowsAndColumns) {
   const struct {
     PointF from, to;
