@@ -1,6 +1,7 @@
 #include "gui/scene/drawing_surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/graphics/blur.h"
 
@@ -11,7 +12,30 @@ using platform::Pixel;
 
 constexpr int kBackdropBlurRadius = 10;
 
-bool IsInk(Pixel pixel) { return pixel != 0; }
+// Four pixels at a time, two to a register: most of a row's margins are clear.
+constexpr int kBlock = 4;
+
+bool AnyInk(const Pixel* pixels) {
+  uint64_t pairs[2];
+  std::memcpy(pairs, pixels, sizeof(pairs));
+  return (pairs[0] | pairs[1]) != 0;
+}
+
+// The first pixel with ink, or `width` when there is none.
+int FirstInk(const Pixel* row, int width) {
+  int x = 0;
+  while (x + kBlock <= width && !AnyInk(row + x)) x += kBlock;
+  while (x < width && row[x] == 0) ++x;
+  return x;
+}
+
+// Past the last pixel with ink, at least `first`.
+int EndOfInk(const Pixel* row, int first, int width) {
+  int end = width;
+  while (end - kBlock >= first && !AnyInk(row + end - kBlock)) end -= kBlock;
+  while (end > first && row[end - 1] == 0) --end;
+  return end;
+}
 
 bool AllOpaque(std::span<const Pixel> pixels) {
   return std::all_of(pixels.begin(), pixels.end(),
@@ -31,13 +55,12 @@ void CDrawingSurface::Clear() {
 
 void CDrawingSurface::Survey() {
   ink_ = {};
+  const int width = bitmap_.Width();
   for (int y = 0; y < bitmap_.Height(); ++y) {
-    const std::span<const Pixel> row(bitmap_.Row(y), bitmap_.Width());
-    const auto first = std::find_if(row.begin(), row.end(), IsInk);
-    if (first == row.end()) continue;
-    const auto end = std::find_if(row.rbegin(), row.rend(), IsInk).base();
-    ink_ = ink_.Union(
-        {static_cast<int>(first - row.begin()), y, static_cast<int>(end - row.begin()), y + 1});
+    const Pixel* row = bitmap_.Row(y);
+    const int first = FirstInk(row, width);
+    if (first == width) continue;
+    ink_ = ink_.Union({first, y, EndOfInk(row, first, width), y + 1});
   }
   bitmap_.SetOpaque(!ink_.IsEmpty() && AllOpaque(bitmap_.Pixels()));
 }

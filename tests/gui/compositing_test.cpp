@@ -4,6 +4,7 @@
 #include "gui/scene/compositor.h"
 #include "gui/scene/dirty_region.h"
 #include "gui/scene/display_buffer.h"
+#include "gui/scene/drawing_surface.h"
 #include "gui/scene/root_view.h"
 #include "gui/scene/screen_manager.h"
 #include "gui/text/text_view.h"
@@ -185,6 +186,24 @@ TEST_F(Compositing, WhatAnOffscreenLayerHoldsBeyondTheScreenCanReachOntoIt) {
   EXPECT_EQ(ColourAt(5, 105), kRed);
   below_screen.SetX(20);
   EXPECT_EQ(ColourAt(5, 105), kBlack);
+}
+
+TEST(DrawingSurface, SurveyFindsTheBoxAroundEveryInkedPixel) {
+  std::mt19937 random(7);
+  for (const int width : {1, 3, 4, 9, 17}) {
+    for (int sample = 0; sample < 40; ++sample) {
+      gui::CDrawingSurface surface(width, 6);
+      Rect expected;
+      for (int dots = sample % 4; dots > 0; --dots) {
+        const int x = static_cast<int>(random() % width);
+        const int y = static_cast<int>(random() % 6);
+        surface.GetBitmap().Row(y)[x] = 0x01000000U << (random() % 8);
+        expected = expected.Union(Rect::At(x, y, 1, 1));
+      }
+      surface.Survey();
+      ASSERT_EQ(surface.GetInk(), expected) << "width " << width << " sample " << sample;
+    }
+  }
 }
 
 TEST(DirtyRegion, MergesUntilDisjointAndOverflowsToTheWholeScreen) {
