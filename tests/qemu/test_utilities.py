@@ -351,6 +351,16 @@ def test_a_firmware_update_request_made_by_the_os_opens_the_utility_once(
     assert "stage setup-entry" not in machine.log
 
 
+def open_profile_page(machine):
+    """Opens the Tool tab's profile page from power-on, and gives its picture."""
+    enter_setup(machine)
+    for _ in range(TABS_TO_TOOL):
+        next_tab(machine)
+    press(machine, "down", WHOLE)
+    press(machine, "down", WHOLE)
+    return press(machine, "ret", WHOLE)
+
+
 def test_the_profile_page_brings_back_a_profile_that_a_cut_save_left_aside(
     power_on, state, keep_picture
 ):
@@ -358,12 +368,7 @@ def test_the_profile_page_brings_back_a_profile_that_a_cut_save_left_aside(
     state.usb.write("oc1.CMO.~old", old)
     state.usb.write("oc1.CMO.~new", b"half of a new one")
     machine = power_on()
-    enter_setup(machine)
-    for _ in range(TABS_TO_TOOL):
-        next_tab(machine)
-    press(machine, "down", WHOLE)
-    press(machine, "down", WHOLE)
-    profile = press(machine, "ret", WHOLE)
+    profile = open_profile_page(machine)
     keep_picture("utilities_768_profile_mended", profile)
 
     def names():
@@ -386,12 +391,7 @@ def test_the_profile_page_follows_a_stick_that_is_pulled_and_plugged_back(
 ):
     state.usb.write("oc1.CMO", b"a profile")
     machine = power_on()
-    enter_setup(machine)
-    for _ in range(TABS_TO_TOOL):
-        next_tab(machine)
-    press(machine, "down", WHOLE)
-    press(machine, "down", WHOLE)
-    shown = press(machine, "ret", WHOLE)
+    shown = open_profile_page(machine)
 
     machine.qmp.call("device_del", id="usb-device")
     pulled = machine.wait_for_screen(
