@@ -7,6 +7,7 @@
 #include "base/resident.h"
 #include "engine/hii/languages.h"
 #include "engine/hii/protocols.h"
+#include "engine/hii/string_cache.h"
 #include "engine/state.h"
 #include "uefi/hii_string.h"
 
@@ -45,11 +46,17 @@ Result<std::basic_string<Char>> ReadText(Read read) {
 
 Result<std::u16string> GetStringExactly(EFI_HII_HANDLE handle, EFI_STRING_ID id,
                                         std::string_view language) {
+  const EFI_HII_HANDLE list = Resolve(handle);
+  if (auto known = string_cache::Find(list, id, language)) return *std::move(known);
+  string_cache::ReadWhole(list, language);
+  if (auto known = string_cache::Find(list, id, language)) return *std::move(known);
   const HiiProtocols hii = TRY(LocateHiiProtocols());
   const std::string tag(language);
-  return ReadText<char16_t>([&](char16_t* text, size_t* size) {
-    return hii.string->GetString(hii.string, tag.c_str(), Resolve(handle), id, text, size, nullptr);
+  auto text = ReadText<char16_t>([&](char16_t* buffer, size_t* size) {
+    return hii.string->GetString(hii.string, tag.c_str(), list, id, buffer, size, nullptr);
   });
+  string_cache::Remember(list, id, language, text);
+  return text;
 }
 
 Result<std::u16string> GetStringAnyLanguage(std::string_view languages, EFI_HII_HANDLE handle,
@@ -96,6 +103,7 @@ class StringWriter {
             ? strings->NewString(strings, handle_, &id, tag.c_str(), nullptr, text_.c_str(),
                                  nullptr)
             : strings->SetString(strings, handle_, id, tag.c_str(), text_.c_str(), nullptr);
+    if (!IsError(status)) ForgetHiiString(handle_, id);
     return IsError(status) ? kNoString : id;
   }
 
@@ -187,12 +195,16 @@ EFI_STRING_ID InternString(EFI_HII_HANDLE handle, std::u16string_view text) {
 }
 
 std::string GetSupportedLanguages(EFI_HII_HANDLE handle) {
+  const EFI_HII_HANDLE list = Resolve(handle);
+  if (auto known = string_cache::FindLanguages(list)) return *std::move(known);
   const auto hii = LocateHiiProtocols();
   if (!hii) return {};
   const auto read = [&](char* languages, size_t* size) {
-    return hii->string->GetLanguages(hii->string, Resolve(handle), languages, size);
+    return hii->string->GetLanguages(hii->string, list, languages, size);
   };
-  return ReadText<char>(read).value_or({});
+  auto languages = ReadText<char>(read);
+  if (languages) string_cache::RememberLanguages(list, *languages);
+  return std::move(languages).value_or({});
 }
 
 }  // namespace engine

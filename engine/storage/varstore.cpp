@@ -6,6 +6,7 @@
 #include "base/services.h"
 #include "engine/browser/console_watch.h"
 #include "engine/hii/protocols.h"
+#include "engine/hii/string_cache.h"
 #include "engine/model/form_set_database.h"
 #include "engine/state.h"
 #include "engine/storage/config_strings.h"
@@ -26,7 +27,7 @@ bool IsUndiStore(const VariableRecord& record) {
 // `source` is the configuration routing, or one driver's configuration access.
 template <typename Source>
 Result<std::u16string> ExtractConfig(const Source* source, const std::u16string& request) {
-  const ScopedValue in_callback(State().in_config_callback, true);
+  const ConfigAccessCall call;
   const ConsoleWatch console;
   const char16_t* progress = nullptr;
   char16_t* response = nullptr;
@@ -114,7 +115,7 @@ EFI_STATUS WriteVarstoreByConfig(EngineVariable variable, ByteSpan data) {
 
 EFI_STATUS RouteConfig(const std::u16string& config) {
   const auto* routing = TRY(LocateHiiProtocols()).routing;
-  const ScopedValue in_callback(State().in_config_callback, true);
+  const ConfigAccessCall call;
   // A driver that refuses a store may say why on the console, and wait for a key there.
   const ConsoleWatch console;
   const char16_t* progress = nullptr;

@@ -8,6 +8,7 @@
 #include "boot/options/boot_now_list.h"
 #include "boot/security/passwords.h"
 #include "engine/hii/languages.h"
+#include "engine/hii/string_cache.h"
 #include "engine/hii/strings.h"
 #include "engine/hooks/hooks.h"
 #include "engine/lifecycle.h"
@@ -98,6 +99,7 @@ EFI_STATUS OpenFirstPage() {
 }
 
 EFI_STATUS RunGuiSession() {
+  const engine::HiiStringCache strings;
   LoadGuiFonts();
   std::optional<GraphicalPopups> popups;
   if (auto* post = Locate<POST_MANAGER_PROTOCOL>()) popups.emplace(*post);
