@@ -444,4 +444,19 @@ TEST_F(Review, AFormSetRemovedBetweenTwoEntriesMovesNoChangeOntoAnother) {
   EXPECT_TRUE(EventLog().empty());
 }
 
+// A driver in front of others removes its forms while setup shows them: the stores behind its own
+// keep their own old values, and only what the user changed after it is listed.
+TEST_F(Review, AFormSetRemovedDuringSetupMovesNoChangeOntoAnother) {
+  tests::CardDriver card;
+  tests::AttemptDriver attempts;
+  ASSERT_TRUE(EnterSetup() && GoToTab("Advanced") && Shows("Card Settings"));
+  card.RemoveForms();
+  ASSERT_TRUE(machine.RunUntil([] { return !Shows("Card Settings"); }));
+  ASSERT_TRUE(Activate("Boot Attempts") && Activate("Add an Attempt") && Fill("Attempt Name", "disk1"));
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows("Attempt Name []->[disk1]"));
+  EXPECT_FALSE(Shows("Connection Timeout [")) << "the driver's own value";
+  EXPECT_FALSE(Shows("MTU ["));
+}
+
 }  // namespace
