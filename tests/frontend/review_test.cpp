@@ -452,7 +452,8 @@ TEST_F(Review, AFormSetRemovedDuringSetupMovesNoChangeOntoAnother) {
   ASSERT_TRUE(EnterSetup() && GoToTab("Advanced") && Shows("Card Settings"));
   card.RemoveForms();
   ASSERT_TRUE(machine.RunUntil([] { return !Shows("Card Settings"); }));
-  ASSERT_TRUE(Activate("Boot Attempts") && Activate("Add an Attempt") && Fill("Attempt Name", "disk1"));
+  ASSERT_TRUE(Activate("Boot Attempts") && Activate("Add an Attempt") &&
+              Fill("Attempt Name", "disk1"));
   machine.Press(SCAN_F10);
   EXPECT_TRUE(Shows("Attempt Name []->[disk1]"));
   EXPECT_FALSE(Shows("Connection Timeout [")) << "the driver's own value";
