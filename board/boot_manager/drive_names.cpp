@@ -99,8 +99,8 @@ Result<PoolBuffer> IdentifyNvmeController(EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL& co
 // hold, and the platform's walk of them follows that count.
 size_t CountNamespaces(EFI_HANDLE controller) {
   const DevicePath controller_path = DevicePath::Of(controller);
-  const ByteSpan prefix = controller_path.bytes().first(controller_path.size() -
-                                                        sizeof(EFI_DEVICE_PATH_PROTOCOL));
+  const ByteSpan prefix =
+      controller_path.bytes().first(controller_path.size() - sizeof(EFI_DEVICE_PATH_PROTOCOL));
   size_t count = 0;
   for (EFI_HANDLE handle : HandlesWith<EFI_BLOCK_IO_PROTOCOL>()) {
     const DevicePath path = DevicePath::Of(handle);

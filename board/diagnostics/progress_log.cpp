@@ -45,7 +45,8 @@ constexpr Stage kStages[] = {
 void EFIAPI OnStage(EFI_EVENT /*event*/, void* stage) {
   Log(u"stage %a", static_cast<const Stage*>(stage)->name);
   if (const auto* pool = Locate<DriverPoolUse>(kPoolLimitRequest)) {
-    const uint64_t above = pool->bytes > pool->held_at_limit ? pool->bytes - pool->held_at_limit : 0;
+    const uint64_t above =
+        pool->bytes > pool->held_at_limit ? pool->bytes - pool->held_at_limit : 0;
     Log(u"debug pool %ld held, %ld above the limit's start, %ld at most, %ld refused", pool->bytes,
         above, pool->peak, pool->refused);
   }

@@ -12,9 +12,10 @@ namespace board {
 inline constexpr Guid kBenchRequest{"2B7E9C41-6D05-4F8A-9E13-5C0A7B3D8E62"};
 
 // Installed by the loader when QEMU was given the file opt/kesto/pool-limit, which holds a number
-// of bytes in hexadecimal (0 for no limit): once the POST wait has ended, the setup driver is given no more than that
-// much pool beyond what it held then, as a machine with little memory gives it. Its interface is
-// what the loader counts of the driver's pool. The progress log then follows each stage with
+// of bytes in hexadecimal (0 for no limit): once the POST wait has ended, the setup driver is given
+// no more than that much pool beyond what it held then, as a machine with little memory gives it.
+// Its interface is what the loader counts of the driver's pool. The progress log then follows each
+// stage with
 //   debug pool HELD held, ABOVE above the limit's start, PEAK at most, REFUSED refused
 inline constexpr Guid kPoolLimitRequest{"8F3D6A27-41C9-4B5E-A0D2-7C19E54B3F08"};
 
