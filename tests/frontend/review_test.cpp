@@ -383,6 +383,7 @@ TEST_F(Review, AMovedBootOptionIsListedByEachPlaceThatChanged) {
   ASSERT_EQ(lines.size(), 2U) << "the second place kept its option";
   EXPECT_TRUE(Moves(lines[0], "Boot Option #1", kStick, kDisk));
   EXPECT_TRUE(Moves(lines[1], "Boot Option #3", kDisk, kStick));
+  EXPECT_TRUE(lines[0].starts_with("Boot Option #1 [UEFI: USB Flash Drive]->[")) << lines[0];
   EXPECT_FALSE(Shows(kNoChanges));
   ASSERT_TRUE(ClickText("Cancel"));
 
