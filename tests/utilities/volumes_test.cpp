@@ -201,6 +201,18 @@ TEST_F(Volumes, TheNextOpeningOfTheFolderMendsWhatACutSaveLeft) {
       EXPECT_EQ(NamesIn(browser), expected ? Names{u"f.bin"} : Names{});
     }
   }
+
+  // A stick that takes no change now keeps what it holds for a later opening, but the listing
+  // still shows neither the draft nor the backup.
+  stick.Write(u"\\f.bin", new_data);
+  stick.Write(u"\\f.bin.~new", part);
+  stick.Write(u"\\f.bin.~old", old_data);
+  {
+    const ScopedValue read_only(stick.media.ReadOnly, true);
+    EXPECT_EQ(browser.Reread(), EFI_SUCCESS);
+    EXPECT_EQ(NamesIn(browser), Names{u"f.bin"});
+    EXPECT_EQ(stick.Read(u"\\f.bin.~new"), part);
+  }
   EXPECT_EQ(stick.open_count(), 0U);
 }
 
