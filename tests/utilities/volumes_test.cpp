@@ -216,4 +216,18 @@ TEST_F(Volumes, TheNextOpeningOfTheFolderMendsWhatACutSaveLeft) {
   EXPECT_EQ(stick.open_count(), 0U);
 }
 
+// The utilities write only to sticks. A disk that is browsed for a capsule keeps its own files
+// of such names as they are, and no listing shows them.
+TEST_F(Volumes, NamesLikeLeftoversOnADiskThatIsNotAStickAreLeftAlone) {
+  host::FileSystem& disk = firmware.AddFileSystem(host::SataPath(0));
+  disk.Write(u"\\A\\f.cap.~old", Bytes(5, 'o'));
+  disk.Write(u"\\f.cap.~new", Bytes(3, 'n'));
+  FolderBrowser browser(*BuildVolumeList(), {u".cap", u".CAP"});
+  ASSERT_EQ(browser.EnterFolder(u"A"), EFI_SUCCESS);
+  EXPECT_EQ(NamesIn(browser), Names{u".."});
+  EXPECT_EQ(disk.Read(u"\\A\\f.cap.~old"), Bytes(5, 'o'));
+  EXPECT_FALSE(disk.Read(u"\\A\\f.cap"));
+  EXPECT_EQ(disk.Read(u"\\f.cap.~new"), Bytes(3, 'n'));
+}
+
 }  // namespace

@@ -43,6 +43,13 @@ Result<Folder> ReadFolder(const VolumeList& list, std::u16string_view folder,
   return read;
 }
 
+// Only the sticks are written by the utilities: what looks like a leftover on another volume is
+// someone else's file, and browsing for a capsule there changes nothing.
+bool IsOnStick(const VolumeList& list, std::u16string_view folder) {
+  const uint64_t number = ParseVolumeNumber(folder);
+  return number < list.volumes.size() && list.volumes[number].is_usb();
+}
+
 // A volume's root is its own parent.
 std::u16string ParentOf(const std::u16string& folder) {
   const size_t separator = folder.rfind(u'\\', folder.size() - 2);
@@ -55,7 +62,8 @@ Result<DirectoryListing> ListDirectory(const VolumeList& list, std::u16string_vi
                                        const NamePatterns& patterns) {
   Folder read = TRY(ReadFolder(list, folder, patterns));
   // What a save that was cut short left is mended before anyone sees the folder.
-  if (read.has_leftovers && !IsError(MendInterruptedSaves(list, folder))) {
+  if (read.has_leftovers && IsOnStick(list, folder) &&
+      !IsError(MendInterruptedSaves(list, folder))) {
     read = TRY(ReadFolder(list, folder, patterns));
   }
   return std::move(read.listed);
