@@ -129,6 +129,21 @@ TEST_F(PexoFlash, TheDriveListFollowsSticksThatComeAndGo) {
   EXPECT_FALSE(Shows("fs1:\\ [64 MB]"));
 }
 
+// A pulled stick whose handle stays tells nothing of it until a read from it fails.
+TEST_F(PexoFlash, AStickThatStoppedAnsweringIsDroppedOnceAReadFails) {
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Shows("fs1:\\ [64 MB]"));
+  stick.media.MediaPresent = false;
+  machine.RunFor(1500);
+  EXPECT_TRUE(Shows("BIOS.CAP"));
+  machine.Press({host::kEnter, host::kEnter});
+  EXPECT_TRUE(Shows("Reading failed!"));
+  machine.Press(host::kEnter);
+  EXPECT_FALSE(Shows("fs1:\\ [64 MB]"));
+  EXPECT_FALSE(Shows("BIOS.CAP"));
+  EXPECT_TRUE(Shows("<DIR>")) << "the root of the stick that is left";
+}
+
 TEST_F(PexoFlash, APageOpenedWithoutVolumesOffersAStickPluggedLater) {
   for (host::FileSystem& volume : machine.file_systems()) volume.Unplug();
   ASSERT_TRUE(EnterSetup() && GoToTab("Tool") && Activate("Pexo Flash Utility"));
