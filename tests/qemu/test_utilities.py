@@ -417,3 +417,42 @@ def test_the_profile_page_follows_a_stick_that_is_pulled_and_plugged_back(
     keep_picture("utilities_768_profile_stick_back", back)
     # The stick comes back under the number of its new place among the volumes, with its file.
     assert differs(pulled, back, area(back, FOLDER_CARD))
+
+
+def test_the_flash_page_opened_without_any_volume_offers_a_stick_plugged_later(
+    power_on, state, keep_picture
+):
+    # Disks without a file system, and the stick pulled before the page opens.
+    for disk in (state.sata, state.nvme):
+        disk.path.write_bytes(bytes(disk.path.stat().st_size))
+    state.usb.write("NEW.CAP", b"a capsule")
+    machine = power_on()
+    enter_setup(machine)
+    for _ in range(TABS_TO_TOOL):
+        next_tab(machine)
+    machine.qmp.call("device_del", id="usb-device")
+    press(machine, "ret", WHOLE)
+    press(machine, "ret", WHOLE)
+    empty = page_shown(machine, "ret")
+    keep_picture("utilities_768_flash_without_volumes", empty)
+
+    machine.qmp.call(
+        "blockdev-add",
+        **{
+            "driver": "raw",
+            "node-name": "again",
+            "file": {"driver": "file", "filename": str(state.usb.path)},
+        },
+    )
+    machine.qmp.call(
+        "device_add", driver="usb-storage", drive="again", id="again-device", removable=True
+    )
+    plugged = machine.wait_for_screen(
+        lambda now: differs(empty, now, area(now, DRIVE_CARD))
+        and differs(empty, now, area(now, FOLDER_CARD)),
+        "the stick and its file on the page",
+    )
+    plugged = machine.settled_screen(area(plugged, PAGE))
+    keep_picture("utilities_768_flash_stick_plugged", plugged)
+    # Its capsule is chosen as any other: the page asks whether to read it.
+    keep_picture("utilities_768_flash_plugged_read", answer(machine, "ret", plugged))
