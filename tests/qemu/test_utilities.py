@@ -2,6 +2,7 @@
 
 import hashlib
 import struct
+import time
 import zlib
 
 import pytest
@@ -26,6 +27,7 @@ from kesto_machine.tour import (
     page_shown,
     press,
     question,
+    type_text,
 )
 
 TABS_TO_TOOL = 5
@@ -51,6 +53,8 @@ VALUE_COLUMN = (470, 790)
 FILLED_WIDTH = 55
 # The Main page's System Time value, which ticks as the clock in the top bar does.
 SYSTEM_TIME_VALUE = (470, 520, 796, 556)
+# After Enter on a profile's name: the save has begun, and has not ended yet on an idle host.
+PULL_AFTER_SECONDS = 0.03
 # A drive of 4096-byte blocks, which its erase must not turn into one of 512-byte blocks.
 LARGE_BLOCKS = 4096
 
@@ -379,6 +383,30 @@ def test_the_profile_page_brings_back_a_profile_that_a_cut_save_left_aside(
     # The file is in the list, and loading it reads the old bytes: this one is not a profile.
     press(machine, "ret", WHOLE)
     keep_picture("utilities_768_profile_mended_load", answer(machine, "ret", profile))
+
+
+def test_a_stick_pulled_while_a_profile_is_saved_over_another_keeps_one_of_them_whole(
+    power_on, state, keep_picture
+):
+    old = b"an older profile"
+    state.usb.write("GOOD.CMO", old)
+    machine = power_on()
+    profile = open_profile_page(machine)
+    press(machine, "f2", WHOLE)
+    type_text(machine, "good")
+    before = machine.screen()
+    machine.press("ret")
+    # Into the save, as a hand would pull it; how far the save got varies from run to run.
+    time.sleep(PULL_AFTER_SECONDS)
+    machine.qmp.call("device_del", id="usb-device")
+    keep_picture("utilities_768_profile_pulled_message", question(machine, before, profile))
+    keep_picture("utilities_768_profile_pulled_page", page_shown(machine, "ret"))
+
+    profiles = [name for name in state.usb.names() if ".cmo" in name.lower()]
+    assert [name.lower() for name in profiles] == ["good.cmo"]
+    kept = state.usb.read(profiles[0])
+    checksum = struct.unpack_from("<I", kept, PROFILE_CHECKSUM)[0] if len(kept) > TWEAKER else None
+    assert kept == old or checksum == zlib.crc32(kept[TWEAKER:])
 
 
 # The lists of the pages that browse folders.
