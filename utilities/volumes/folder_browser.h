@@ -27,7 +27,7 @@ enum class VolumeChange : uint8_t {
 };
 
 enum class Recheck : uint8_t {
-  // Only when the platform's volumes are others: this asks no volume anything.
+  // Only when the platform's handles have changed; until then no volume is asked anything.
   IfChanged,
   // After an operation on the volume failed. Every volume is asked again.
   Always,
