@@ -1,6 +1,7 @@
 """The maintenance utilities on real firmware, with their effects checked on the disk images."""
 
 import hashlib
+import shutil
 import struct
 import time
 import zlib
@@ -400,11 +401,32 @@ def test_a_stick_pulled_while_a_profile_is_saved_over_another_keeps_one_of_them_
     time.sleep(PULL_AFTER_SECONDS)
     machine.qmp.call("device_del", id="usb-device")
     keep_picture("utilities_768_profile_pulled_message", question(machine, before, profile))
-    keep_picture("utilities_768_profile_pulled_page", page_shown(machine, "ret"))
+    pulled = page_shown(machine, "ret")
+    keep_picture("utilities_768_profile_pulled_page", pulled)
 
-    profiles = [name for name in state.usb.names() if ".cmo" in name.lower()]
-    assert [name.lower() for name in profiles] == ["good.cmo"]
-    kept = state.usb.read(profiles[0])
+    def profiles():
+        return [name for name in state.usb.names() if ".cmo" in name.lower()]
+
+    # What the cut left is mended by the next opening: the page's, once the stick is back.
+    machine.qmp.call(
+        "blockdev-add",
+        **{
+            "driver": "raw",
+            "node-name": "again",
+            "file": {"driver": "file", "filename": str(state.usb.path)},
+        },
+    )
+    machine.qmp.call(
+        "device_add", driver="usb-storage", drive="again", id="again-device", removable=True
+    )
+    back = machine.wait_for_screen(
+        lambda now: differs(pulled, now, area(now, FOLDER_CARD)), "the stick back in the list"
+    )
+    keep_picture("utilities_768_profile_pulled_back", machine.settled_screen(area(back, PAGE)))
+    machine.wait_until(lambda: len(profiles()) == 1, "one profile alone on the stick")
+    (name,) = profiles()
+    assert name.lower() == "good.cmo"
+    kept = state.usb.read(name)
     checksum = struct.unpack_from("<I", kept, PROFILE_CHECKSUM)[0] if len(kept) > TWEAKER else None
     assert kept == old or checksum == zlib.crc32(kept[TWEAKER:])
 
@@ -448,17 +470,18 @@ def test_the_profile_page_follows_a_stick_that_is_pulled_and_plugged_back(
 
 
 def test_the_flash_page_opened_without_any_volume_offers_a_stick_plugged_later(
-    power_on, state, keep_picture
+    power_on, state, keep_picture, tmp_path
 ):
-    # Disks without a file system, and the stick pulled before the page opens.
-    for disk in (state.sata, state.nvme):
-        disk.path.write_bytes(bytes(disk.path.stat().st_size))
+    # The stick to be plugged later, and no file system on the disks or on the stick that is in.
     state.usb.write("NEW.CAP", b"a capsule")
+    later = tmp_path / "later.img"
+    shutil.copyfile(state.usb.path, later)
+    for disk in (state.sata, state.nvme, state.usb):
+        disk.path.write_bytes(bytes(disk.path.stat().st_size))
     machine = power_on()
     enter_setup(machine)
     for _ in range(TABS_TO_TOOL):
         next_tab(machine)
-    machine.qmp.call("device_del", id="usb-device")
     press(machine, "ret", WHOLE)
     press(machine, "ret", WHOLE)
     empty = page_shown(machine, "ret")
@@ -468,12 +491,12 @@ def test_the_flash_page_opened_without_any_volume_offers_a_stick_plugged_later(
         "blockdev-add",
         **{
             "driver": "raw",
-            "node-name": "again",
-            "file": {"driver": "file", "filename": str(state.usb.path)},
+            "node-name": "later",
+            "file": {"driver": "file", "filename": str(later)},
         },
     )
     machine.qmp.call(
-        "device_add", driver="usb-storage", drive="again", id="again-device", removable=True
+        "device_add", driver="usb-storage", drive="later", id="later-device", removable=True
     )
     plugged = machine.wait_for_screen(
         lambda now: differs(empty, now, area(now, DRIVE_CARD))
