@@ -22,6 +22,7 @@
 #include "frontend/links.h"
 #include "frontend/session/boot_device_menu.h"
 #include "frontend/session/display.h"
+#include "frontend/session/language.h"
 #include "frontend/session/loading_page.h"
 #include "frontend/session/resume_requests.h"
 #include "frontend/session/setup_session.h"
@@ -84,7 +85,7 @@ void LoadGuiFonts() {
 
 // A screen that cannot be drawn whole cannot be worked, and what it would take to leave cleanly
 // may need memory too: setup stops with its message, and the next key restarts the machine.
-[[noreturn]] void StopForWantOfMemory() { platform::Panic("not enough memory to draw the screen"); }
+[[noreturn]] void StopForWantOfMemory() { platform::PanicForWantOfMemory(); }
 
 EFI_STATUS OpenFirstPage() {
   const auto& update = Links().firmware_update;
@@ -187,6 +188,7 @@ EFI_STATUS SetUpGraphicsScreen() {
   engine::Selection() = {};
   // A discard has put the stored language back.
   engine::SetCurrentLanguage({});
+  PrepareStopWords();
   if (engine::State().reset_required) ResetAfterSetup();
   return status;
 }
@@ -197,7 +199,7 @@ EFI_STATUS RunGraphicalSetup() {
   boot::FlowState().post_key_timer.Close();
   const ScopedValue running(engine::State().setup_running, true);
   engine::FormatVersionStrings();
-  platform::SetPanicAdvice(engine::GetEngineString(StringId::StoppedRestart));
+  PrepareStopWords();
   return SetUpGraphicsScreen();
 }
 

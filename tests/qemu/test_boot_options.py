@@ -217,8 +217,35 @@ def test_disks_that_swapped_ports_never_show_each_others_size(state, power_on, k
     keep_picture("boot-menu-option-not-started", told)
     machine.press("ret")
     machine.wait_for_change(told)
-    keep_picture("boot-menu-after-option-not-started", machine.settled_screen())
+    back = machine.settled_screen()
+    keep_picture("boot-menu-after-option-not-started", back)
     assert machine.log.count("status 80000002 03051002") == 1, "nothing else was tried"
+    # The chosen row kept the focus: Enter tries the same option again, and nothing else.
+    machine.press("ret")
+    machine.wait_for("status 80000002 03051002")
+    machine.wait_for_change(back)
+    assert machine.log.count("status 80000002 03051002") == 2
+    again = machine.settled_screen()
+    keep_picture("boot-menu-option-not-started-again", again)
+
+    # Setup's Boot Override keeps the chosen row too, below the Boot Option rows and Delete.
+    machine.press("ret")
+    menu = machine.wait_for_change(again)
+    for _ in range(len(entries) - gone):
+        machine.press("down")
+        menu = machine.wait_for_change(menu)
+    machine.press("ret")
+    page_at_rest(machine)
+    machine.click(*place(machine.screen(), BOOT_TAB))
+    page = page_at_rest(machine)
+    for _ in range(DOWN_TO_FIRST_BOOT_OPTION + len(entries) + 1 + gone):
+        page = press(machine, "down", PAGE)
+    machine.press("ret")
+    machine.wait_for("status 80000002 03051002")
+    told = machine.wait_for_change(page)
+    machine.press("ret")
+    machine.wait_for_change(told)
+    keep_picture("boot-override-after-option-not-started", machine.settled_screen())
 
 
 def boot_order(state):
