@@ -20,7 +20,17 @@ TEST_F(ScreenCapture, WritesTheScreenBeforeTheDrivePageToTheChosenStick) {
   SetClock();
   machine.RunFor(1200);
   const std::vector<uint32_t> screen = machine.display().pixels();
+  // The search for sticks says what it does, and a key pressed meanwhile chooses no stick.
+  bool looked = false;
+  stick.while_opening = [&] {
+    looked = looked || Shows("Looking for storage devices...");
+    machine.keyboard().Queue(host::kEnter);
+  };
   machine.Press({SCAN_F12, SCAN_F12});
+  stick.while_opening = nullptr;
+  EXPECT_TRUE(looked);
+  EXPECT_TRUE(Shows("Please select the USB flash drive"));
+  EXPECT_EQ(machine.calls().Count(host::Call::WriteFile), 0U);
   SavePicture("capture");
   SetClock();
   // The list names the stick as the message does. The write says what it does, and a key

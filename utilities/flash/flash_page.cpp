@@ -35,7 +35,7 @@ constexpr NamePatterns kCapsulePatterns{u".cap", u".CAP"};
 
 struct FlashUtility {
   ReturnPoint return_point;
-  FlashView view{.browser = {BuildVolumeList().value_or({}), kCapsulePatterns},
+  FlashView view{.browser = {VolumeList(), kCapsulePatterns},
                  .image = std::nullopt,
                  .image_name = {},
                  .progress = std::nullopt};
@@ -159,7 +159,10 @@ void OnFlashFileChosen(uint64_t index) {
 void FollowVolumes() {
   if (ShownPage() != &FlashPage() || View().progress) return;
   FolderBrowser& browser = View().browser;
+  if (!browser.list().IsOutdated()) return;
+  std::optional<BusyNote> looking(std::in_place, StringId::LookingForDrives, u"");
   const VolumeChange change = browser.FollowVolumes();
+  looking.reset();
   if (change == VolumeChange::None) return;
   if (change == VolumeChange::Lost && !browser.list().volumes.empty()) {
     browser.OpenVolume(browser.list().volumes.front());
@@ -197,7 +200,11 @@ EFI_STATUS RunPexoFlash() {
   ClearFirmwareUpdateRequest();
   if (OpenUtility()) return EFI_ALREADY_STARTED;
   FlashUtility& utility = OpenUtility().emplace(FlashUtility());
-  utility.view.browser.Reread();
+  {
+    const BusyNote looking(StringId::LookingForDrives, u"");
+    utility.view.browser = FolderBrowser(BuildVolumeList().value_or({}), kCapsulePatterns);
+    utility.view.browser.Reread();
+  }
   utility.page = BuildPexoFlashPage(
       utility.view, {OnFlashDriveChosen, OnFlashFileChosen, LeavePexoFlashPrompt, FollowVolumes});
   SetMainPage(utility.page.get());

@@ -70,4 +70,9 @@ BusyNote::~BusyNote() {
   application.DiscardInput();
 }
 
+Result<VolumeList> LookForVolumes() {
+  const BusyNote looking(StringId::LookingForDrives, u"");
+  return BuildVolumeList();
+}
+
 }  // namespace utilities

@@ -4,6 +4,7 @@
 
 #include "frontend/tree/layout_node.h"
 #include "generated/string_ids.h"
+#include "utilities/volumes/volume_list.h"
 
 namespace utilities {
 
@@ -26,5 +27,9 @@ class BusyNote {
   WeakRef<frontend::LayoutNode> focus_;
   bool held_before_;
 };
+
+// The volumes as they are now, found under a note: each one is opened on the way, and a stick that
+// was pulled or answers slowly keeps that waiting for many seconds.
+Result<VolumeList> LookForVolumes();
 
 }  // namespace utilities

@@ -106,8 +106,10 @@ void OnOcFileChosen(uint64_t index) {
 // The page shows the sticks that are there now; a folder whose stick has gone makes way for the
 // first stick's root. A dialog on the page is answered first.
 void FollowSticks() {
-  if (ShownPage() != OpenUtility()->page.get()) return;
+  if (ShownPage() != OpenUtility()->page.get() || !Browser().list().IsOutdated()) return;
+  std::optional<BusyNote> looking(std::in_place, StringId::LookingForDrives, u"");
   const VolumeChange change = Browser().FollowVolumes();
+  looking.reset();
   if (change == VolumeChange::None) return;
   const std::vector<Volume> drives = Browser().list().UsbVolumes();
   if (change == VolumeChange::Lost && !drives.empty()) Browser().OpenVolume(drives.front());
@@ -202,7 +204,7 @@ void OpenOcProfilePage(OcProfileCallback callback, VolumeList list) {
 
 EFI_STATUS LaunchOcProfile(OcProfileCallback callback) {
   if (OpenUtility()) return EFI_ALREADY_STARTED;
-  VolumeList list = BuildVolumeList().value_or({});
+  VolumeList list = LookForVolumes().value_or({});
   if (list.UsbVolumes().empty()) {
     ShowMessageBoxByIds(StringId::ProfileLaunchFailed, StringId::ProfileNeedsUsbDrive);
     return EFI_LOAD_ERROR;
