@@ -186,11 +186,12 @@ def test_erasing_the_nvme_drive_blanks_it_keeps_its_blocks_and_no_other_disk(
     press(machine, "down", WHOLE)
     keep_picture("utilities_768_erase_list", press(machine, "ret", WHOLE))
     keep_picture("utilities_768_erase_question", answer(machine, "ret"))
-    keep_picture("utilities_768_erase_last_warning", answer(machine, "ret"))
-    progress = press(machine, "ret", WHOLE)
-    keep_picture("utilities_768_erase_progress", progress)
+    last_warning = answer(machine, "ret")
+    keep_picture("utilities_768_erase_last_warning", last_warning)
+    machine.press("ret")
     machine.wait_until(lambda: not any(state.nvme.path.read_bytes()), "a blank NVMe drive")
-    keep_picture("utilities_768_erase_done", question(machine, progress))
+    # The message that the erase has ended, with its button.
+    keep_picture("utilities_768_erase_done", question(machine, last_warning))
     machine.press("ret")
     assert int(machine.wait_for(r"nvme blocks of (\d+) bytes")[1]) == LARGE_BLOCKS
     machine.wait_for("stage wait-begins")
