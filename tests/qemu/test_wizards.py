@@ -7,10 +7,10 @@ from kesto_machine.tour import (
     ACCENT,
     PAGE,
     RAID_TAB_MARK,
-    WHOLE,
     area,
     enter_setup,
     next_tab,
+    answer,
     page_at_rest,
     question,
     press,
@@ -97,13 +97,12 @@ def test_the_storage_page_leads_to_a_raid_volume_on_the_low_screen(power_on, kee
     click(machine, NEXT)
     click(machine, LEFT_TILE)
     click(machine, NEXT)
-    keep_picture("wizard_raid_confirmation", click(machine, NEXT))
-    # Each key waits for the page or message that it answers.
-    second_warning = press(machine, "enter", WHOLE)
+    keep_picture("wizard_raid_confirmation", ask(machine, NEXT))
+    # Each key waits for the page or message that it answers, with its buttons.
+    second_warning = answer(machine, "enter")
     machine.press("enter")
     machine.wait_for("RAID: made volume 0")
-    machine.wait_for_change(second_warning, area(second_warning, PANEL))
-    keep_picture("wizard_raid_result", machine.settled_screen())
-    press(machine, "enter", WHOLE)
+    keep_picture("wizard_raid_result", question(machine, second_warning))
+    keep_picture("wizard_raid_reset_notice", answer(machine, "enter"))
     machine.press("enter")
     machine.wait_for("stage wait-begins")
