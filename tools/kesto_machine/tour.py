@@ -14,6 +14,8 @@ from .machine import differs
 
 FOCUS_FILL = (0x11, 0x50, 0x5A)
 ACCENT = (0x22, 0xC3, 0xB6)
+# What the accent turns into under the pointer.
+BRIGHT_ACCENT = (0x52, 0xDD, 0xD1)
 TABS_AFTER_MAIN = ["tweaker", "advanced", "monitor", "boot"]
 PROFILE_NAME = "tour"
 # The board's pages and utilities that the tour shows. Each is a step that waits until its page or
@@ -135,12 +137,19 @@ def enter_setup(machine):
     return post, page_at_rest(machine)
 
 
-def accent_run(picture, box, widths, rows=20, colour=ACCENT):
-    """Whether that many rows one after the other are filled with the accent colour over a width
-    within the bounds, as a focused button or list row is. A dialog dims all else."""
-    crop = picture.crop(box)
+def near_colour(crop, colour):
     distance = ImageChops.difference(crop, Image.new("RGB", crop.size, colour)).convert("L")
-    near = distance.point(lambda value: 255 if value <= ACCENT_TOLERANCE else 0)
+    return distance.point(lambda value: 255 if value <= ACCENT_TOLERANCE else 0)
+
+
+def accent_run(picture, box, widths, rows=20, colours=(ACCENT, BRIGHT_ACCENT)):
+    """Whether that many rows one after the other are filled with the accent colour over a width
+    within the bounds, as a focused button or list row is, also under the pointer. A dialog dims
+    all else."""
+    crop = picture.crop(box)
+    near = near_colour(crop, colours[0])
+    for colour in colours[1:]:
+        near = ImageChops.lighter(near, near_colour(crop, colour))
     run = 0
     for y in range(near.height):
         line = near.crop((0, y, near.width, y + 1))
@@ -166,7 +175,7 @@ def has_focused_row(picture, box):
 
 def has_focused_card(picture, box):
     """Whether a dialog's focused choice card lies in the box."""
-    return accent_run(picture, box, CARD_WIDTHS, colour=FOCUS_FILL)
+    return accent_run(picture, box, CARD_WIDTHS, colours=(FOCUS_FILL,))
 
 
 def uncovered(picture):
