@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <utility>
 
 #include "base/bytes.h"
 #include "base/resident.h"
@@ -28,6 +30,34 @@ EFI_HII_HANDLE Resolve(EFI_HII_HANDLE handle) {
   return handle == OwnStrings() ? State().hii_handle : handle;
 }
 
+// The driver's own package list changes only through the writer below, so its texts are kept
+// here as they are first read or written: the database walks a whole language to find one.
+class OwnTexts {
+ public:
+  OwnTexts() = default;
+  explicit OwnTexts(EFI_HII_HANDLE handle) : handle_(handle) {}
+
+  // Null for another package list, or while the driver has none.
+  static OwnTexts* For(EFI_HII_HANDLE resolved) {
+    if (resolved == nullptr || resolved != State().hii_handle) return nullptr;
+    OwnTexts& texts = Resident<OwnTexts>();
+    if (texts.handle_ != resolved) texts = OwnTexts(resolved);
+    return &texts;
+  }
+
+  const std::u16string* Find(EFI_STRING_ID id, std::string_view language) const {
+    const auto found = texts_.find({id, std::string(language)});
+    return found != texts_.end() ? &found->second : nullptr;
+  }
+  void Keep(EFI_STRING_ID id, std::string_view language, std::u16string_view text) {
+    texts_.insert_or_assign({id, std::string(language)}, std::u16string(text));
+  }
+
+ private:
+  EFI_HII_HANDLE handle_ = nullptr;
+  std::map<std::pair<EFI_STRING_ID, std::string>, std::u16string> texts_;
+};
+
 // Runs `read(buffer, &size)`. Most texts fit the first buffer, which saves the usual size probe.
 template <typename Char, typename Read>
 Result<std::basic_string<Char>> ReadText(Read read) {
@@ -47,6 +77,10 @@ Result<std::basic_string<Char>> ReadText(Read read) {
 Result<std::u16string> GetStringExactly(EFI_HII_HANDLE handle, EFI_STRING_ID id,
                                         std::string_view language) {
   const EFI_HII_HANDLE list = Resolve(handle);
+  OwnTexts* own = OwnTexts::For(list);
+  if (own != nullptr) {
+    if (const std::u16string* known = own->Find(id, language)) return *known;
+  }
   if (auto known = string_cache::Find(list, id, language)) return *std::move(known);
   string_cache::ReadWhole(list, language);
   if (auto known = string_cache::Find(list, id, language)) return *std::move(known);
@@ -56,6 +90,7 @@ Result<std::u16string> GetStringExactly(EFI_HII_HANDLE handle, EFI_STRING_ID id,
     return hii.string->GetString(hii.string, tag.c_str(), list, id, buffer, size, nullptr);
   });
   string_cache::Remember(list, id, language, text);
+  if (text && own != nullptr) own->Keep(id, language, *text);
   return text;
 }
 
@@ -97,14 +132,22 @@ class StringWriter {
     const auto best = LookUpLanguage(supported_, language);
     if (!hii || !best) return kNoString;
     const std::string tag(*best);
+    // Setting a string makes the database copy the language's whole package, and an id often
+    // holds the text already (a name written again, a blank blanked again): reading is cheap.
+    if (id != kNewString) {
+      const auto held = GetStringExactly(handle_, id, tag);
+      if (held && *held == text_) return id;
+    }
     const auto* strings = hii->string;
     const EFI_STATUS status =
         id == kNewString
             ? strings->NewString(strings, handle_, &id, tag.c_str(), nullptr, text_.c_str(),
                                  nullptr)
             : strings->SetString(strings, handle_, id, tag.c_str(), text_.c_str(), nullptr);
-    if (!IsError(status)) ForgetHiiString(handle_, id);
-    return IsError(status) ? kNoString : id;
+    if (IsError(status)) return kNoString;
+    ForgetHiiString(handle_, id);
+    if (OwnTexts* own = OwnTexts::For(handle_)) own->Keep(id, tag, text_);
+    return id;
   }
 
  private:
@@ -193,6 +236,8 @@ EFI_STRING_ID InternString(EFI_HII_HANDLE handle, std::u16string_view text) {
   if (id != kNoString) known.push_back({handle, id, std::u16string(text)});
   return id;
 }
+
+void ForgetOwnTexts() { Resident<OwnTexts>() = {}; }
 
 std::string GetSupportedLanguages(EFI_HII_HANDLE handle) {
   const EFI_HII_HANDLE list = Resolve(handle);

@@ -63,9 +63,23 @@ Result<Bytes> ReadNameValue(const VariableRecord& record, const std::u16string& 
   return value;
 }
 
-Result<Bytes> ReadBlock(std::u16string request, size_t offset, size_t width) {
+// The configuration routing finds a store's driver by the request's device path, hands it the
+// request unchanged, and then parses all of the driver's forms to append the defaults of the
+// store's questions, which nothing here reads: for a large form set, many times the driver's own
+// work. So the driver that published the form set is asked first, and the routing only when that
+// driver gives no usable answer.
+Result<std::u16string> ExtractBlock(const VariableRecord& record, const std::u16string& request) {
+  if (const auto access = GetConfigAccess(record.handle)) {
+    auto response = ExtractConfig(*access, request);
+    if (response && !IsError(CheckConfigResponse(*response, false))) return response;
+  }
+  return ExtractConfig(TRY(LocateHiiProtocols()).routing, request);
+}
+
+Result<Bytes> ReadBlock(const VariableRecord& record, std::u16string request, size_t offset,
+                        size_t width) {
   AppendOffsetWidth(request, offset, width);
-  const std::u16string response = TRY(ExtractConfig(TRY(LocateHiiProtocols()).routing, request));
+  const std::u16string response = TRY(ExtractBlock(record, request));
   TRY(CheckConfigResponse(response, false));
 
   // Some drivers answer with other blocks than were asked for.
@@ -94,7 +108,7 @@ Result<Bytes> ReadVarstoreByConfig(EngineVariable variable, size_t offset, size_
   const std::u16string header = TRY(GetConfigHeader(*record));
   const ScopedHiiContext context(record->handle, variable);
   return record->flags.name_value ? ReadNameValue(*record, header, width)
-                                  : ReadBlock(header, offset, width);
+                                  : ReadBlock(*record, header, offset, width);
 }
 
 EFI_STATUS WriteVarstoreByConfig(EngineVariable variable, ByteSpan data) {
