@@ -8,6 +8,19 @@
 #include "platform/graphics/blit.h"
 
 namespace platform {
+namespace {
+
+Bitmap::Run WidestOpaqueRun(const Pixel* row, int width) {
+  Bitmap::Run widest;
+  for (int x = 0; x < width;) {
+    const int left = x = NextOpaque(row, x, width);
+    x = NextTranslucent(row, x, width);
+    if (x - left > widest.right - widest.left) widest = {left, x};
+  }
+  return widest;
+}
+
+}  // namespace
 
 Result<Bitmap> Bitmap::Create(int width, int height) {
   if (width < 0 || height < 0) return Error(EFI_INVALID_PARAMETER);
@@ -29,6 +42,9 @@ Bitmap::Bitmap(Bitmap&& other) noexcept { *this = std::move(other); }
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   pixels_ = std::move(other.pixels_);
+  runs_ = std::move(other.runs_);
+  version_ = other.version_;
+  other.Changed();
   width_ = std::exchange(other.width_, 0);
   height_ = std::exchange(other.height_, 0);
   opaque_ = other.opaque_;
@@ -45,8 +61,26 @@ void Bitmap::Erase(const Rect& area, Colour colour) {
 }
 
 void Bitmap::CopyPixelsFrom(ByteSpan bytes) {
+  Changed();
   const size_t count = std::min(Pixels().size(), bytes.size() / sizeof(Pixel));
   if (count > 0) std::memcpy(pixels_.get(), bytes.data(), count * sizeof(Pixel));
+}
+
+Bitmap::Run Bitmap::OpaqueRun(int y) const {
+  if (runs_.size() != static_cast<size_t>(height_)) runs_.assign(height_, {});
+  KnownRun& known = runs_[y];
+  if (known.version != version_) {
+    const Run run = WidestOpaqueRun(Row(y), width_);
+    known = {version_, static_cast<int16_t>(run.left), static_cast<int16_t>(run.right)};
+  }
+  return {known.left, known.right};
+}
+
+std::optional<Bitmap::Run> Bitmap::KnownOpaqueRun(int y) const {
+  if (runs_.size() != static_cast<size_t>(height_) || runs_[y].version != version_) {
+    return std::nullopt;
+  }
+  return Run{runs_[y].left, runs_[y].right};
 }
 
 void Bitmap::Free::operator()(Pixel* pixels) const { std::free(pixels); }

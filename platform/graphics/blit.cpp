@@ -132,6 +132,7 @@ void BlendPixelSpan(Pixel* destination, int count, const Pixel* source, uint8_t 
     const __m128i factors = _mm_set1_epi16(alpha);
     for (; i + kBlock <= count; i += kBlock) {
       const __m128i pixels = Load(source + i);
+      if (AllEqual(pixels, _mm_setzero_si128())) continue;
       const __m128i scaled = Scaled4(pixels, factors, factors);
       Store(destination + i, Blended4(scaled, Load(destination + i)));
     }

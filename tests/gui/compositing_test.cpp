@@ -44,6 +44,22 @@ class Dot : public gui::CView {
   int paints = 0;
 };
 
+// An opaque card with soft rounded corners, set in from the layer by as much as the colour's low
+// bits say: opaque inside its rows, so that it hides what lies beneath them, and shaped anew
+// whenever its colour changes.
+class Card : public gui::CView {
+ public:
+  using CView::CView;
+
+  void Paint(platform::Canvas& canvas) override {
+    const Colour colour = GetLayer().GetForegroundColour();
+    const float inset = static_cast<float>(colour & 7);
+    canvas.DrawRoundRect(
+        {inset, inset / 2, GetLayer().GetWidth() - inset, GetLayer().GetHeight() - inset / 2}, 6,
+        {.colour = colour | kBlack, .anti_alias = true});
+  }
+};
+
 class Compositing : public ToolkitTest {
  protected:
   Compositing() : ToolkitTest({kWidth, kHeight}) {
@@ -92,16 +108,17 @@ class RandomScene {
 
   void Create() {
     const Pair parent = layers_.empty() || Pick(0, 2) == 0 ? roots_ : AnyLayer();
-    const int kind = Pick(0, 2);
+    const int kind = Pick(0, 3);
     const Rect place = Rect::At(Pick(-20, 90), Pick(-20, 70), Pick(5, 110), Pick(5, 90));
     const Colour colour = random_() | (Pick(0, 2) == 0 ? kBlack : 0);
     Pair& pair = layers_.emplace_back();
     for (const size_t side : {0, 1}) {
-      CLayer& layer =
-          kind == 0 ? parent[side]->AddView<Dot>().GetLayer() : parent[side]->AddLayer();
+      CLayer& layer = kind == 0   ? parent[side]->AddView<Dot>().GetLayer()
+                      : kind == 1 ? parent[side]->AddView<Card>().GetLayer()
+                                  : parent[side]->AddLayer();
       layer.SetPosition(place.left, place.top);
       layer.SetSize(place.Width(), place.Height());
-      kind == 0 ? layer.SetForegroundColour(colour) : layer.SetFillColour(colour);
+      kind <= 1 ? layer.SetForegroundColour(colour) : layer.SetFillColour(colour);
       pair[side] = &layer;
     }
   }

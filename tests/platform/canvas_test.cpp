@@ -213,6 +213,52 @@ TEST(Canvas, SpanLoopsGiveWhatThePixelFormulasGive) {
   }
 }
 
+// The widest opaque run of a row, found pixel by pixel.
+Bitmap::Run WidestRun(const Bitmap& bitmap, int y) {
+  Bitmap::Run widest;
+  for (int left = 0; left < bitmap.Width(); ++left) {
+    int right = left;
+    while (right < bitmap.Width() && AlphaOf(bitmap.At(right, y)) == kOpaque) ++right;
+    if (right - left > widest.right - widest.left) widest = {left, right};
+  }
+  return widest;
+}
+
+TEST(Bitmap, OpaqueRunsAreForgottenWhenThePixelsChange) {
+  const std::vector<uint8_t> bytes(4 * 4, 0xFF);
+  const std::function<void(Bitmap&)> changes[] = {
+      [](Bitmap& b) { b.Row(1)[9] = kWhite; },
+      [](Bitmap& b) { b.Pixels()[b.Width() + 4] = 0x80000000; },
+      [](Bitmap& b) {
+        b.Erase({0, 1, 3, 2}, kRed);
+      },
+      [&](Bitmap& b) { b.CopyPixelsFrom(bytes); },
+      [](Bitmap& b) {
+        Canvas(b).DrawRect(Rect{10, 0, 12, 3}, {.colour = kBlue});
+      },
+      [](Bitmap& b) { Canvas(b).DrawPaint({.colour = 0x40000000}); },
+      [](Bitmap& b) { b = Filled(20, 3, kGreen); },
+  };
+  for (size_t change = 0; change < std::size(changes); ++change) {
+    Bitmap bitmap = *Bitmap::Create(20, 3);
+    bitmap.Erase({2, 1, 9, 2}, kRed);
+    bitmap.Erase({10, 1, 12, 2}, kGreen);
+    for (int y = 0; y < 3; ++y) bitmap.OpaqueRun(y);
+    ASSERT_EQ(bitmap.KnownOpaqueRun(1)->left, 2);
+    ASSERT_EQ(bitmap.KnownOpaqueRun(1)->right, 9);
+
+    changes[change](bitmap);
+    for (int y = 0; y < 3; ++y) {
+      EXPECT_FALSE(bitmap.KnownOpaqueRun(y)) << "change " << change << " row " << y;
+      const Bitmap::Run found = bitmap.OpaqueRun(y);
+      const Bitmap::Run expected = WidestRun(bitmap, y);
+      EXPECT_EQ(found.right - found.left, expected.right - expected.left)
+          << "change " << change << " row " << y;
+      EXPECT_EQ(found.left, expected.left) << "change " << change << " row " << y;
+    }
+  }
+}
+
 TEST(Canvas, HardLinesCoverWholeRowsAndColumns) {
   const struct {
     PointF from, to;
