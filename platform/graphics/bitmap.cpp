@@ -44,7 +44,8 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   pixels_ = std::move(other.pixels_);
   runs_ = std::move(other.runs_);
   version_ = other.version_;
-  other.Changed();
+  written_ = std::exchange(other.written_, {});
+  other.Changed({});
   width_ = std::exchange(other.width_, 0);
   height_ = std::exchange(other.height_, 0);
   opaque_ = other.opaque_;
@@ -56,12 +57,12 @@ void Bitmap::Erase(const Rect& area, Colour colour) {
   if (inside.IsEmpty()) return;
   const Pixel pixel = Premultiplied(colour);
   for (int y = inside.top; y < inside.bottom; ++y) {
-    SetSpan(Row(y) + inside.left, inside.Width(), pixel);
+    SetSpan(RowToWrite(y, inside.left, inside.right) + inside.left, inside.Width(), pixel);
   }
 }
 
 void Bitmap::CopyPixelsFrom(ByteSpan bytes) {
-  Changed();
+  Changed(Bounds());
   const size_t count = std::min(Pixels().size(), bytes.size() / sizeof(Pixel));
   if (count > 0) std::memcpy(pixels_.get(), bytes.data(), count * sizeof(Pixel));
 }
@@ -70,7 +71,7 @@ Bitmap::Run Bitmap::OpaqueRun(int y) const {
   if (runs_.size() != static_cast<size_t>(height_)) runs_.assign(height_, {});
   KnownRun& known = runs_[y];
   if (known.version != version_) {
-    const Run run = WidestOpaqueRun(Row(y), width_);
+    const Run run = WidestOpaqueRun(std::as_const(*this).Row(y), width_);
     known = {version_, static_cast<int16_t>(run.left), static_cast<int16_t>(run.right)};
   }
   return {known.left, known.right};

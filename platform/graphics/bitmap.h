@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "base/bytes.h"
@@ -36,18 +37,26 @@ class Bitmap {
   Rect Bounds() const { return {0, 0, width_, height_}; }
   bool IsEmpty() const { return pixels_ == nullptr; }
 
-  // Every way to change pixels passes through the non-const accessors, which forget the opaque
-  // runs found so far.
+  // Every way to change pixels passes through the non-const accessors. They forget the opaque runs
+  // found so far, and take the whole bitmap for written, as they cannot tell where.
   std::span<Pixel> Pixels() {
-    Changed();
+    Changed(Bounds());
     return {pixels_.get(), Offset(height_)};
   }
   std::span<const Pixel> Pixels() const { return {pixels_.get(), Offset(height_)}; }
   Pixel* Row(int y) {
-    Changed();
+    Changed(Bounds());
     return pixels_.get() + Offset(y);
   }
   const Pixel* Row(int y) const { return pixels_.get() + Offset(y); }
+  // Row `y`, of which only pixels `left` to `right` are to be written.
+  Pixel* RowToWrite(int y, int left, int right) {
+    Changed({left, y, right, y + 1});
+    return pixels_.get() + Offset(y);
+  }
+
+  // Where pixels may have been written since the last call; no pixel outside has changed.
+  Rect TakeWritten() { return std::exchange(written_, {}); }
   Pixel At(int x, int y) const { return Row(y)[x]; }
 
   // The owner's promise that every pixel has full alpha. Such a bitmap is copied, not blended.
@@ -86,10 +95,14 @@ class Bitmap {
 
   size_t Offset(int y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_); }
   // Versions start at 1, so that a zeroed entry is never current.
-  void Changed() { ++version_; }
+  void Changed(const Rect& area) {
+    ++version_;
+    written_ = written_.Union(area);
+  }
 
   std::unique_ptr<Pixel, Free> pixels_;
   uint32_t version_ = 1;
+  Rect written_;
   mutable std::vector<KnownRun> runs_;
   int width_ = 0;
   int height_ = 0;

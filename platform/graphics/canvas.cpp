@@ -139,7 +139,7 @@ void Canvas::DrawPixels(const Bitmap& bitmap, const Rect& source, const Rect& de
   const uint8_t alpha = AlphaOf(paint.colour);
   for (int y = area.top; y < area.bottom; ++y) {
     const Pixel* from = bitmap.Row(y - shift.y) + (area.left - shift.x);
-    Pixel* to = target_->Row(y) + area.left;
+    Pixel* to = target_->RowToWrite(y, area.left, area.right) + area.left;
     if (bitmap.IsOpaque() && alpha == kOpaque) {
       CopyPixels(to, from, area.Width());
     } else if (const auto run =
@@ -169,7 +169,7 @@ void Canvas::FillRect(const Rect& rect, Colour colour) {
   if (area.IsEmpty()) return;
   const Pixel pixel = Premultiplied(colour);
   for (int y = area.top; y < area.bottom; ++y) {
-    BlendSpan(target_->Row(y) + area.left, area.Width(), pixel);
+    BlendSpan(target_->RowToWrite(y, area.left, area.right) + area.left, area.Width(), pixel);
   }
 }
 
@@ -182,7 +182,7 @@ void Canvas::DrawMask(const Mask& mask, Point origin, Colour colour) {
   if (area.IsEmpty()) return;
   const Pixel pixel = Premultiplied(colour);
   for (int y = area.top; y < area.bottom; ++y) {
-    BlendMaskSpan(target_->Row(y) + area.left, area.Width(), pixel,
+    BlendMaskSpan(target_->RowToWrite(y, area.left, area.right) + area.left, area.Width(), pixel,
                   mask.Row(y - placed.top) + (area.left - placed.left));
   }
 }

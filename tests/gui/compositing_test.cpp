@@ -223,6 +223,48 @@ TEST(DrawingSurface, SurveyFindsTheBoxAroundEveryInkedPixel) {
   }
 }
 
+// A survey looks only where the canvas wrote since the last one; what it finds must still hold
+// every inked pixel, and call the bitmap opaque only when every pixel is.
+TEST(DrawingSurface, SurveyAfterEachDrawingHoldsAllInkAndNeverCallsClearOpaque) {
+  std::mt19937 random(11);
+  for (int sample = 0; sample < 30; ++sample) {
+    gui::CDrawingSurface surface(23, 17);
+    for (int step = 0; step < 12; ++step) {
+      platform::Canvas canvas = surface.GetCanvas();
+      const auto pick = [&](int high) { return static_cast<int>(random() % (high + 1)); };
+      switch (pick(4)) {
+        case 0:
+          surface.Clear();
+          break;
+        case 1:
+          canvas.DrawPaint({.colour = kBlue});
+          break;
+        case 2:
+          surface.GetBitmap().Erase(Rect::At(pick(20), pick(14), pick(6), pick(6)), 0);
+          break;
+        default: {
+          const Colour colour = static_cast<Colour>(random()) | (pick(1) == 0 ? kBlack : 0);
+          canvas.DrawRoundRect(platform::RectF{static_cast<float>(pick(22)) - 3, 0.5F * pick(16),
+                                               static_cast<float>(pick(26)), 0.7F * pick(24)},
+                               pick(5), {.colour = colour, .anti_alias = pick(1) == 0});
+        }
+      }
+      surface.Survey();
+      const platform::Bitmap& bitmap = surface.GetBitmap();
+      bool all_opaque = true;
+      for (int y = 0; y < bitmap.Height(); ++y) {
+        for (int x = 0; x < bitmap.Width(); ++x) {
+          const platform::Pixel pixel = bitmap.At(x, y);
+          all_opaque = all_opaque && platform::AlphaOf(pixel) == platform::kOpaque;
+          ASSERT_TRUE(pixel == 0 || surface.GetInk().Contains(x, y))
+              << "sample " << sample << " step " << step << " x " << x << " y " << y;
+        }
+      }
+      ASSERT_TRUE(all_opaque || !bitmap.IsOpaque()) << "sample " << sample << " step " << step;
+    }
+  }
+}
+
 TEST(DirtyRegion, MergesUntilDisjointAndOverflowsToTheWholeScreen) {
   const Rect screen{0, 0, 1000, 100};
   gui::DirtyRegion region(screen);
