@@ -11,28 +11,29 @@ namespace {
 // it, so that these give what the scalar forms give, bit for bit.
 constexpr int kBlock = 4;
 
-__m128i Load(const Pixel* pixels) {
+[[gnu::always_inline]] inline __m128i Load(const Pixel* pixels) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
 }
 
-void Store(Pixel* pixels, __m128i value) {
+[[gnu::always_inline]] inline void Store(Pixel* pixels, __m128i value) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), value);
 }
 
 // Two pixels' channels, each times its 16-bit factor / 255, rounded.
-__m128i ScaledChannels(__m128i channels, __m128i factors) {
+[[gnu::always_inline]] inline __m128i ScaledChannels(__m128i channels, __m128i factors) {
   const __m128i product = _mm_add_epi16(_mm_mullo_epi16(channels, factors), _mm_set1_epi16(0x80));
   return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), 8);
 }
 
 // Each pixel's factor in all four of its channels, for two pixels.
-__m128i AlphaFactors(__m128i channels) {
+[[gnu::always_inline]] inline __m128i AlphaFactors(__m128i channels) {
   return _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, _MM_SHUFFLE(3, 3, 3, 3)),
                              _MM_SHUFFLE(3, 3, 3, 3));
 }
 
 // Scaled() of four pixels, the factors given for pixels 0-1 and 2-3.
-__m128i Scaled4(__m128i pixels, __m128i low_factors, __m128i high_factors) {
+[[gnu::always_inline]] inline __m128i Scaled4(__m128i pixels, __m128i low_factors,
+                                              __m128i high_factors) {
   const __m128i zero = _mm_setzero_si128();
   return _mm_packus_epi16(ScaledChannels(_mm_unpacklo_epi8(pixels, zero), low_factors),
                           ScaledChannels(_mm_unpackhi_epi8(pixels, zero), high_factors));
@@ -40,7 +41,7 @@ __m128i Scaled4(__m128i pixels, __m128i low_factors, __m128i high_factors) {
 
 // Blended() of four pixels. The sum is taken a pixel at a time, carries included, as the scalar
 // form takes it.
-__m128i Blended4(__m128i source, __m128i destination) {
+[[gnu::always_inline]] inline __m128i Blended4(__m128i source, __m128i destination) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi16(kOpaque);
   const __m128i low = _mm_sub_epi16(full, AlphaFactors(_mm_unpacklo_epi8(source, zero)));
@@ -49,7 +50,8 @@ __m128i Blended4(__m128i source, __m128i destination) {
 }
 
 // Four coverage bytes, each spread over its pixel's four channels: pixels 0-1 and 2-3.
-void CoverageFactors(const uint8_t* coverage, __m128i& low, __m128i& high) {
+[[gnu::always_inline]] inline void CoverageFactors(const uint8_t* coverage, __m128i& low,
+                                                   __m128i& high) {
   uint32_t bytes = 0;
   std::memcpy(&bytes, coverage, sizeof(bytes));
   const __m128i words =
@@ -60,13 +62,15 @@ void CoverageFactors(const uint8_t* coverage, __m128i& low, __m128i& high) {
 }
 
 // A bit for each of four pixels that is opaque.
-int OpaqueMask(const Pixel* pixels) {
+[[gnu::always_inline]] inline int OpaqueMask(const Pixel* pixels) {
   const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000));
   const __m128i masked = _mm_and_si128(Load(pixels), alphas);
   return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(masked, alphas)));
 }
 
-bool AllEqual(__m128i a, __m128i b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
+[[gnu::always_inline]] inline bool AllEqual(__m128i a, __m128i b) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF;
+}
 
 void BlendPixel(Pixel& destination, Pixel pixel) {
   if (pixel == 0) return;
