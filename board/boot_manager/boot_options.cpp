@@ -6,11 +6,11 @@
 
 #include "base/byte_writer.h"
 #include "board/board.h"
+#include "board/boot_manager/drive_names.h"
 #include "platform/firmware/device_path.h"
 #include "platform/firmware/variables.h"
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
-#include "uefi/disk_info.h"
 #include "uefi/simple_file_system.h"
 
 namespace board {
@@ -95,50 +95,12 @@ bool HasDefaultLoader(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL& volume) {
   return found;
 }
 
-// Text of an ATA drive's identify data, two characters a word, the first in the high byte.
-std::u16string AtaText(std::span<const uint16_t> words) {
-  std::u16string text;
-  for (const uint16_t word : words) {
-    for (const auto c : {static_cast<char16_t>(word >> 8), static_cast<char16_t>(word & 0xFF)}) {
-      if (c >= u' ' && c <= u'~') text += c;
-    }
-  }
-  return std::u16string(platform::Trim(text));
-}
-
-// The model and serial number of the ATA drive that holds the volume, which tell two drives of one
-// kind apart wherever they are plugged in. Empty when the drive does not say.
-std::u16string AtaDriveName(const DevicePath& volume) {
-  constexpr size_t kSerial = 10;
-  constexpr size_t kSerialWords = 10;
-  constexpr size_t kModel = 27;
-  constexpr size_t kModelWords = 20;
-  const EFI_DEVICE_PATH_PROTOCOL* rest = volume.get();
-  EFI_HANDLE drive = nullptr;
-  if (IsError(Boot().LocateDevicePath(&EFI_DISK_INFO_PROTOCOL::kGuid, &rest, &drive))) return u"";
-  auto* info = ProtocolOn<EFI_DISK_INFO_PROTOCOL>(drive);
-  if (info == nullptr || (info->Interface != EFI_DISK_INFO_PROTOCOL::kAhciInterface &&
-                          info->Interface != EFI_DISK_INFO_PROTOCOL::kIdeInterface)) {
-    return u"";
-  }
-  std::array<uint16_t, 256> identify{};
-  uint32_t size = sizeof(identify);
-  if (IsError(info->Identify(info, identify.data(), &size)) || size < sizeof(identify)) return u"";
-  const std::span<const uint16_t> words(identify);
-  const std::u16string model = AtaText(words.subspan(kModel, kModelWords));
-  const std::u16string serial = AtaText(words.subspan(kSerial, kSerialWords));
-  if (model.empty() || serial.empty()) return u"";
-  return model + u" " + serial;
-}
-
 std::u16string DescribeDrive(const DevicePath& volume) {
+  if (const std::u16string drive = IdentifyDrive(volume); !drive.empty()) return u"UEFI: " + drive;
   if (volume.Has(DeviceNodeKind::Usb)) return u"UEFI: USB Flash Drive";
   if (volume.Has(DeviceNodeKind::NvmeNamespace)) return u"UEFI: NVMe Drive";
   if (volume.Has(DeviceNodeKind::CdRom)) return u"UEFI: Optical Drive";
-  if (volume.Has(DeviceNodeKind::Sata)) {
-    const std::u16string drive = AtaDriveName(volume);
-    return drive.empty() ? u"UEFI: SATA Disk" : u"UEFI: " + drive;
-  }
+  if (volume.Has(DeviceNodeKind::Sata)) return u"UEFI: SATA Disk";
   return u"UEFI: Disk";
 }
 

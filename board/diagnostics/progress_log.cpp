@@ -3,6 +3,7 @@
 #include "base/resident.h"
 #include "board/board.h"
 #include "board/diagnostics/debug_log.h"
+#include "board/diagnostics/response_probe.h"
 #include "platform/firmware/signals.h"
 #include "platform/hardware/hardware.h"
 #include "platform/text/strings.h"
@@ -43,6 +44,12 @@ constexpr Stage kStages[] = {
 
 void EFIAPI OnStage(EFI_EVENT /*event*/, void* stage) {
   Log(u"stage %a", static_cast<const Stage*>(stage)->name);
+  if (const auto* pool = Locate<DriverPoolUse>(kPoolLimitRequest)) {
+    const uint64_t above =
+        pool->bytes > pool->held_at_limit ? pool->bytes - pool->held_at_limit : 0;
+    Log(u"debug pool %ld held, %ld above the limit's start, %ld at most, %ld refused", pool->bytes,
+        above, pool->peak, pool->refused);
+  }
 }
 
 EFI_STATUS EFIAPI OnStatusCode(uint32_t type, uint32_t value, uint32_t /*instance*/,

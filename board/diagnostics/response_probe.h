@@ -11,9 +11,20 @@ namespace board {
 // loader counts of the setup driver's pool, or null when it could not count it.
 inline constexpr Guid kBenchRequest{"2B7E9C41-6D05-4F8A-9E13-5C0A7B3D8E62"};
 
+// Installed by the loader when QEMU was given the file opt/kesto/pool-limit, which holds a number
+// of bytes in hexadecimal (0 for no limit): once the POST wait has ended, the setup driver is given
+// no more than that much pool beyond what it held then, as a machine with little memory gives it.
+// Its interface is what the loader counts of the driver's pool. The progress log then follows each
+// stage with
+//   debug pool HELD held, ABOVE above the limit's start, PEAK at most, REFUSED refused
+inline constexpr Guid kPoolLimitRequest{"8F3D6A27-41C9-4B5E-A0D2-7C19E54B3F08"};
+
 struct DriverPoolUse {
   uint64_t bytes = 0;  // Held now.
   uint64_t peak = 0;   // The most held at once.
+  uint64_t limit = 0;  // Beyond what was held when the limit began; 0 for none.
+  uint64_t held_at_limit = 0;
+  uint64_t refused = 0;  // Allocations refused for the limit.
 };
 
 // Times, for tools/bench, how the screen answers keys. It runs only when the loader has asked for

@@ -8,6 +8,7 @@
 #include "board/loader/pool_meter.h"
 #include "platform/runtime/image_entry.h"
 #include "platform/runtime/panic.h"
+#include "platform/text/strings.h"
 #include "protocols/board_boot.h"
 #include "uefi/dxe_services.h"
 #include "uefi/loaded_image.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::string_view kVolumeFile = "opt/kesto/volume";
 constexpr std::string_view kBenchFile = "opt/kesto/bench";
+constexpr std::string_view kPoolLimitFile = "opt/kesto/pool-limit";
 
 // tools/bench asks the board to time the screen's answers to keys, and to count the driver's pool
 // from before the driver is loaded.
@@ -26,6 +28,20 @@ void PassOnBenchRequest() {
   DriverPoolUse* pool = StartPoolMeter().value_or(nullptr);
   EFI_HANDLE handle = nullptr;
   Boot().InstallProtocolInterface(&handle, &kBenchRequest, EFI_NATIVE_INTERFACE, pool);
+}
+
+// Tests of a machine with little memory give the driver a limit, in hexadecimal. A limit of 0 only
+// counts.
+void PassOnPoolLimit() {
+  const auto file = ReadEmulatorFile(kPoolLimitFile);
+  if (!file) return;
+  const std::optional<uint64_t> limit =
+      platform::ParseHex(platform::ToWide(platform::AsciiField(file->bytes())));
+  DriverPoolUse* pool = StartPoolMeter().value_or(nullptr);
+  if (pool == nullptr || !limit) return;
+  if (*limit != 0 && IsError(LimitDriverPool(*limit))) return;
+  EFI_HANDLE handle = nullptr;
+  Boot().InstallProtocolInterface(&handle, &kPoolLimitRequest, EFI_NATIVE_INTERFACE, pool);
 }
 
 EFI_STATUS DispatchVolume() {
@@ -55,6 +71,7 @@ EFI_STATUS ImageMain(EFI_HANDLE image) {
   board::HideOwnFileSystem(image);
   board::PrepareSpecialBoot();
   board::PassOnBenchRequest();
+  board::PassOnPoolLimit();
   if (IsError(board::DispatchVolume())) platform::Panic("the firmware volume cannot be loaded");
   const auto* boot_manager = Locate<BOARD_BOOT_MANAGER_PROTOCOL>();
   if (boot_manager == nullptr) platform::Panic("the firmware volume holds no board");

@@ -7,6 +7,7 @@
 #include "base/resident.h"
 #include "base/services.h"
 #include "platform/firmware/device_path.h"
+#include "protocols/boot_stages.h"
 #include "uefi/loaded_image.h"
 
 namespace board {
@@ -24,7 +25,9 @@ struct Meter {
   // The size of each block that the driver holds.
   std::unordered_map<void*, size_t> blocks;
   bool busy = false;
+  bool limited = false;
   Event loaded;
+  Event wait_ended;
   void* registration = nullptr;
 };
 
@@ -50,10 +53,19 @@ class Bookkeeping {
   EFI_TPL old_;
 };
 
+bool IsBeyondLimit(const Meter& meter, size_t size) {
+  return meter.limited && meter.use.bytes + size > meter.use.held_at_limit + meter.use.limit;
+}
+
 EFI_STATUS EFIAPI MeteredAllocate(EFI_MEMORY_TYPE type, size_t size, void** buffer) {
   Meter& meter = Active();
+  const bool from_driver = !meter.busy && FromDriver(__builtin_return_address(0));
+  if (from_driver && IsBeyondLimit(meter, size)) {
+    ++meter.use.refused;
+    return EFI_OUT_OF_RESOURCES;
+  }
   const EFI_STATUS status = meter.allocate(type, size, buffer);
-  if (IsError(status) || meter.busy || !FromDriver(__builtin_return_address(0))) return status;
+  if (IsError(status) || !from_driver) return status;
   const Bookkeeping bookkeeping;
   meter.blocks[*buffer] = size;
   meter.use.bytes += size;
@@ -92,10 +104,18 @@ void EFIAPI FindDriver(EFI_EVENT /*event*/, void* /*context*/) {
   }
 }
 
+void EFIAPI BeginLimit(EFI_EVENT /*event*/, void* /*context*/) {
+  Meter& meter = Active();
+  if (meter.limited) return;
+  meter.use.held_at_limit = meter.use.bytes;
+  meter.limited = true;
+}
+
 }  // namespace
 
 Result<DriverPoolUse*> StartPoolMeter() {
   Meter& meter = Active();
+  if (meter.allocate != nullptr) return &meter.use;
   meter.loaded = TRY(Event::OnProtocol(EFI_LOADED_IMAGE_PROTOCOL::kGuid, FindDriver, nullptr,
                                        &meter.registration));
   EFI_BOOT_SERVICES& boot = Boot();
@@ -108,6 +128,13 @@ Result<DriverPoolUse*> StartPoolMeter() {
   boot.CalculateCrc32(&boot, boot.Hdr.HeaderSize, &crc);
   boot.Hdr.CRC32 = crc;
   return &meter.use;
+}
+
+EFI_STATUS LimitDriverPool(uint64_t limit) {
+  Meter& meter = Active();
+  meter.use.limit = limit;
+  meter.wait_ended = TRY(Event::OnProtocol(kWaitEndsStage, BeginLimit, nullptr));
+  return EFI_SUCCESS;
 }
 
 }  // namespace board

@@ -250,6 +250,18 @@ std::u16string BootOptionText(uint16_t number) {
   return {};
 }
 
+// Shortened to fit, a name ends where one of its parts ends, not in the middle of a word.
+void CutName(std::u16string& name, size_t room) {
+  if (name.size() <= room) return;
+  name.resize(room);
+  for (const char16_t* separators : {u",:", u" "}) {
+    if (const size_t end = name.find_last_of(separators); end != name.npos && end > 0) {
+      name.resize(end);
+      return;
+    }
+  }
+}
+
 // Option names are long: where the line would be cut, both names are shortened alike, so that
 // the new one is never lost.
 std::u16string OrderLine(const std::u16string& place, std::u16string before, std::u16string after) {
@@ -258,8 +270,8 @@ std::u16string OrderLine(const std::u16string& place, std::u16string before, std
   if (before.size() + after.size() > room) {
     const size_t half = room / 2;
     const size_t before_room = std::max(half, room - std::min(room, after.size()));
-    before.resize(std::min(before.size(), before_room));
-    after.resize(std::min(after.size(), room - before.size()));
+    CutName(before, before_room);
+    CutName(after, room - before.size());
   }
   return platform::WideSPrint(u"%s [%s]->[%s]", place, before, after).substr(0, kLongestLine);
 }

@@ -383,6 +383,7 @@ TEST_F(Review, AMovedBootOptionIsListedByEachPlaceThatChanged) {
   ASSERT_EQ(lines.size(), 2U) << "the second place kept its option";
   EXPECT_TRUE(Moves(lines[0], "Boot Option #1", kStick, kDisk));
   EXPECT_TRUE(Moves(lines[1], "Boot Option #3", kDisk, kStick));
+  EXPECT_TRUE(lines[0].starts_with("Boot Option #1 [UEFI: USB Flash Drive]->[")) << lines[0];
   EXPECT_FALSE(Shows(kNoChanges));
   ASSERT_TRUE(ClickText("Cancel"));
 
@@ -442,6 +443,22 @@ TEST_F(Review, AFormSetRemovedBetweenTwoEntriesMovesNoChangeOntoAnother) {
   machine.Press(kEnter);
   ASSERT_TRUE(machine.RunUntilReset());
   EXPECT_TRUE(EventLog().empty());
+}
+
+// A driver in front of others removes its forms while setup shows them: the stores behind its own
+// keep their own old values, and only what the user changed after it is listed.
+TEST_F(Review, AFormSetRemovedDuringSetupMovesNoChangeOntoAnother) {
+  tests::CardDriver card;
+  tests::AttemptDriver attempts;
+  ASSERT_TRUE(EnterSetup() && GoToTab("Advanced") && Shows("Card Settings"));
+  card.RemoveForms();
+  ASSERT_TRUE(machine.RunUntil([] { return !Shows("Card Settings"); }));
+  ASSERT_TRUE(Activate("Boot Attempts") && Activate("Add an Attempt") &&
+              Fill("Attempt Name", "disk1"));
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows("Attempt Name []->[disk1]"));
+  EXPECT_FALSE(Shows("Connection Timeout [")) << "the driver's own value";
+  EXPECT_FALSE(Shows("MTU ["));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEAL = (34, 195, 182)
 # The board's POST progress bar, and the driver's hint at the bottom of the screen.
 BAR_WIDTH, BAR_HEIGHT, BAR_DISTANCE_FROM_BOTTOM = 300, 8, 110
 HINT_HEIGHT = 60 + 19
-NAMES = {"usb": "USB", "nvme": "NVMe", "sata": "Kesto SATA Disk"}
+NAMES = {"usb": "QEMU USB HARDDRIVE", "nvme": "QEMU NVMe Ctrl", "sata": "Kesto SATA Disk"}
 
 
 def set_timeout(state, seconds):

@@ -33,8 +33,8 @@ FAST_BOOT_CHANGES = (("shift+equal", "[Enabled]->[Disabled]"), ("minus", "[Disab
 # The front page's row of tiles: Setup, Exit, Shell, Boot order, Boot now.
 TILES = (40, 340, 984, 540)
 
-USB = "UEFI: USB Flash Drive, Partition 1: \\EFI\\BOOT\\BOOTX64.EFI (64MB) "
-NVME = "UEFI: NVMe Drive, Partition 1: \\EFI\\BOOT\\BOOTX64.EFI (64MB) "
+USB = "UEFI: QEMU USB HARDDRIVE KESTO-USB-1, Partition 1: \\EFI\\BOOT\\BOOTX64.EFI (64MB) "
+NVME = "UEFI: QEMU NVMe Ctrl KESTO-NVME-1, Partition 1: \\EFI\\BOOT\\BOOTX64.EFI (64MB) "
 SATA = f"UEFI: Kesto SATA Disk {SATA_SERIAL}, Partition 1: \\EFI\\BOOT\\BOOTX64.EFI (64MB) "
 
 
@@ -142,6 +142,42 @@ def test_two_disks_of_one_kind_get_names_of_their_own(state, power_on):
     assert named(entries, "KESTO-DISK-B") == [
         "UEFI: Kesto SATA Disk KESTO-DISK-B, Partition 1: \\EFI\\BOOT\\BOOTX64.EFI (128MB) "
     ]
+    assert len(set(entries)) == len(entries), entries
+
+
+def extra_drive(name, disk, device):
+    """QEMU's arguments for one more drive."""
+    return [
+        "-drive",
+        f"if=none,id={name},format=raw,file={disk.path}",
+        "-device",
+        f"{device},drive={name}",
+    ]
+
+
+def test_nvme_and_usb_drives_of_one_model_get_names_of_their_own(state, power_on):
+    disks = {}
+    for name in ("ns1", "ns2", "stick2"):
+        disks[name] = Disk(state.folder / f"{name}.img", name.upper(), True, 64 << 20)
+        disks[name].create({DEFAULT_LOADER: SAMPLE_LOADER.read_bytes()})
+    for disk in (state.usb, state.nvme):
+        disk.write(DEFAULT_LOADER, SAMPLE_LOADER.read_bytes())
+    arguments = [
+        *("-device", "nvme,id=nvme2,serial=KESTO-NVME-2"),
+        *extra_drive("ns1", disks["ns1"], "nvme-ns,bus=nvme2,nsid=1"),
+        *extra_drive("ns2", disks["ns2"], "nvme-ns,bus=nvme2,nsid=2"),
+        *extra_drive("stick2", disks["stick2"], "usb-storage,removable=on,serial=KESTO-USB-2"),
+    ]
+    entries = listed_entries(power_on("entry_names", extra_arguments=arguments))
+    loader = ", Partition 1: \\EFI\\BOOT\\BOOTX64.EFI (64MB) "
+    for drive in (
+        "QEMU NVMe Ctrl KESTO-NVME-1",
+        "QEMU NVMe Ctrl KESTO-NVME-2 NS1",
+        "QEMU NVMe Ctrl KESTO-NVME-2 NS2",
+        "QEMU USB HARDDRIVE KESTO-USB-1",
+        "QEMU USB HARDDRIVE KESTO-USB-2",
+    ):
+        assert f"UEFI: {drive}{loader}" in entries, entries
     assert len(set(entries)) == len(entries), entries
 
 

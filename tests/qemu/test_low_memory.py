@@ -1,10 +1,29 @@
-"""Setup on a machine with little memory, on real firmware."""
+"""Setup on a machine with little memory, on real firmware.
+
+The board gives the driver no more pool, from the end of the POST wait on, than the test allows;
+the edges are found from the pool that the driver takes on this build, so that they hold as the
+driver grows.
+"""
+
+import re
 
 from kesto_machine.hardware import TALL_SCREEN
+from kesto_machine.tour import DIALOG, enter_setup, sight
 
-# With 80 MiB the screen's picture cannot be had; with 88 MiB it can, yet the pages' cannot.
-SCREEN_MISSING = ["-m", "80"]
-PAGES_MISSING = ["-m", "88"]
+# The picture of the 1024x768 screen, four bytes a pixel.
+SCREEN_BYTES = 1024 * 768 * 4
+POOL_LINE = r"debug pool (\d+) held, (\d+) above the limit's start, (\d+) at most, (\d+) refused"
+
+
+def pool_limit(limit):
+    return ["-fw_cfg", f"name=opt/kesto/pool-limit,string={limit:x}"]
+
+
+def pool_after(machine, stage):
+    """What the driver held, and the most it had held, as the stage was reached."""
+    machine.wait_for(f"stage {stage}")
+    found = machine.wait_for(POOL_LINE)
+    return int(found.group(1)), int(found.group(3))
 
 
 def has_text_box(picture):
@@ -14,7 +33,7 @@ def has_text_box(picture):
 
 
 def test_without_memory_for_the_screen_delete_says_so_and_boots(power_on, keep_picture):
-    machine = power_on(screen=TALL_SCREEN, extra_arguments=SCREEN_MISSING)
+    machine = power_on(screen=TALL_SCREEN, extra_arguments=pool_limit(SCREEN_BYTES - 1))
     machine.wait_for("stage wait-begins")
     machine.press("delete")
     machine.wait_for_screen(has_text_box, "the message box")
@@ -37,7 +56,19 @@ def stop_then_restart(machine, before, keep_picture, name):
 
 
 def test_pages_that_cannot_be_drawn_stop_setup_with_a_message(power_on, keep_picture):
-    machine = power_on(screen=TALL_SCREEN, extra_arguments=PAGES_MISSING)
+    # Counted, not limited: what setup takes at most, on this build, beyond what POST held.
+    machine = power_on(screen=TALL_SCREEN, extra_arguments=pool_limit(0))
+    enter_setup(machine)
+    sight(machine, "esc", DIALOG, DIALOG)
+    machine.press("ret")
+    _, peak = pool_after(machine, "after-discard")
+    before = int(re.search(f"stage wait-ends\n{POOL_LINE}", machine.log).group(1))
+    setup_needs = peak - before
+    assert setup_needs > 2 * SCREEN_BYTES
+
+    # Room for the screen's picture and for half of what the pages need.
+    limit = SCREEN_BYTES + (setup_needs - SCREEN_BYTES) // 2
+    machine = power_on(screen=TALL_SCREEN, extra_arguments=pool_limit(limit))
     machine.wait_for("stage wait-begins")
     post = machine.screen()
     machine.press("delete")

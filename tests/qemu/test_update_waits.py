@@ -27,7 +27,6 @@ from test_online_update import (
 )
 
 from kesto_machine import FIRMWARE
-from kesto_machine.machine import host_slowness
 
 SLOW_SERVER = Path(__file__).with_name("slow_server.py")
 INDEX = f"/firmware/idx/staging/{MODEL}.idx"
@@ -240,11 +239,13 @@ def test_esc_ends_each_wait_and_keys_typed_meanwhile_answer_nothing(
     keep_picture("online_qemu_trickle", busy(machine))
     result_shown(machine)
     waited = time.monotonic() - start
-    # The step's own bound ended it, not the end of the trickle, which takes minutes.
+    # The step's own bound ended it, not the end of the trickle, which would have brought the
+    # whole index: the driver says it timed out.
     machine.wait_for(r"HTTP Receive Fail: EFI_TIMEOUT", seconds=10)
-    # The bound runs on the machine's timer, which never runs ahead of the host's clock but falls
-    # behind it on a busy host, as the drawing of the result does.
-    assert INDEX_BOUND_SECONDS - 3 < waited < INDEX_BOUND_SECONDS + 10 * host_slowness(), waited
+    # The bound is the step's, not a silence's: the bytes kept coming, so it held its whole length.
+    # It runs on the machine's timer, which never runs ahead of the host's clock; on a busy host it
+    # falls behind it by as much as the host is slower, which no wall-clock bound above can follow.
+    assert waited > INDEX_BOUND_SECONDS - 3, waited
 
     # Enter from the end of the archive on answers only the flash question that it sees.
     wire.tell("release", INDEX)

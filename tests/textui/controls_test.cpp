@@ -7,6 +7,7 @@
 #include "tests/textui/text_screen.h"
 #include "textui/colours.h"
 #include "textui/controls/memo_control.h"
+#include "textui/controls/selection_control.h"
 #include "textui/controls/submenu_control.h"
 #include "textui/input/input_action.h"
 #include "textui/layout/frame_base.h"
@@ -171,6 +172,28 @@ TEST_F(ControlsTest, ALinkDrawsInTheControlColours) {
   Send(link, {});
   EXPECT_EQ(AttributeOf(u"[Press Enter]"), EFI_BACKGROUND_CYAN | EFI_RED);
   EXPECT_EQ(AttributeOf(u"Press Enter]"), scheme.focused_background | scheme.focused_foreground);
+}
+
+// A one-of stands on the control background: its prompt and its value keep their own colours.
+TEST_F(ControlsTest, ASelectionDrawsOnTheControlBackground) {
+  ColourScheme scheme = CurrentColours();
+  scheme.control_foreground = EFI_RED;
+  scheme.control_background = EFI_BACKGROUND_CYAN;
+  scheme.value_background = EFI_BACKGROUND_GREEN;
+  const ScopedColours colours(scheme);
+  PopupSelectionControl speed;
+  ASSERT_EQ(speed.Initialize(Record(kSpeed)), EFI_SUCCESS);
+  EXPECT_EQ(speed.attribute(), EFI_BACKGROUND_CYAN | EFI_RED);
+  speed.SetPosition(2, 0);
+  speed.SetSize(60, 1);
+  Send(speed, {});
+  EXPECT_EQ(AttributeOf(u"Speed"), EFI_BACKGROUND_CYAN | scheme.prompt_foreground);
+  EXPECT_EQ(AttributeOf(u"[0]"), EFI_BACKGROUND_CYAN | scheme.value_foreground);
+
+  ASSERT_EQ(speed.SetFocus(true), EFI_SUCCESS);
+  Send(speed, {});
+  EXPECT_EQ(AttributeOf(u"Speed"), EFI_BACKGROUND_CYAN | scheme.focused_prompt_foreground);
+  EXPECT_EQ(AttributeOf(u"[0]"), scheme.focused_background | scheme.focused_foreground);
 }
 
 // Shows every record as a memo, and notes the colours that each was made with.

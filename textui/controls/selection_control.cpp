@@ -72,9 +72,21 @@ std::u16string PopupSelectionControl::Bracketed(size_t option) const {
                               may_wrap ? text : Abbreviate(text, SaturatingSub(ValueWidth(), 2)));
 }
 
+EFI_STATUS PopupSelectionControl::Initialize(const engine::ControlRecord& record) {
+  TRY(FormControl::Initialize(record));
+  foreground_ = colours_.control_foreground;
+  background_ = colours_.control_background;
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS PopupSelectionControl::Draw() {
   if (popup_) return popup_->Draw();
-  const Look look = TRY(CurrentLook());
+  Look look = TRY(CurrentLook());
+  // The value keeps its own colour on the control's background.
+  if (look.status != kDrawnGrey) {
+    look.plain_value = background_ | colours_.value_foreground;
+    if (!focused_) look.value = look.plain_value;
+  }
   Synchronise();
   DrawPrompt(look.prompt);
   DrawValue(look);

@@ -12,6 +12,7 @@ namespace textui {
 // A one-of or a checkbox: Enter lists the options, and + and - step through them.
 class PopupSelectionControl : public FormControl {
  public:
+  EFI_STATUS Initialize(const engine::ControlRecord& record) override;
   EFI_STATUS Draw() override;
   EFI_STATUS HandleAction(InputAction& action) override;
 

@@ -13,6 +13,8 @@ from .state import PLATFORM_CODE, SECURE_PLATFORM_CODE
 # The first mode that is 1024 pixels wide: 1024x768 with one adapter, 1024x600 with the other.
 TALL_SCREEN = ["-device", "ramfb"]
 SHORT_SCREEN = ["-device", "VGA"]
+# What the stick reports, as real ones do wherever they are plugged in.
+USB_SERIAL = "KESTO-USB-1"
 # No packet leaves the machine.
 CLOSED_NETWORK = "user,restrict=on"
 
@@ -102,7 +104,7 @@ class Hardware:
             ("-device", "isa-debugcon,iobase=0xe9,chardev=log"),
             ("-device", "qemu-xhci"),
             ("-device", "usb-tablet"),
-            *drive("usb", state.usb, "usb-storage,removable=on"),
+            *drive("usb", state.usb, f"usb-storage,removable=on,serial={USB_SERIAL}"),
             *drive("nvme", state.nvme, nvme_device(self.nvme_block_size)),
             *sata_drive(0, state.sata),
             *(

@@ -42,11 +42,13 @@ void LaunchIndirectly() {
 bool EditAndSave() {
   boot::OptionOrder order;
   for (const uint16_t number : boot::ReadOrder(boot::kBootOrderVariable)) {
-    const std::u16string& name = boot::FindBootOption(number)->description;
-    if (name.starts_with(u"UEFI: USB")) {
+    const platform::DevicePath& path = boot::FindBootOption(number)->path;
+    const bool uefi = !path.Has(DeviceNodeKind::Bbs);
+    if (uefi && path.Has(DeviceNodeKind::Usb)) {
       boot::BootOptionList().Remove(number);
     } else {
-      order.push_back(name.starts_with(u"UEFI: NVMe") ? boot::DisabledBootMarker() : number);
+      const bool nvme = uefi && path.Has(DeviceNodeKind::NvmeNamespace);
+      order.push_back(nvme ? boot::DisabledBootMarker() : number);
     }
   }
   (*engine::WorkingCache())[EngineVariable::BootOrder] = Copy(ElementBytes(order));
