@@ -1,7 +1,9 @@
 """The maintenance utilities on real firmware, with their effects checked on the disk images."""
 
 import hashlib
+import shutil
 import struct
+import time
 import zlib
 
 import pytest
@@ -26,6 +28,7 @@ from kesto_machine.tour import (
     page_shown,
     press,
     question,
+    type_text,
 )
 
 TABS_TO_TOOL = 5
@@ -51,6 +54,8 @@ VALUE_COLUMN = (470, 790)
 FILLED_WIDTH = 55
 # The Main page's System Time value, which ticks as the clock in the top bar does.
 SYSTEM_TIME_VALUE = (470, 520, 796, 556)
+# After Enter on a profile's name: the save has begun, and has not ended yet on an idle host.
+PULL_AFTER_SECONDS = 0.03
 # A drive of 4096-byte blocks, which its erase must not turn into one of 512-byte blocks.
 LARGE_BLOCKS = 4096
 
@@ -381,6 +386,51 @@ def test_the_profile_page_brings_back_a_profile_that_a_cut_save_left_aside(
     keep_picture("utilities_768_profile_mended_load", answer(machine, "ret", profile))
 
 
+def test_a_stick_pulled_while_a_profile_is_saved_over_another_keeps_one_of_them_whole(
+    power_on, state, keep_picture
+):
+    old = b"an older profile"
+    state.usb.write("GOOD.CMO", old)
+    machine = power_on()
+    profile = open_profile_page(machine)
+    press(machine, "f2", WHOLE)
+    type_text(machine, "good")
+    before = machine.screen()
+    machine.press("ret")
+    # Into the save, as a hand would pull it; how far the save got varies from run to run.
+    time.sleep(PULL_AFTER_SECONDS)
+    machine.qmp.call("device_del", id="usb-device")
+    keep_picture("utilities_768_profile_pulled_message", question(machine, before, profile))
+    pulled = page_shown(machine, "ret")
+    keep_picture("utilities_768_profile_pulled_page", pulled)
+
+    def profiles():
+        return [name for name in state.usb.names() if ".cmo" in name.lower()]
+
+    # What the cut left is mended by the next opening: the page's, once the stick is back.
+    machine.qmp.call(
+        "blockdev-add",
+        **{
+            "driver": "raw",
+            "node-name": "again",
+            "file": {"driver": "file", "filename": str(state.usb.path)},
+        },
+    )
+    machine.qmp.call(
+        "device_add", driver="usb-storage", drive="again", id="again-device", removable=True
+    )
+    back = machine.wait_for_screen(
+        lambda now: differs(pulled, now, area(now, FOLDER_CARD)), "the stick back in the list"
+    )
+    keep_picture("utilities_768_profile_pulled_back", machine.settled_screen(area(back, PAGE)))
+    machine.wait_until(lambda: len(profiles()) == 1, "one profile alone on the stick")
+    (name,) = profiles()
+    assert name.lower() == "good.cmo"
+    kept = state.usb.read(name)
+    checksum = struct.unpack_from("<I", kept, PROFILE_CHECKSUM)[0] if len(kept) > TWEAKER else None
+    assert kept == old or checksum == zlib.crc32(kept[TWEAKER:])
+
+
 # The lists of the pages that browse folders.
 DRIVE_CARD = (24, 288, 304, 612)
 FOLDER_CARD = (336, 288, 984, 612)
@@ -417,3 +467,43 @@ def test_the_profile_page_follows_a_stick_that_is_pulled_and_plugged_back(
     keep_picture("utilities_768_profile_stick_back", back)
     # The stick comes back under the number of its new place among the volumes, with its file.
     assert differs(pulled, back, area(back, FOLDER_CARD))
+
+
+def test_the_flash_page_opened_without_any_volume_offers_a_stick_plugged_later(
+    power_on, state, keep_picture, tmp_path
+):
+    # The stick to be plugged later, and no file system on the disks or on the stick that is in.
+    state.usb.write("NEW.CAP", b"a capsule")
+    later = tmp_path / "later.img"
+    shutil.copyfile(state.usb.path, later)
+    for disk in (state.sata, state.nvme, state.usb):
+        disk.path.write_bytes(bytes(disk.path.stat().st_size))
+    machine = power_on()
+    enter_setup(machine)
+    for _ in range(TABS_TO_TOOL):
+        next_tab(machine)
+    press(machine, "ret", WHOLE)
+    press(machine, "ret", WHOLE)
+    empty = page_shown(machine, "ret")
+    keep_picture("utilities_768_flash_without_volumes", empty)
+
+    machine.qmp.call(
+        "blockdev-add",
+        **{
+            "driver": "raw",
+            "node-name": "later",
+            "file": {"driver": "file", "filename": str(later)},
+        },
+    )
+    machine.qmp.call(
+        "device_add", driver="usb-storage", drive="later", id="later-device", removable=True
+    )
+    plugged = machine.wait_for_screen(
+        lambda now: differs(empty, now, area(now, DRIVE_CARD))
+        and differs(empty, now, area(now, FOLDER_CARD)),
+        "the stick and its file on the page",
+    )
+    plugged = machine.settled_screen(area(plugged, PAGE))
+    keep_picture("utilities_768_flash_stick_plugged", plugged)
+    # Its capsule is chosen as any other: the page asks whether to read it.
+    keep_picture("utilities_768_flash_plugged_read", answer(machine, "ret", plugged))

@@ -129,6 +129,44 @@ TEST_F(PexoFlash, TheDriveListFollowsSticksThatComeAndGo) {
   EXPECT_FALSE(Shows("fs1:\\ [64 MB]"));
 }
 
+// A pulled stick whose handle stays tells nothing of it until a read from it fails.
+TEST_F(PexoFlash, AStickThatStoppedAnsweringIsDroppedOnceAReadFails) {
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Shows("fs1:\\ [64 MB]"));
+  stick.media.MediaPresent = false;
+  machine.RunFor(1500);
+  EXPECT_TRUE(Shows("BIOS.CAP"));
+  machine.Press({host::kEnter, host::kEnter});
+  EXPECT_TRUE(Shows("Reading failed!"));
+  machine.Press(host::kEnter);
+  EXPECT_FALSE(Shows("fs1:\\ [64 MB]"));
+  EXPECT_FALSE(Shows("BIOS.CAP"));
+  EXPECT_TRUE(Shows("<DIR>")) << "the root of the stick that is left";
+}
+
+TEST_F(PexoFlash, APageOpenedWithoutVolumesOffersAStickPluggedLater) {
+  for (host::FileSystem& volume : machine.file_systems()) volume.Unplug();
+  ASSERT_TRUE(EnterSetup() && GoToTab("Tool") && Activate("Pexo Flash Utility"));
+  machine.Press({host::kEnter, host::kEnter});
+  ASSERT_TRUE(Shows("Storage Device(s)"));
+  EXPECT_FALSE(Shows("MB]"));
+
+  machine.AddFileSystem(host::UsbPath(7)).Write(u"\\NEW.CAP", Bytes(1));
+  machine.RunFor(1500);
+  EXPECT_TRUE(Shows("fs0:\\ [64 MB]"));
+  EXPECT_TRUE(Shows("NEW.CAP"));
+  machine.Press(host::kEnter);
+  EXPECT_TRUE(Shows("Do you want to read this file?"));
+  machine.Press(SCAN_ESC);
+
+  machine.file_systems().back().Unplug();
+  machine.RunFor(1500);
+  EXPECT_FALSE(Shows("MB]"));
+  EXPECT_FALSE(Shows("NEW.CAP"));
+  machine.Press(SCAN_ESC);
+  EXPECT_TRUE(Shows("Do you want to leave Pexo Flash?"));
+}
+
 TEST_F(PexoFlash, ARequestMadeWithRuntimeAccessOpensTheUtilityOnce) {
   // As an operating system would make it, which the utility cannot simply overwrite.
   machine.variables().Set(frontend::kEnterPexoUpdate, platform::kStoredRuntimeVariable,

@@ -319,6 +319,40 @@ TEST_F(OcProfile, ThePageFollowsSticksThatComeAndGo) {
   EXPECT_TRUE(another.Read(u"\\p.CMO"));
 }
 
+// A pulled stick whose handle the platform keeps answers nothing, and its handle tells nothing of
+// that: once a load or a save on it fails, the page no longer offers it.
+TEST_F(OcProfile, AStickThatStoppedAnsweringIsDroppedOnceSomethingOnItFails) {
+  host::FileSystem& second = *std::next(machine.file_systems().begin());
+  stick.Write(u"\\oc0.CMO", Bytes(1));
+  second.Write(u"\\other.CMO", Bytes(1));
+  for (const bool saving : {false, true}) {
+    SCOPED_TRACE(saving ? "a save" : "a load");
+    stick.media.MediaPresent = true;
+    ASSERT_TRUE(EnterSetup());
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Shows("fs1:\\"));
+    stick.media.MediaPresent = false;
+    machine.RunFor(1500);
+    EXPECT_TRUE(Shows("oc0.CMO")) << "the handles alone tell nothing";
+    if (saving) {
+      Save(u"p");
+      EXPECT_TRUE(Shows("failed to save the profile"));
+    } else {
+      LoadLastFile();
+      EXPECT_TRUE(Shows("failed to read the profile"));
+    }
+    machine.Press(host::kEnter);
+    EXPECT_FALSE(Shows("fs1:\\"));
+    EXPECT_FALSE(Shows("oc0.CMO"));
+    EXPECT_TRUE(Shows("other.CMO"));
+    Save(u"p");
+    EXPECT_TRUE(Shows("BIOS settings saved: fs0:\\p.CMO"));
+    machine.Press({host::kEnter, SCAN_ESC, host::kEnter});
+    EXPECT_TRUE(second.Read(u"\\p.CMO"));
+    second.Remove(u"\\p.CMO");
+  }
+}
+
 TEST_F(OcProfile, AFolderThatCannotBeOpenedSaysSoAndStaysChosen) {
   stick.Write(u"\\oc0.CMO", Bytes(1));
   stick.Write(u"\\OC\\oc1.CMO", Bytes(1));

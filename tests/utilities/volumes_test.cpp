@@ -201,7 +201,33 @@ TEST_F(Volumes, TheNextOpeningOfTheFolderMendsWhatACutSaveLeft) {
       EXPECT_EQ(NamesIn(browser), expected ? Names{u"f.bin"} : Names{});
     }
   }
+
+  // A stick that takes no change now keeps what it holds for a later opening, but the listing
+  // still shows neither the draft nor the backup.
+  stick.Write(u"\\f.bin", new_data);
+  stick.Write(u"\\f.bin.~new", part);
+  stick.Write(u"\\f.bin.~old", old_data);
+  {
+    const ScopedValue read_only(stick.media.ReadOnly, true);
+    EXPECT_EQ(browser.Reread(), EFI_SUCCESS);
+    EXPECT_EQ(NamesIn(browser), Names{u"f.bin"});
+    EXPECT_EQ(stick.Read(u"\\f.bin.~new"), part);
+  }
   EXPECT_EQ(stick.open_count(), 0U);
+}
+
+// The utilities write only to sticks. A disk that is browsed for a capsule keeps its own files
+// of such names as they are, and no listing shows them.
+TEST_F(Volumes, NamesLikeLeftoversOnADiskThatIsNotAStickAreLeftAlone) {
+  host::FileSystem& disk = firmware.AddFileSystem(host::SataPath(0));
+  disk.Write(u"\\A\\f.cap.~old", Bytes(5, 'o'));
+  disk.Write(u"\\f.cap.~new", Bytes(3, 'n'));
+  FolderBrowser browser(*BuildVolumeList(), {u".cap", u".CAP"});
+  ASSERT_EQ(browser.EnterFolder(u"A"), EFI_SUCCESS);
+  EXPECT_EQ(NamesIn(browser), Names{u".."});
+  EXPECT_EQ(disk.Read(u"\\A\\f.cap.~old"), Bytes(5, 'o'));
+  EXPECT_FALSE(disk.Read(u"\\A\\f.cap"));
+  EXPECT_EQ(disk.Read(u"\\f.cap.~new"), Bytes(3, 'n'));
 }
 
 }  // namespace

@@ -35,7 +35,6 @@ std::vector<std::u16string> LabelsOf(const VolumeList& list) {
 }  // namespace
 
 Layout BuildPexoFlashPage(const FlashView& view, const FlashActions& actions) {
-  const VolumeList& list = view.browser.list();
   return BrowserScreen(StringId::FlashUtilityTitle, actions.leave)
       .Holding({
           RunningFirmwareCard(),
@@ -47,10 +46,11 @@ Layout BuildPexoFlashPage(const FlashView& view, const FlashActions& actions) {
                   InternetButton(view).At(kPadding, kCardContentTop).Width(kDriveWidth),
                   Hairline(kDriveWidth).At(kPadding, 100),
                   Small().At(kPadding, 110).Width(kDriveWidth).Text(StringId::StorageDevices),
+                  // Built also without a volume, so that a stick plugged later is offered.
                   DriveList(
                       136, [&view] { return LabelsOf(view.browser.list()); }, actions.choose_drive,
                       actions.leave)
-                      .OnlyIf(!list.volumes.empty()),
+                      .ShownIf([&view] { return !view.browser.list().volumes.empty(); }),
               }),
           FolderCard(view.browser, actions.choose_file, actions.leave),
           HelpStrip(StringId::FlashKeyHelp).ShownIf([&view] { return !view.progress; }),

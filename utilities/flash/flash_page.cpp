@@ -105,6 +105,24 @@ bool UpdateClearsTpmKeys() {
   return working && working->tpm_missing == 0 && stored && stored->tpm_firmware_selected == 1;
 }
 
+// Takes the volumes as they are now; a folder whose volume has gone makes way for the first
+// volume's root. Whether anything changed.
+bool TakeVolumesAsTheyAre(Recheck recheck) {
+  FolderBrowser& browser = View().browser;
+  const VolumeChange change = browser.FollowVolumes(recheck);
+  if (change == VolumeChange::None) return false;
+  if (change == VolumeChange::Lost && !browser.list().volumes.empty()) {
+    browser.OpenVolume(browser.list().volumes.front());
+  }
+  return true;
+}
+
+// A volume that failed may be a pulled stick, whose handle the platform keeps for a while: it is
+// offered no longer once it does not answer.
+void RecheckVolumesAfter(EFI_STATUS status) {
+  if (IsError(status)) TakeVolumesAsTheyAre(Recheck::Always);
+}
+
 void ShowListing(EFI_STATUS listed) {
   ShowFolderListing(FlashPage(), View().browser);
   if (IsError(listed)) ShowMessageBoxByIds(StringId::PexoFlash, StringId::ReadingFailed);
@@ -116,6 +134,7 @@ void OnFlashDriveChosen(uint64_t index) {
   const Volume& volume = browser.list().volumes[index];
   std::optional<BusyNote> reading(std::in_place, StringId::ReadingPath, volume.name);
   const EFI_STATUS listed = browser.OpenVolume(volume);
+  RecheckVolumesAfter(listed);
   reading.reset();
   ShowListing(listed);
 }
@@ -125,8 +144,10 @@ void EnterFolder(const std::u16string& name) {
   std::optional<BusyNote> reading(std::in_place, StringId::ReadingPath,
                                   View().browser.path() + name);
   const EFI_STATUS entered = View().browser.EnterFolder(name);
+  const bool volumes_changed = IsError(entered) && TakeVolumesAsTheyAre(Recheck::Always);
   reading.reset();
   if (IsError(entered)) {
+    if (volumes_changed) ShowFolderListing(FlashPage(), View().browser);
     ShowMessageBoxByIds(StringId::PexoFlash, StringId::ReadingFailed);
   } else {
     ShowFolderListing(FlashPage(), View().browser);
@@ -146,10 +167,12 @@ void OnFlashFileChosen(uint64_t index) {
   std::optional<BusyNote> reading(std::in_place, StringId::ReadingPath,
                                   browser.path() + entry.name);
   const auto file = browser.ReadFile(entry.name, kMaxCapsuleSize);
+  const bool volumes_changed = !file && TakeVolumesAsTheyAre(Recheck::Always);
   reading.reset();
   if (file) {
     OfferCapsule(file->bytes());
   } else {
+    if (volumes_changed) ShowFolderListing(FlashPage(), browser);
     ShowMessageBoxByIds(StringId::PexoFlash, StringId::ReadingFailed);
   }
 }
@@ -158,13 +181,7 @@ void OnFlashFileChosen(uint64_t index) {
 // for the first volume's root. A dialog on the page is answered first.
 void FollowVolumes() {
   if (ShownPage() != &FlashPage() || View().progress) return;
-  FolderBrowser& browser = View().browser;
-  const VolumeChange change = browser.FollowVolumes();
-  if (change == VolumeChange::None) return;
-  if (change == VolumeChange::Lost && !browser.list().volumes.empty()) {
-    browser.OpenVolume(browser.list().volumes.front());
-  }
-  ShowFolderListing(FlashPage(), browser);
+  if (TakeVolumesAsTheyAre(Recheck::IfChanged)) ShowFolderListing(FlashPage(), View().browser);
 }
 
 // Answers the request that opened this utility, also one made with other attributes than this

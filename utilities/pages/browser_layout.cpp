@@ -113,7 +113,7 @@ Layout FolderCard(const FolderBrowser& browser, std::function<void(uint64_t)> ch
       .Add(List(BrowserNode::Files, kCardContentTop, kRightWidth, leave)
                .Choices(lines, FirstEntry)
                .OnNumber(std::move(choose))
-               .OnlyIf(!browser.list().volumes.empty()));
+               .ShownIf([&browser] { return !browser.list().volumes.empty(); }));
 }
 
 Layout Strip(ImageId icon, StringId heading) {
@@ -130,7 +130,8 @@ void ShowFolderListing(LayoutNode& page, const FolderBrowser& browser) {
   SetMainPageFocus(browser.listing().empty() ? page.FindNodeById(BrowserNode::Drives) : files);
   RefreshPageValues(page);
   ShowPage(page, MainPageFocus());
-  if (files != nullptr) files->WidgetAs<gui::COptionList>()->Highlight(0);
+  auto* list = files != nullptr ? files->WidgetAs<gui::COptionList>() : nullptr;
+  if (list != nullptr) list->Highlight(0);
 }
 
 }  // namespace utilities

@@ -43,6 +43,22 @@ FolderBrowser& Browser() { return OpenUtility()->browser; }
 
 void Tell(StringId message) { ShowMessageBoxByIds(StringId::OcProfileTitle, message); }
 
+// Takes the sticks as they are now; a folder whose stick has gone makes way for the first stick's
+// root. Whether anything changed.
+bool TakeSticksAsTheyAre(Recheck recheck) {
+  const VolumeChange change = Browser().FollowVolumes(recheck);
+  if (change == VolumeChange::None) return false;
+  const std::vector<Volume> drives = Browser().list().UsbVolumes();
+  if (change == VolumeChange::Lost && !drives.empty()) Browser().OpenVolume(drives.front());
+  return true;
+}
+
+// A stick that failed may be one that was pulled, whose handle the platform keeps for a while: it
+// is offered no longer once it does not answer.
+void RecheckSticksAfter(EFI_STATUS status) {
+  if (IsError(status)) TakeSticksAsTheyAre(Recheck::Always);
+}
+
 void ListOcProfileDirectory(EFI_STATUS listed) {
   ShowFolderListing(*OpenUtility()->page, Browser());
   if (IsError(listed)) Tell(StringId::ReadingFailed);
@@ -72,7 +88,9 @@ std::u16string LoadResultText(const ProfileLoad& load) {
 void LoadProfile(const std::u16string& name) {
   std::optional<BusyNote> reading(std::in_place, StringId::ReadingPath, Browser().path() + name);
   auto file = Browser().ReadFile(name, kMaxProfileSize);
+  const bool sticks_changed = !file && TakeSticksAsTheyAre(Recheck::Always);
   reading.reset();
+  if (sticks_changed) ShowFolderListing(*OpenUtility()->page, Browser());
   if (!file) return Tell(StringId::ProfileReadFailed);
   const ProfileLoad load = LoadWithinQuestions(OpenUtility()->callback, file->size(), file->data());
   ShowMessageBoxIdText(StringId::OcProfileTitle, LoadResultText(load));
@@ -83,6 +101,7 @@ void OnOcDriveChosen(uint64_t index) {
   if (index >= drives.size()) return;
   std::optional<BusyNote> reading(std::in_place, StringId::ReadingPath, drives[index].name);
   const EFI_STATUS listed = Browser().OpenVolume(drives[index]);
+  RecheckSticksAfter(listed);
   reading.reset();
   ListOcProfileDirectory(listed);
 }
@@ -95,23 +114,21 @@ void OnOcFileChosen(uint64_t index) {
     std::optional<BusyNote> reading(std::in_place, StringId::ReadingPath,
                                     Browser().path() + entry.name);
     const EFI_STATUS entered = Browser().EnterFolder(entry.name);
+    // A folder that cannot be opened leaves the page as it was, its row still chosen, unless its
+    // stick has gone.
+    const bool sticks_changed = IsError(entered) && TakeSticksAsTheyAre(Recheck::Always);
     reading.reset();
-    // A folder that cannot be opened leaves the page as it was, its row still chosen.
+    if (sticks_changed) ShowFolderListing(*OpenUtility()->page, Browser());
     if (IsError(entered)) return Tell(StringId::ReadingFailed);
     return ListOcProfileDirectory(EFI_SUCCESS);
   }
   if (AskYesNo(StringId::OcProfileTitle, StringId::LoadProfileQuestion)) LoadProfile(entry.name);
 }
 
-// The page shows the sticks that are there now; a folder whose stick has gone makes way for the
-// first stick's root. A dialog on the page is answered first.
+// The page shows the sticks that are there now. A dialog on the page is answered first.
 void FollowSticks() {
   if (ShownPage() != OpenUtility()->page.get()) return;
-  const VolumeChange change = Browser().FollowVolumes();
-  if (change == VolumeChange::None) return;
-  const std::vector<Volume> drives = Browser().list().UsbVolumes();
-  if (change == VolumeChange::Lost && !drives.empty()) Browser().OpenVolume(drives.front());
-  ShowFolderListing(*OpenUtility()->page, Browser());
+  if (TakeSticksAsTheyAre(Recheck::IfChanged)) ShowFolderListing(*OpenUtility()->page, Browser());
 }
 
 // In the folder that is shown; nothing when the user gave no usable name.
@@ -134,7 +151,9 @@ std::optional<std::u16string> AskForPath(StringId prompt, std::u16string_view en
 void SaveAndTell(const std::u16string& path, ByteSpan data) {
   std::optional<BusyNote> saving(std::in_place, StringId::SavingTo, path);
   const SaveResult result = SaveFile(Browser().list(), path, data);
-  Browser().Reread();
+  const EFI_STATUS listed = Browser().Reread();
+  const bool gone = result == SaveResult::Removed || result == SaveResult::Unreachable;
+  RecheckSticksAfter(gone ? EFI_DEVICE_ERROR : listed);
   saving.reset();
   ShowFolderListing(*OpenUtility()->page, Browser());
   if (result == SaveResult::Saved) {

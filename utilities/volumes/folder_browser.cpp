@@ -43,6 +43,19 @@ Result<Folder> ReadFolder(const VolumeList& list, std::u16string_view folder,
   return read;
 }
 
+// Only the sticks are written by the utilities: what looks like a leftover on another volume is
+// someone else's file, and browsing for a capsule there changes nothing.
+bool IsOnStick(const VolumeList& list, std::u16string_view folder) {
+  const uint64_t number = ParseVolumeNumber(folder);
+  return number < list.volumes.size() && list.volumes[number].is_usb();
+}
+
+std::vector<EFI_HANDLE> AnsweringHandles(const VolumeList& list) {
+  std::vector<EFI_HANDLE> handles;
+  for (const Volume& volume : list.volumes) handles.push_back(volume.handle);
+  return handles;
+}
+
 // A volume's root is its own parent.
 std::u16string ParentOf(const std::u16string& folder) {
   const size_t separator = folder.rfind(u'\\', folder.size() - 2);
@@ -55,7 +68,8 @@ Result<DirectoryListing> ListDirectory(const VolumeList& list, std::u16string_vi
                                        const NamePatterns& patterns) {
   Folder read = TRY(ReadFolder(list, folder, patterns));
   // What a save that was cut short left is mended before anyone sees the folder.
-  if (read.has_leftovers && !IsError(MendInterruptedSaves(list, folder))) {
+  if (read.has_leftovers && IsOnStick(list, folder) &&
+      !IsError(MendInterruptedSaves(list, folder))) {
     read = TRY(ReadFolder(list, folder, patterns));
   }
   return std::move(read.listed);
@@ -80,13 +94,17 @@ EFI_STATUS FolderBrowser::Reread() {
   return EFI_SUCCESS;
 }
 
-VolumeChange FolderBrowser::FollowVolumes() {
-  if (!list_.IsOutdated()) return VolumeChange::None;
+VolumeChange FolderBrowser::FollowVolumes(Recheck recheck) {
+  if (recheck == Recheck::IfChanged && !list_.IsOutdated()) return VolumeChange::None;
   const uint64_t number = path_.empty() ? UINT64_MAX : ParseVolumeNumber(path_);
   const Volume* shown = number < list_.volumes.size() ? &list_.volumes[number] : nullptr;
   const EFI_HANDLE handle = shown != nullptr ? shown->handle : nullptr;
   const size_t name_length = shown != nullptr ? shown->name.size() : 0;
-  list_ = ListVolumes();
+  VolumeList now = ListVolumes();
+  // The same volumes answer, under the same names: the path and the listing hold.
+  const bool same = AnsweringHandles(now) == AnsweringHandles(list_);
+  list_ = std::move(now);
+  if (same) return VolumeChange::None;
   for (const Volume& volume : list_.volumes) {
     if (handle == nullptr || volume.handle != handle) continue;
     path_ = volume.name + path_.substr(name_length);

@@ -26,6 +26,13 @@ enum class VolumeChange : uint8_t {
   Lost,
 };
 
+enum class Recheck : uint8_t {
+  // Only when the platform's handles have changed; until then no volume is asked anything.
+  IfChanged,
+  // After an operation on the volume failed. Every volume is asked again.
+  Always,
+};
+
 // A place in the folders of the volumes, and the listing that the user sees of it.
 class FolderBrowser {
  public:
@@ -42,8 +49,10 @@ class FolderBrowser {
   // Enters a folder of the listing. A failure changes nothing.
   EFI_STATUS EnterFolder(const std::u16string& name);
   EFI_STATUS Reread();
-  // Takes the volumes as they are now, when one has come or gone since the list was made.
-  VolumeChange FollowVolumes();
+  // Takes the volumes as they are now, when one has come or gone since the list was made; with
+  // Recheck::Always also when none has, since a pulled stick's handle may stay for minutes after a
+  // failed write: a volume that no longer answers is left out then.
+  VolumeChange FollowVolumes(Recheck recheck = Recheck::IfChanged);
 
   Result<PoolBuffer> ReadFile(const std::u16string& name, size_t max_size) const;
 

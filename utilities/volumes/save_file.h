@@ -33,7 +33,7 @@ bool IsSaveLeftover(std::u16string_view name);
 // Mends what saves that were cut short left in a folder ("fs0:\A\"): a file of which only the
 // backup is left gets it back under its name, and drafts, and backups of files that are there, are
 // deleted. What cannot be mended now stays for the next opening. Fails only when the folder
-// cannot be read.
+// cannot be read. Meant for the sticks, where saves go: elsewhere such names are not ours.
 EFI_STATUS MendInterruptedSaves(const VolumeList& list, std::u16string_view folder);
 
 }  // namespace utilities

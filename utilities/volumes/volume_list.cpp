@@ -70,11 +70,11 @@ bool VolumeList::IsOutdated() const {
   return HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>() != handles;
 }
 
-// Each volume that is opened is first mended of what a save that was cut short left in its root,
-// where the captures and the update's copies go.
+// Each stick is first mended of what a save that was cut short left in its root, where the
+// captures and the update's copies go. No other volume is written, so nothing else is changed.
 VolumeList ListVolumes() {
   VolumeList list = EnumerateFileSystems();
-  for (const Volume& volume : list.volumes) MendInterruptedSaves(list, volume.name);
+  for (const Volume& volume : list.UsbVolumes()) MendInterruptedSaves(list, volume.name);
   return list;
 }
 
