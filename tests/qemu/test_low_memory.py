@@ -44,18 +44,7 @@ def test_without_memory_for_the_screen_delete_says_so_and_boots(power_on, keep_p
     machine.wait_for("stage before-boot")
 
 
-def stop_then_restart(machine, before, keep_picture, name):
-    """The stop's message is on the text console, whose mode is another; a key restarts."""
-    stop = machine.wait_for_screen(lambda now: now.size != before.size, "the text console")
-    keep_picture(name, machine.settled_screen())
-    assert stop.getbbox() is not None
-    assert "setup-left" not in machine.log
-    machine.press("ret")
-    machine.wait_for("board: firmware")
-    machine.wait_for("stage wait-begins")
-
-
-def test_pages_that_cannot_be_drawn_stop_setup_with_a_message(power_on, keep_picture):
+def test_pages_that_cannot_be_drawn_end_setup_with_a_message_and_boot(power_on, keep_picture):
     # Counted, not limited: what setup takes at most, on this build, beyond what POST held.
     machine = power_on(screen=TALL_SCREEN, extra_arguments=pool_limit(0))
     enter_setup(machine)
@@ -70,6 +59,10 @@ def test_pages_that_cannot_be_drawn_stop_setup_with_a_message(power_on, keep_pic
     limit = SCREEN_BYTES + (setup_needs - SCREEN_BYTES) // 2
     machine = power_on(screen=TALL_SCREEN, extra_arguments=pool_limit(limit))
     machine.wait_for("stage wait-begins")
-    post = machine.screen()
     machine.press("delete")
-    stop_then_restart(machine, post, keep_picture, "low_memory_pages")
+    machine.wait_for_screen(has_text_box, "the message box")
+    keep_picture("low_memory_pages", machine.settled_screen())
+    assert "setup-left" not in machine.log
+    machine.press("ret")
+    machine.wait_for("stage setup-left")
+    machine.wait_for("stage before-boot")
