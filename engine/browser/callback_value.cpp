@@ -29,7 +29,7 @@ std::optional<EFI_STRING_ID> LendText(EFI_HII_HANDLE handle, std::u16string_view
   const auto spare = Resident<SpareStrings>().by_handle.extract(handle);
   // The handle may belong to another package list by now, where the id is one of its texts.
   const bool reusable = spare && GetHiiString(handle, spare.mapped()) == u"";
-  const EFI_STRING_ID id = reusable ? spare.mapped() : AddStringAllLanguages(handle, u"");
+  const EFI_STRING_ID id = reusable ? spare.mapped() : AddStringAllLanguages(handle, text);
   if (id == kNoString) return std::nullopt;
   SetInEveryLanguage(handle, id, text);
   return id;

@@ -9,6 +9,7 @@
 #include "engine/browser/callback_value.h"
 #include "engine/browser/console_watch.h"
 #include "engine/hii/protocols.h"
+#include "engine/hii/string_cache.h"
 #include "engine/hii/strings.h"
 #include "engine/ifr/fields.h"
 #include "engine/links.h"
@@ -82,7 +83,7 @@ EFI_STATUS CallDriver(EFI_HII_HANDLE handle, EFI_BROWSER_ACTION action, uint16_t
                       uint8_t type, EFI_IFR_TYPE_VALUE* value,
                       EFI_BROWSER_ACTION_REQUEST& request) {
   const auto* access = TRY(GetConfigAccess(handle));
-  const ScopedValue in_callback(State().in_config_callback, true);
+  const ConfigAccessCall call;
   const ConsoleWatch console;
   return access->Callback(access, action, question_id, type, value, &request);
 }

@@ -6,6 +6,7 @@
 #include "base/owners.h"
 #include "base/resident.h"
 #include "base/services.h"
+#include "engine/hii/string_cache.h"
 #include "engine/hii/strings.h"
 #include "engine/links.h"
 #include "engine/message_box.h"
@@ -115,6 +116,8 @@ Result<HealthReport> AskReport(DriverHealthNode& node) {
   EFI_DRIVER_HEALTH_HII_MESSAGE* list = nullptr;
   TRY(health->GetHealthStatus(health, node.controller, node.child, &node.status, &list,
                               &report.form));
+  // The driver may have written its messages just now.
+  ForgetHiiStrings();
   const PoolPtr<EFI_DRIVER_HEALTH_HII_MESSAGE> owner(list);
   for (size_t i = 0; list != nullptr && i < kMaxMessages && list[i].HiiHandle != nullptr; ++i) {
     if (const auto text = GetHiiString(list[i].HiiHandle, list[i].StringId)) {
@@ -151,7 +154,9 @@ void LinkToForm(ControlRecord& control, EFI_HII_HANDLE form) {
 
 EFI_STATUS Repair(const DriverHealthNode& node) {
   auto* health = TRY(ChosenProtocol());
-  return health->Repair(health, node.controller, node.child, nullptr);
+  const EFI_STATUS status = health->Repair(health, node.controller, node.child, nullptr);
+  ForgetHiiStrings();
+  return status;
 }
 
 void Reconnect(EFI_HANDLE controller) {

@@ -4,6 +4,7 @@
 
 #include "base/resident.h"
 #include "base/services.h"
+#include "engine/hii/strings.h"
 #include "engine/state.h"
 #include "uefi/hii_config_access.h"
 #include "uefi/hii_config_routing.h"
@@ -70,6 +71,7 @@ EFI_STATUS RegisterOwnPackageList(EFI_HANDLE image) {
   const auto* list = TRY(RequireOn<EFI_HII_PACKAGE_LIST_PROTOCOL>(image));
   EFI_HII_HANDLE handle = TRY(Resident<OwnPackageList>().Register(list));
   State().hii_handle = handle;
+  ForgetOwnTexts();
   return EFI_SUCCESS;
 }
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <utility>
 
 #include "base/bytes.h"
 #include "base/resident.h"
 #include "engine/hii/languages.h"
 #include "engine/hii/protocols.h"
+#include "engine/hii/string_cache.h"
 #include "engine/state.h"
 #include "uefi/hii_string.h"
 
@@ -27,6 +30,34 @@ EFI_HII_HANDLE Resolve(EFI_HII_HANDLE handle) {
   return handle == OwnStrings() ? State().hii_handle : handle;
 }
 
+// The driver's own package list changes only through the writer below, so its texts are kept
+// here as they are first read or written: the database walks a whole language to find one.
+class OwnTexts {
+ public:
+  OwnTexts() = default;
+  explicit OwnTexts(EFI_HII_HANDLE handle) : handle_(handle) {}
+
+  // Null for another package list, or while the driver has none.
+  static OwnTexts* For(EFI_HII_HANDLE resolved) {
+    if (resolved == nullptr || resolved != State().hii_handle) return nullptr;
+    OwnTexts& texts = Resident<OwnTexts>();
+    if (texts.handle_ != resolved) texts = OwnTexts(resolved);
+    return &texts;
+  }
+
+  const std::u16string* Find(EFI_STRING_ID id, std::string_view language) const {
+    const auto found = texts_.find({id, std::string(language)});
+    return found != texts_.end() ? &found->second : nullptr;
+  }
+  void Keep(EFI_STRING_ID id, std::string_view language, std::u16string_view text) {
+    texts_.insert_or_assign({id, std::string(language)}, std::u16string(text));
+  }
+
+ private:
+  EFI_HII_HANDLE handle_ = nullptr;
+  std::map<std::pair<EFI_STRING_ID, std::string>, std::u16string> texts_;
+};
+
 // Runs `read(buffer, &size)`. Most texts fit the first buffer, which saves the usual size probe.
 template <typename Char, typename Read>
 Result<std::basic_string<Char>> ReadText(Read read) {
@@ -45,11 +76,22 @@ Result<std::basic_string<Char>> ReadText(Read read) {
 
 Result<std::u16string> GetStringExactly(EFI_HII_HANDLE handle, EFI_STRING_ID id,
                                         std::string_view language) {
+  const EFI_HII_HANDLE list = Resolve(handle);
+  OwnTexts* own = OwnTexts::For(list);
+  if (own != nullptr) {
+    if (const std::u16string* known = own->Find(id, language)) return *known;
+  }
+  if (auto known = string_cache::Find(list, id, language)) return *std::move(known);
+  string_cache::ReadWhole(list, language);
+  if (auto known = string_cache::Find(list, id, language)) return *std::move(known);
   const HiiProtocols hii = TRY(LocateHiiProtocols());
   const std::string tag(language);
-  return ReadText<char16_t>([&](char16_t* text, size_t* size) {
-    return hii.string->GetString(hii.string, tag.c_str(), Resolve(handle), id, text, size, nullptr);
+  auto text = ReadText<char16_t>([&](char16_t* buffer, size_t* size) {
+    return hii.string->GetString(hii.string, tag.c_str(), list, id, buffer, size, nullptr);
   });
+  string_cache::Remember(list, id, language, text);
+  if (text && own != nullptr) own->Keep(id, language, *text);
+  return text;
 }
 
 Result<std::u16string> GetStringAnyLanguage(std::string_view languages, EFI_HII_HANDLE handle,
@@ -90,13 +132,22 @@ class StringWriter {
     const auto best = LookUpLanguage(supported_, language);
     if (!hii || !best) return kNoString;
     const std::string tag(*best);
+    // Setting a string makes the database copy the language's whole package, and an id often
+    // holds the text already (a name written again, a blank blanked again): reading is cheap.
+    if (id != kNewString) {
+      const auto held = GetStringExactly(handle_, id, tag);
+      if (held && *held == text_) return id;
+    }
     const auto* strings = hii->string;
     const EFI_STATUS status =
         id == kNewString
             ? strings->NewString(strings, handle_, &id, tag.c_str(), nullptr, text_.c_str(),
                                  nullptr)
             : strings->SetString(strings, handle_, id, tag.c_str(), text_.c_str(), nullptr);
-    return IsError(status) ? kNoString : id;
+    if (IsError(status)) return kNoString;
+    ForgetHiiString(handle_, id);
+    if (OwnTexts* own = OwnTexts::For(handle_)) own->Keep(id, tag, text_);
+    return id;
   }
 
  private:
@@ -186,13 +237,19 @@ EFI_STRING_ID InternString(EFI_HII_HANDLE handle, std::u16string_view text) {
   return id;
 }
 
+void ForgetOwnTexts() { Resident<OwnTexts>() = {}; }
+
 std::string GetSupportedLanguages(EFI_HII_HANDLE handle) {
+  const EFI_HII_HANDLE list = Resolve(handle);
+  if (auto known = string_cache::FindLanguages(list)) return *std::move(known);
   const auto hii = LocateHiiProtocols();
   if (!hii) return {};
   const auto read = [&](char* languages, size_t* size) {
-    return hii->string->GetLanguages(hii->string, Resolve(handle), languages, size);
+    return hii->string->GetLanguages(hii->string, list, languages, size);
   };
-  return ReadText<char>(read).value_or({});
+  auto languages = ReadText<char>(read);
+  if (languages) string_cache::RememberLanguages(list, *languages);
+  return std::move(languages).value_or({});
 }
 
 }  // namespace engine

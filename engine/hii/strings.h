@@ -46,6 +46,9 @@ EFI_STRING_ID AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view t
 // The same for a text that stays as it is: asking for it again gives the same id.
 EFI_STRING_ID InternString(EFI_HII_HANDLE handle, std::u16string_view text);
 
+// Forgets the driver's own texts that were kept from the database, for a list registered anew.
+void ForgetOwnTexts();
+
 // The languages of a package list, separated by ';'; empty when it has no strings.
 std::string GetSupportedLanguages(EFI_HII_HANDLE handle);
 

@@ -5,6 +5,7 @@
 #include "base/owners.h"
 #include "base/resident.h"
 #include "engine/hii/protocols.h"
+#include "engine/hii/string_cache.h"
 #include "uefi/hii_database.h"
 
 namespace engine {
@@ -64,6 +65,8 @@ bool HasPackageNotifications() { return !Queue().handles.empty(); }
 
 std::vector<EFI_HII_HANDLE> TakePackageNotifications() {
   if (!HasPackageNotifications()) return {};
+  // A changed package list may have new strings, under a handle that another list had.
+  ForgetHiiStrings();
   const ScopedTpl lock(TPL_NOTIFY);
   return std::exchange(Queue().handles, {});
 }

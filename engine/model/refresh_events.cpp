@@ -5,6 +5,7 @@
 #include "base/owners.h"
 #include "base/resident.h"
 #include "engine/browser/callbacks.h"
+#include "engine/hii/string_cache.h"
 #include "engine/storage/question_storage.h"
 
 namespace engine {
@@ -54,6 +55,8 @@ std::vector<PageIndex> RefreshSignalledQuestions() {
     entry->signalled = false;
     due.push_back(entry->control);
   }
+  // The driver that signalled may have written new texts for its questions too.
+  if (!due.empty()) ForgetHiiStrings();
   std::vector<PageIndex> pages;
   for (const ControlRecord& control : due) {
     if (!IsError(OnRefreshEvent(control))) pages.push_back(control.page);

@@ -6,6 +6,7 @@
 #include "base/services.h"
 #include "engine/browser/console_watch.h"
 #include "engine/hii/protocols.h"
+#include "engine/hii/string_cache.h"
 #include "engine/model/form_set_database.h"
 #include "engine/state.h"
 #include "engine/storage/config_strings.h"
@@ -26,7 +27,7 @@ bool IsUndiStore(const VariableRecord& record) {
 // `source` is the configuration routing, or one driver's configuration access.
 template <typename Source>
 Result<std::u16string> ExtractConfig(const Source* source, const std::u16string& request) {
-  const ScopedValue in_callback(State().in_config_callback, true);
+  const ConfigAccessCall call;
   const ConsoleWatch console;
   const char16_t* progress = nullptr;
   char16_t* response = nullptr;
@@ -62,9 +63,23 @@ Result<Bytes> ReadNameValue(const VariableRecord& record, const std::u16string& 
   return value;
 }
 
-Result<Bytes> ReadBlock(std::u16string request, size_t offset, size_t width) {
+// The configuration routing finds a store's driver by the request's device path, hands it the
+// request unchanged, and then parses all of the driver's forms to append the defaults of the
+// store's questions, which nothing here reads: for a large form set, many times the driver's own
+// work. So the driver that published the form set is asked first, and the routing only when that
+// driver gives no usable answer.
+Result<std::u16string> ExtractBlock(const VariableRecord& record, const std::u16string& request) {
+  if (const auto access = GetConfigAccess(record.handle)) {
+    auto response = ExtractConfig(*access, request);
+    if (response && !IsError(CheckConfigResponse(*response, false))) return response;
+  }
+  return ExtractConfig(TRY(LocateHiiProtocols()).routing, request);
+}
+
+Result<Bytes> ReadBlock(const VariableRecord& record, std::u16string request, size_t offset,
+                        size_t width) {
   AppendOffsetWidth(request, offset, width);
-  const std::u16string response = TRY(ExtractConfig(TRY(LocateHiiProtocols()).routing, request));
+  const std::u16string response = TRY(ExtractBlock(record, request));
   TRY(CheckConfigResponse(response, false));
 
   // Some drivers answer with other blocks than were asked for.
@@ -93,7 +108,7 @@ Result<Bytes> ReadVarstoreByConfig(EngineVariable variable, size_t offset, size_
   const std::u16string header = TRY(GetConfigHeader(*record));
   const ScopedHiiContext context(record->handle, variable);
   return record->flags.name_value ? ReadNameValue(*record, header, width)
-                                  : ReadBlock(header, offset, width);
+                                  : ReadBlock(*record, header, offset, width);
 }
 
 EFI_STATUS WriteVarstoreByConfig(EngineVariable variable, ByteSpan data) {
@@ -114,7 +129,7 @@ EFI_STATUS WriteVarstoreByConfig(EngineVariable variable, ByteSpan data) {
 
 EFI_STATUS RouteConfig(const std::u16string& config) {
   const auto* routing = TRY(LocateHiiProtocols()).routing;
-  const ScopedValue in_callback(State().in_config_callback, true);
+  const ConfigAccessCall call;
   // A driver that refuses a store may say why on the console, and wait for a key there.
   const ConsoleWatch console;
   const char16_t* progress = nullptr;

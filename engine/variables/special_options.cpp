@@ -106,7 +106,9 @@ EFI_STRING_ID CopyToOwnStrings(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
     return known.handle == handle && known.id == id;
   });
   if (copy == copies.end()) {
-    const EFI_STRING_ID own = AddStringAllLanguages(OwnStrings(), u"");
+    // Added with a text that most languages share, so that few of them need setting below.
+    const EFI_STRING_ID own =
+        AddStringAllLanguages(OwnStrings(), GetHiiString(handle, id).value_or(u""));
     if (own == kNoString) return kNoString;
     copy = copies.insert(copies.end(), {handle, id, own});
   }

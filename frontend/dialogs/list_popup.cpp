@@ -34,7 +34,8 @@ Layout BuildListPopup(const ListPopupRequest& request) {
                 {OptionList()
                      .At(DialogShape::kContentLeft, DialogShape::kContentTop)
                      .Size(width, list_height)
-                     .Choices([entries = request.entries] { return entries; }, [] { return 0; })
+                     .Choices([entries = request.entries] { return entries; },
+                              [focused = request.focused] { return focused; })
                      .OnCancel(ClosePage),
                  Paragraph()
                      .Style(theme::kHelpText)
@@ -45,16 +46,23 @@ Layout BuildListPopup(const ListPopupRequest& request) {
       .HidingKeyboard();
 }
 
+bool IsMenuRow(const PostMenuItem& item) {
+  return item.kind != MenuItemKind::Hidden && item.kind != MenuItemKind::AbortKey;
+}
+
+bool IsShown(const PostMenuItem& item) {
+  return IsMenuRow(item) && item.string_id != PostMenuItem::kHidden;
+}
+
 // The positions of the items that the menu shows.
 std::vector<uint16_t> ListedItems(std::span<PostMenuItem> items) {
   std::vector<uint16_t> listed;
   for (size_t position = 0; position < items.size(); ++position) {
     PostMenuItem& item = items[position];
-    if (item.kind == MenuItemKind::Hidden || item.kind == MenuItemKind::AbortKey) continue;
-    if (item.string_id == PostMenuItem::kHidden) {
-      item.kind = MenuItemKind::Hidden;
-    } else {
+    if (IsShown(item)) {
       listed.push_back(static_cast<uint16_t>(position));
+    } else if (IsMenuRow(item)) {
+      item.kind = MenuItemKind::Hidden;
     }
   }
   return listed;
@@ -76,6 +84,11 @@ std::optional<size_t> RunListPopup(const ListPopupRequest& request) {
   return std::nullopt;
 }
 
+uint16_t ShownPositionOf(std::span<const PostMenuItem> items, uint16_t position) {
+  const auto before = items.first(std::min<size_t>(position, items.size()));
+  return static_cast<uint16_t>(std::count_if(before.begin(), before.end(), IsShown));
+}
+
 void ChooseInListPopup(uint16_t index) {
   InSession<ListPopup>().choice = index;
   ClosePage();
@@ -94,6 +107,7 @@ EFI_STATUS EFIAPI GuiShowPostMenu(EFI_HII_HANDLE strings, uint16_t title, uint16
                            .help = text(help),
                            .entries = {}};
   for (const uint16_t position : listed) request.entries.push_back(text(items[position].string_id));
+  if (*selected < listed.size()) request.focused = *selected;
 
   const std::optional<size_t> choice = RunListPopup(request);
   *selected = listed.empty() ? 0 : listed[choice.value_or(0)];

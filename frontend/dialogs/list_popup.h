@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ struct ListPopupRequest {
   std::u16string title;
   std::u16string help;
   std::vector<std::u16string> entries;
+  // The entry that has the focus when the pop-up opens.
+  size_t focused = 0;
 };
 
 // Waits for the user to pick an entry, and gives its index. The pop-up then stays on the screen
@@ -21,6 +24,9 @@ std::optional<size_t> RunListPopup(const ListPopupRequest& request);
 
 // For gui::FrontEnd: an option list was used while a pop-up runs.
 void ChooseInListPopup(uint16_t index);
+
+// Where the item at `position` of a post-manager menu is shown, counted among the shown items.
+uint16_t ShownPositionOf(std::span<const PostMenuItem> items, uint16_t position);
 
 // Stands in for the post manager's ShowPostMenu while setup runs. Without a choice it returns
 // EFI_UNSUPPORTED, and `*selected` names the first listed item.

@@ -14,22 +14,26 @@
 namespace frontend {
 namespace {
 
-// Without a choice the menu names its first listed item, which is the first enabled entry.
-void ShowBootDevicePopup() {
+// Without a choice the menu names its first listed item, which is the first enabled entry. The
+// focus starts on the item at `focused`, counted among the items shown; the item chosen is returned
+// counted the same way.
+uint16_t ShowBootDevicePopup(uint16_t focused) {
   std::vector<PostMenuItem> items = boot::BuildBootMenuItems();
-  uint16_t selected = 0;
+  uint16_t selected = focused;
   ShowPlainBackdrop();
   GuiShowPostMenu(nullptr, Raw(StringId::SelectBootDevice), Raw(StringId::BootMenuLegend),
                   items.data(), items.size(), &selected);
   engine::State().setup_requested = selected == items.size() - 1;
   boot::FlowState().boot_menu_selection = selected;
+  return ShownPositionOf(items, selected);
 }
 
 }  // namespace
 
 void RunPostBootMenu() {
-  for (;;) {
-    ShowBootDevicePopup();
+  // An entry that could not start leaves the focus on its row, for the user to see which it was.
+  for (uint16_t focused = 0;;) {
+    focused = ShowBootDevicePopup(focused);
     ShowLoadingPage();
     boot::FlowState().selection_not_started = false;
     {

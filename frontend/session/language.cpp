@@ -1,11 +1,14 @@
 #include "frontend/session/language.h"
 
 #include "engine/hii/languages.h"
+#include "engine/hii/strings.h"
 #include "engine/variables/question_value.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/bridge/refresh.h"
 #include "frontend/session/setup_session.h"
+#include "generated/string_ids.h"
 #include "gui/input/on_screen_keyboard.h"
+#include "platform/runtime/panic.h"
 #include "platform/text/strings.h"
 
 namespace frontend {
@@ -20,6 +23,7 @@ struct LanguageAtEntry {
 bool SwitchTo(const std::string& code) {
   if (code.empty() || code == engine::CurrentLanguage()) return false;
   engine::SetCurrentLanguage(code);
+  PrepareStopWords();
   return true;
 }
 
@@ -40,6 +44,11 @@ void KeepSessionLanguage() { InSession<LanguageAtEntry>().code = engine::Current
 void RestoreSessionLanguage() {
   gui::HideOnScreenKeyboard();
   if (SwitchTo(InSession<LanguageAtEntry>().code)) RefreshAllPages();
+}
+
+void PrepareStopWords() {
+  platform::SetPanicWords(engine::GetEngineString(StringId::StoppedOutOfMemory),
+                          engine::GetEngineString(StringId::StoppedRestart));
 }
 
 }  // namespace frontend

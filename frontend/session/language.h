@@ -18,4 +18,8 @@ void KeepSessionLanguage();
 // Hides the on-screen keyboard, and returns to the language that was kept last.
 void RestoreSessionLanguage();
 
+// Gives the platform the words of a stop in the current language, which it keeps aside: a stop for
+// want of memory cannot look them up.
+void PrepareStopWords();
+
 }  // namespace frontend

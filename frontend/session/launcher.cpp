@@ -9,6 +9,7 @@
 #include "boot/save/discard.h"
 #include "boot/security/passwords.h"
 #include "engine/hii/languages.h"
+#include "engine/hii/string_cache.h"
 #include "engine/hii/strings.h"
 #include "engine/hooks/hooks.h"
 #include "engine/lifecycle.h"
@@ -22,6 +23,7 @@
 #include "frontend/links.h"
 #include "frontend/session/boot_device_menu.h"
 #include "frontend/session/display.h"
+#include "frontend/session/language.h"
 #include "frontend/session/loading_page.h"
 #include "frontend/session/resume_requests.h"
 #include "frontend/session/setup_session.h"
@@ -97,6 +99,7 @@ EFI_STATUS OpenFirstPage() {
 // A screen that cannot be drawn whole cannot be worked: every loop of setup ends, and its caller
 // leaves setup as without saving. Gives EFI_OUT_OF_RESOURCES when that happened.
 EFI_STATUS RunGuiSession() {
+  const engine::HiiStringCache strings;
   LoadGuiFonts();
   std::optional<GraphicalPopups> popups;
   if (auto* post = Locate<POST_MANAGER_PROTOCOL>()) popups.emplace(*post);
@@ -198,6 +201,7 @@ EFI_STATUS SetUpGraphicsScreen() {
   engine::Selection() = {};
   // A discard has put the stored language back.
   engine::SetCurrentLanguage({});
+  PrepareStopWords();
   if (engine::State().reset_required) ResetAfterSetup();
   return status;
 }
@@ -208,7 +212,7 @@ EFI_STATUS RunGraphicalSetup() {
   boot::FlowState().post_key_timer.Close();
   const ScopedValue running(engine::State().setup_running, true);
   engine::FormatVersionStrings();
-  platform::SetPanicAdvice(engine::GetEngineString(StringId::StoppedRestart));
+  PrepareStopWords();
   return SetUpGraphicsScreen();
 }
 

@@ -34,7 +34,7 @@ Result<Bitmap> LoadImageFromFile(std::string_view path) {
 
 Result<Bitmap> LoadImageFromFvFile(const Guid& file) {
   const PoolBuffer data = TRY(platform::ReadFvRawSection(file));
-  return DecodeImage(data.bytes());
+  return DecodeImage(data.bytes(), ImageOrigin::kFirmwareVolume);
 }
 
 Result<Bitmap> LoadImageFromPackage(const Guid& package, uint16_t id) {
@@ -48,7 +48,8 @@ Result<Bitmap> LoadImageFromPackage(const Guid& package, uint16_t id) {
                                             (id - kFirstSequenceId) % kSequenceLength, &data, &size)
                : resources->GetImage(&package, id, &data, &size);
   if (status != EFI_SUCCESS || data == nullptr) return Error(EFI_NOT_FOUND);
-  return DecodeImage({static_cast<const uint8_t*>(data), size});
+  // The board serves its packages from the firmware's volumes.
+  return DecodeImage({static_cast<const uint8_t*>(data), size}, ImageOrigin::kFirmwareVolume);
 }
 
 Image Share(Result<Bitmap> bitmap) {

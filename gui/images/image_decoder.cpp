@@ -28,7 +28,13 @@ Result<Bitmap> CreateOpaque(uint32_t width, uint32_t height) {
   return bitmap;
 }
 
-Result<Bitmap> DecodeJpeg(ByteSpan file) {
+Result<Bitmap> DecodePng(ByteSpan file, ImageOrigin origin) {
+  return platform::DecodePng(file, origin == ImageOrigin::kFirmwareVolume
+                                       ? platform::Checksums::kCoveredBySignature
+                                       : platform::Checksums::kVerify);
+}
+
+Result<Bitmap> DecodeJpeg(ByteSpan file, ImageOrigin /*origin*/) {
   const boot::JpegSize size = TRY(boot::ParseJfifMarkers(file));
   Bitmap bitmap = TRY(CreateOpaque(size.width, size.height));
   PoolBuffer rgb = TRY(PoolBuffer::Allocate(bitmap.Pixels().size() * kRgbBytes));
@@ -41,7 +47,7 @@ Result<Bitmap> DecodeJpeg(ByteSpan file) {
   return bitmap;
 }
 
-Result<Bitmap> DecodeBmp(ByteSpan file) {
+Result<Bitmap> DecodeBmp(ByteSpan file, ImageOrigin /*origin*/) {
   const boot::BltPicture picture = TRY(boot::ConvertBmpToBlt(file));
   Bitmap bitmap = TRY(CreateOpaque(picture.width(), picture.height()));
   std::transform(picture.pixels().begin(), picture.pixels().end(), bitmap.Pixels().begin(),
@@ -54,7 +60,7 @@ Result<Bitmap> DecodeBmp(ByteSpan file) {
 }  // namespace
 
 ImageDecoder CreateImageDecoder(ByteSpan file) {
-  if (platform::HasPngSignature(file)) return platform::DecodePng;
+  if (platform::HasPngSignature(file)) return DecodePng;
   return HasJpegSignature(file) ? DecodeJpeg : DecodeBmp;
 }
 

@@ -18,7 +18,7 @@ constexpr std::array<uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1
 // errors by a long jump: the functions that it jumps back into hold nothing but their guard.
 class PngReader {
  public:
-  explicit PngReader(ByteSpan file) : unread_(file) {}
+  PngReader(ByteSpan file, Checksums checksums) : unread_(file), checksums_(checksums) {}
   PngReader(const PngReader&) = delete;
   PngReader& operator=(const PngReader&) = delete;
   ~PngReader() {
@@ -33,6 +33,10 @@ class PngReader {
     info_ = png_create_info_struct(png_);
     if (!info_) return EFI_OUT_OF_RESOURCES;
     png_set_read_fn(png_, this, OnRead);
+    if (checksums_ == Checksums::kCoveredBySignature) {
+      png_set_crc_action(png_, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+      png_set_option(png_, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    }
     // Texts and colour profiles are of no use here, and they can unpack to any size.
     png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png_, info_);
@@ -86,6 +90,7 @@ class PngReader {
   }
 
   ByteSpan unread_;
+  Checksums checksums_;
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
   std::jmp_buf on_error_{};
@@ -111,9 +116,9 @@ bool HasPngSignature(ByteSpan file) {
          std::equal(kSignature.begin(), kSignature.end(), file.begin());
 }
 
-Result<Bitmap> DecodePng(ByteSpan file) {
+Result<Bitmap> DecodePng(ByteSpan file, Checksums checksums) {
   if (!HasPngSignature(file)) return Error(EFI_UNSUPPORTED);
-  PngReader reader(file);
+  PngReader reader(file, checksums);
   TRY(reader.ReadHeader());
   Bitmap bitmap = TRY(reader.ReadPixels());
   Premultiply(bitmap);

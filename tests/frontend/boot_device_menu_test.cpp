@@ -65,18 +65,47 @@ TEST_F(BootDeviceMenu, EscapeBootsTheFirstThatCanBootAndEnterSetupBootsNothing) 
   EXPECT_EQ(launches, "");
 }
 
-// Nothing else boots in its place: the menu says so and asks again.
+// Nothing else boots in its place: the menu says so and asks again, on the row that was chosen.
 TEST_F(BootDeviceMenu, AChoiceWhoseDeviceIsGoneIsToldAndTheMenuComesBack) {
   ASSERT_TRUE(OpenMenu());
-  ASSERT_TRUE(ClickText("Option D (Not present) "));
+  machine.Press({SCAN_DOWN, SCAN_DOWN, host::kEnter});
   ASSERT_TRUE(machine.RunUntil([] { return Shows("could not be started."); }));
   EXPECT_TRUE(Shows("Option D (Not present) could not be started."));
   EXPECT_EQ(launches, "");
   machine.Press(host::kEnter);
   ASSERT_TRUE(machine.RunUntil([] { return Shows("Please select boot device:"); }));
+  machine.Press(host::kEnter);
+  ASSERT_TRUE(
+      machine.RunUntil([] { return Shows("Option D (Not present) could not be started."); }));
+  machine.Press(host::kEnter);
+  ASSERT_TRUE(machine.RunUntil([] { return Shows("Please select boot device:"); }));
   ASSERT_TRUE(ClickText("Option B (64MB) "));
   machine.RunUntil([&] { return !launches.empty(); });
   EXPECT_EQ(launches.substr(0, 1), "B") << launches;
+}
+
+// In setup, the Boot tab's override rows and the dashboard's boot menu keep the row that could not
+// start.
+TEST_F(BootDeviceMenu, InSetupAChoiceThatCannotStartKeepsItsRow) {
+  PowerOnAndPress(SCAN_DELETE);
+  ASSERT_TRUE(WaitForSetup() && GoToTab("Boot"));
+  const std::string gone = "Option D (Not present) ";
+  ASSERT_TRUE(Activate(gone));
+  ASSERT_TRUE(machine.RunUntil([] { return Shows("could not be started."); }));
+  machine.Press(host::kEnter);
+  EXPECT_EQ(FocusedPrompt(), gone);
+
+  machine.Press({SCAN_F7, SCAN_F8});
+  ASSERT_TRUE(machine.RunUntil([] { return Shows("Boot Menu"); }));
+  machine.Press({SCAN_DOWN, SCAN_DOWN, host::kEnter});
+  ASSERT_TRUE(machine.RunUntil([] { return Shows("could not be started."); }));
+  machine.Press(host::kEnter);
+  ASSERT_TRUE(machine.RunUntil([] { return !Shows("could not be started."); }));
+  launches.clear();
+  machine.Press(host::kEnter);
+  ASSERT_TRUE(
+      machine.RunUntil([] { return Shows("Option D (Not present) could not be started."); }));
+  EXPECT_EQ(launches, "");
 }
 
 }  // namespace

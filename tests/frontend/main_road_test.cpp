@@ -1,11 +1,14 @@
 #include "base/services.h"
+#include "board/variables/variable_overlay.h"
 #include "frontend/dialogs/confirm_dialog.h"
 #include "frontend/dialogs/list_popup.h"
 #include "frontend/dialogs/progress_popup.h"
 #include "gui/scene/layer.h"
 #include "gui/scene/screen_manager.h"
 #include "gui/scene/view.h"
+#include "platform/firmware/variables.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/runtime/panic.h"
 #include "protocols/pointer_driver.h"
 #include "protocols/post_manager.h"
 #include "tests/support/setup_fixture.h"
@@ -154,6 +157,23 @@ TEST_F(MainRoad, WithoutMemoryForTheScreenDeleteSaysSoAndBoots) {
   ASSERT_TRUE(machine.RunUntil([this] { return launches.size() >= 2; }));
   EXPECT_EQ(launches.substr(0, 2), "AB");
   EXPECT_FALSE(IsInSetup());
+}
+
+// A stop for want of memory cannot look its words up: they follow the language as it changes.
+TEST_F(MainRoad, AStopForWantOfMemorySpeaksTheLanguageInUse) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char french[] = "fr-FR";
+  machine.variables().Set(board::kChosenLanguage, platform::kStoredVariable,
+                          ElementBytes(std::span(french)));
+  ASSERT_TRUE(EnterSetup());
+  EXPECT_DEATH(platform::PanicForWantOfMemory(),
+               "Kesto Setup s'est arrêté : il ne reste plus assez de mémoire.\n"
+               "Appuyez sur une touche pour redémarrer l'ordinateur.");
+
+  ASSERT_TRUE(ClickText("Français") && ClickText("Deutsch"));
+  EXPECT_DEATH(platform::PanicForWantOfMemory(),
+               "Kesto Setup wurde angehalten: Es ist nicht mehr genug Speicher frei.\n"
+               "Drücken Sie eine beliebige Taste, um den Computer neu zu starten.");
 }
 
 // Setup cannot be worked without a pointer, so the boot goes on.

@@ -193,6 +193,22 @@ TEST_F(Images, AreDecodedOnceAndFailuresAreTriedAgain) {
   EXPECT_EQ(cache_.ImageCacheGetById(kFile, 9001), by_id);
 }
 
+TEST_F(Images, OnlyPicturesFromOutsideTheFirmwareHaveTheirSumsChecked) {
+  Bytes png = ReadWholeFile(SourcePath("tests/gui/pictures/orange.png"));
+  constexpr size_t kEndChunk = 12;
+  png[png.size() - kEndChunk - 1] ^= 1;  // The sum of the last pixel chunk.
+  AddFileSystem(firmware_).Write(u"orange.png", png);
+  EXPECT_EQ(cache_.ImageCacheGetByPath("file://orange.png"), cache_.GetFallback());
+
+  firmware_.AddVolume().AddSection(kFile, EFI_SECTION_RAW, png);
+  AddImage(9002, png);
+  for (const gui::Image& image :
+       {cache_.ImageCacheGetById(kFile, 0), cache_.ImageCacheGetById(kGuiImagePackage, 9002)}) {
+    ASSERT_NE(image, cache_.GetFallback());
+    EXPECT_EQ(image->At(16, 8), platform::Premultiplied(0x80F08014));
+  }
+}
+
 TEST_F(Images, SequenceFramesAreAskedForByTheirIndex) {
   struct Store {
     static EFI_STATUS EFIAPI Frame(const Guid*, uint16_t, uint16_t kind, uint16_t index,

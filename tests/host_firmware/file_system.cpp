@@ -130,6 +130,7 @@ EFI_FILE_PROTOCOL* FileSystem::Open(FileNode& node, bool writable) {
 }
 
 EFI_STATUS FileSystem::OpenVolume(EFI_FILE_PROTOCOL** root) {
+  if (while_opening) while_opening();
   if (!media.MediaPresent) return EFI_NO_MEDIA;
   *root = Open(*root_, true);
   return EFI_SUCCESS;

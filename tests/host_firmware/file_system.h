@@ -58,6 +58,8 @@ class FileSystem {
   std::u16string label = u"KESTO";
   // Runs while a file's bytes are read or written, as a slow medium would keep the caller waiting.
   std::function<void()> while_transferring;
+  // Runs while the volume is opened, as a stick that was pulled or answers slowly keeps it waiting.
+  std::function<void()> while_opening;
   size_t capacity = size_t{64} << 20;
   EFI_BLOCK_IO_MEDIA media{1, true, true, false, false, false, 512, 0, 0x1FFFF};
 

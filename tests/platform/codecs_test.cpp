@@ -151,17 +151,41 @@ TEST(Png, DecodesEveryColourTypeToPremultipliedPixels) {
 TEST(Png, SurvivesDamageAnywhereAndRefusesHugePictures) {
   constexpr size_t kTrailer = 12 + 4;  // The end chunk, and the check sum before it.
   const Bytes file = PngFile(kFormats[5]);
-  for (size_t i = 0; i < file.size() - kTrailer; ++i) {
-    EXPECT_FALSE(DecodePng(Copy(ByteSpan(file).first(i)))) << i;
-    Bytes damaged = file;
-    damaged[i] ^= 0x55;
-    const auto bitmap = DecodePng(damaged);
-    EXPECT_TRUE(!bitmap || bitmap->At(1, 3) == kFormats[5].second) << i;
+  for (const Checksums checksums : {Checksums::kVerify, Checksums::kCoveredBySignature}) {
+    for (size_t i = 0; i < file.size() - kTrailer; ++i) {
+      EXPECT_FALSE(DecodePng(Copy(ByteSpan(file).first(i)), checksums)) << i;
+      Bytes damaged = file;
+      damaged[i] ^= 0x55;
+      const auto bitmap = DecodePng(damaged, checksums);
+      if (checksums == Checksums::kVerify) {
+        EXPECT_TRUE(!bitmap || bitmap->At(1, 3) == kFormats[5].second) << i;
+      }
+    }
   }
   EXPECT_EQ(DecodePng(Bytes(20, 'B')).status(), EFI_UNSUPPORTED);
   EXPECT_EQ(
       DecodePng(PngFile({PNG_COLOR_TYPE_GRAY, 1, {}, 0, 0, PNG_INTERLACE_NONE, 6000})).status(),
       EFI_OUT_OF_RESOURCES);
+}
+
+TEST(Png, ChecksOnlyTheSumsOfPicturesThatNoSignatureCovers) {
+  const Bytes file = PngFile(kFormats[0]);
+  const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
+  const size_t type = text.find("IDAT");
+  ASSERT_NE(type, std::string_view::npos);
+  size_t length = 0;
+  for (size_t i = type - 4; i < type; ++i) length = length << 8 | file[i];
+  const size_t data_end = type + 4 + length;
+  // The last bytes of the compressed stream are its own sum; the chunk's sum follows them.
+  Bytes wrong_sums = file;
+  wrong_sums[data_end - 1] ^= 1;
+  wrong_sums[data_end] ^= 1;
+
+  EXPECT_EQ(DecodePng(wrong_sums).status(), EFI_VOLUME_CORRUPTED);
+  const auto trusted = DecodePng(wrong_sums, Checksums::kCoveredBySignature);
+  ASSERT_TRUE(trusted);
+  EXPECT_EQ(trusted->At(0, 8), kFormats[0].first);
+  EXPECT_EQ(trusted->At(1, 3), kFormats[0].second);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ from kesto_build.volume import SECTION_RAW
 from kesto_machine import FIRMWARE
 from kesto_machine.machine import host_slowness
 from kesto_machine.state import DEFAULT_LOADER, SAMPLE_LOADER
+from kesto_machine.tour import ACCENT, ACCENT_TOLERANCE
 from kesto_machine.variables import STORED, read_variable, read_variables, write_variable
 
 SETUP = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
@@ -64,6 +65,21 @@ def discover_options(state, power_on):
         for name, data in options.items()
         if f"UEFI: {text}".encode("utf-16-le") in data
     }
+
+
+# The boot menu's chosen row is filled with the accent over most of the dialog's width.
+CHOSEN_ROW_WIDTH = 300
+
+
+def chosen_row(picture):
+    """The top of the boot menu's chosen row, or None while no row is chosen on the screen."""
+    distance = ImageChops.difference(picture, Image.new("RGB", picture.size, ACCENT)).convert("L")
+    accent = distance.point(lambda value: 255 if value <= ACCENT_TOLERANCE else 0)
+    for y in range(picture.height):
+        extent = accent.crop((0, y, picture.width, y + 1)).getbbox()
+        if extent and extent[2] - extent[0] >= CHOSEN_ROW_WIDTH:
+            return y
+    return None
 
 
 def pixels_like(picture, colour, tolerance=24):
@@ -291,13 +307,15 @@ def test_f8_boots_the_picked_entry_and_then_the_others(state, power_on, keep_pic
 
     machine = power_on()
     machine.wait_for("stage wait-begins")
-    logo = machine.settled_screen()
     machine.press("f8")
-    machine.wait_for_change(logo)
+    # The menu, and then the row that Down chose: a key that comes while the menu is still being
+    # drawn is dropped.
+    machine.wait_for_screen(lambda now: chosen_row(now) is not None, "the boot menu")
     menu = machine.settled_screen()
     keep_picture("boot-menu", menu)
+    row = chosen_row(menu)
     machine.press("down")
-    machine.wait_for_change(menu)
+    machine.wait_for_screen(lambda now: (chosen_row(now) or 0) > row, "the next row chosen")
     machine.press("enter")
     booted = [machine.wait_for(r"loader on (\w+)")[1] for _ in range(3)]
     assert booted == ["nvme", "usb", "sata"]

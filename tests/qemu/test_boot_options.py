@@ -14,18 +14,18 @@ from kesto_machine.state import (
 )
 from kesto_machine.machine import differs
 from kesto_machine.tour import (
-    DIALOG,
     PAGE,
-    TAB_STRIP,
     area,
     enter_setup,
     page_at_rest,
+    answer,
     place,
     press,
+    question,
     sight,
 )
 from kesto_machine.variables import GLOBAL, read_variable, read_variables
-from test_boot import FOREVER, set_timeout
+from test_boot import FOREVER, chosen_row, set_timeout
 
 BOOT_TAB = (520, 120)
 # Fast Boot, the Boot tab's first row, goes one way with + and back with -.
@@ -63,7 +63,7 @@ def test_saves_and_their_resets_add_no_boot_option(state, power_on):
         key, change = FAST_BOOT_CHANGES[cycle % 2]
         press(machine, "ret", PAGE)
         press(machine, key, PAGE)
-        press(machine, "f10", TAB_STRIP)
+        answer(machine, "f10")
         machine.press("ret")
         # Past the platform's boot manager and the board's, which would have added any option.
         machine.wait_for("board: boot flow")
@@ -78,7 +78,7 @@ def test_saves_and_their_resets_add_no_boot_option(state, power_on):
 def test_esc_leads_to_the_front_page_and_on_to_the_boot_order(power_on, keep_picture):
     machine = power_on()
     _, main = enter_setup(machine)
-    keep_picture("qemu_front_page_question", sight(machine, "esc", DIALOG, DIALOG))
+    keep_picture("qemu_front_page_question", answer(machine, "esc"))
     machine.press("ret")
     machine.wait_for("stage after-discard")
     front = machine.wait_for_screen(lambda now: differs(main, now, area(now, TILES)), "tiles")
@@ -200,25 +200,53 @@ def test_disks_that_swapped_ports_never_show_each_others_size(state, power_on, k
 
     # The boot menu, and the first option that has nothing to start chosen in it.
     machine.wait_for("stage wait-begins")
-    post = machine.settled_screen()
     machine.press("f8")
     machine.wait_for("stage setup-entry")
-    machine.wait_for_change(post)
+    # Each key waits for the menu, and then for the row that the last one chose.
+    machine.wait_for_screen(lambda now: chosen_row(now) is not None, "the boot menu")
     menu = machine.settled_screen()
     keep_picture("boot-menu-swapped-disks", menu)
     gone = next(i for i, entry in enumerate(entries) if entry.endswith("() "))
     for _ in range(gone):
+        row = chosen_row(menu)
         machine.press("down")
-        menu = machine.wait_for_change(menu)
+        machine.wait_for_screen(lambda now: (chosen_row(now) or 0) > row, "the next row chosen")
+        menu = machine.settled_screen()
     machine.press("ret")
     machine.wait_for("status 80000002 03051002")  # The image did not load.
-    machine.wait_for_change(menu)
-    told = machine.settled_screen()
+    told = question(machine, menu)
     keep_picture("boot-menu-option-not-started", told)
     machine.press("ret")
     machine.wait_for_change(told)
-    keep_picture("boot-menu-after-option-not-started", machine.settled_screen())
+    back = machine.settled_screen()
+    keep_picture("boot-menu-after-option-not-started", back)
     assert machine.log.count("status 80000002 03051002") == 1, "nothing else was tried"
+    # The chosen row kept the focus: Enter tries the same option again, and nothing else.
+    machine.press("ret")
+    machine.wait_for("status 80000002 03051002")
+    machine.wait_for_change(back)
+    assert machine.log.count("status 80000002 03051002") == 2
+    again = machine.settled_screen()
+    keep_picture("boot-menu-option-not-started-again", again)
+
+    # Setup's Boot Override keeps the chosen row too, below the Boot Option rows and Delete.
+    machine.press("ret")
+    menu = machine.wait_for_change(again)
+    for _ in range(len(entries) - gone):
+        machine.press("down")
+        menu = machine.wait_for_change(menu)
+    machine.press("ret")
+    page_at_rest(machine)
+    machine.click(*place(machine.screen(), BOOT_TAB))
+    page = page_at_rest(machine)
+    for _ in range(DOWN_TO_FIRST_BOOT_OPTION + len(entries) + 1 + gone):
+        page = press(machine, "down", PAGE)
+    machine.press("ret")
+    machine.wait_for("status 80000002 03051002")
+    told = machine.wait_for_change(page)
+    machine.press("ret")
+    machine.wait_for_change(told)
+    keep_picture("boot-override-after-option-not-started", machine.settled_screen())
 
 
 def boot_order(state):
@@ -248,8 +276,7 @@ def test_a_boot_order_set_on_the_boot_tab_is_reviewed_stored_and_logged(
     keep_picture("boot_order_row", page)
     machine.press("f10")
     machine.wait_for(re.escape("review: Boot Option #1 ["))
-    review = machine.wait_for_change(page, area(page, DIALOG))
-    keep_picture("boot_order_review", machine.settled_screen(area(review, DIALOG)))
+    keep_picture("boot_order_review", question(machine, page))
     lines = re.findall(r"review: (Boot Option #.*)", machine.log)
     first = FIRST_OPTION_LINE.fullmatch(lines[0])
     assert first and first[1] != first[2], lines

@@ -4,7 +4,7 @@ import re
 import struct
 
 from kesto_machine.machine import differs
-from kesto_machine.tour import DIALOG, PAGE, area, enter_setup, next_tab, page_at_rest
+from kesto_machine.tour import PAGE, area, enter_setup, next_tab, page_at_rest, question
 from kesto_machine.variables import read_variable
 
 LINK_SETTINGS = "2E8C4B71-9A35-4F0D-B6E2-5C17D8A903F4"
@@ -59,8 +59,7 @@ def test_a_number_typed_while_its_driver_publishes_its_form_again_is_kept_whole(
     # The review lists the whole number, and only it, before its Ok is pressed.
     machine.wait_for(re.escape("review: MTU [1500]->[9000]"))
     assert re.findall(r"review: (.*)", machine.log) == ["MTU [1500]->[9000]"]
-    machine.wait_for_change(entered, area(entered, DIALOG))
-    keep_picture("changing_forms_review", machine.settled_screen(still_seconds=1))
+    keep_picture("changing_forms_review", question(machine, entered))
     machine.press("ret")
     machine.wait_for("stage before-boot")
     assert struct.unpack_from("<H", read_variable(state.variables, "Link", LINK_SETTINGS)) == (

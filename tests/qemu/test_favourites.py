@@ -4,7 +4,7 @@ import pytest
 
 from kesto_machine.hardware import SHORT_SCREEN
 from kesto_machine.machine import differs
-from kesto_machine.tour import area, enter_setup
+from kesto_machine.tour import answer, area, enter_setup
 from kesto_machine.variables import read_variable
 
 WHOLE = (0, 0, 1024, 768)
@@ -48,8 +48,8 @@ def test_a_favourite_is_picked_from_the_tree_and_kept_after_the_reset(
     machine.move(*at(main, 1000, 760))
     frame = step(machine, lambda: machine.press("esc"), WHOLE)
     assert not differs(frame, main, area(main, (16, 104, 796, 136)))
-    machine.press("f10")
-    machine.wait_for_change(frame)
+    # The review, once it is drawn with its buttons.
+    answer(machine, "f10")
     machine.press("enter")
     machine.wait_for("stage after-save")
     machine.wait_for("stage wait-begins")

@@ -9,6 +9,9 @@ import re
 
 from kesto_machine.hardware import TALL_SCREEN
 from kesto_machine.tour import DIALOG, enter_setup, sight
+from kesto_machine.variables import STORED, write_variable
+
+BOARD = "A4D19C63-72E8-4B50-B3A9-06F5C81D7E24"
 
 # The picture of the 1024x768 screen, four bytes a pixel.
 SCREEN_BYTES = 1024 * 768 * 4
@@ -44,7 +47,11 @@ def test_without_memory_for_the_screen_delete_says_so_and_boots(power_on, keep_p
     machine.wait_for("stage before-boot")
 
 
-def test_pages_that_cannot_be_drawn_end_setup_with_a_message_and_boot(power_on, keep_picture):
+def test_pages_that_cannot_be_drawn_end_setup_with_a_message_and_boot(
+    power_on, state, keep_picture
+):
+    # The message speaks the language that the user chose.
+    write_variable(state.variables, "ChosenLanguage", b"de-DE\0", BOARD, STORED)
     # Counted, not limited: what setup takes at most, on this build, beyond what POST held.
     machine = power_on(screen=TALL_SCREEN, extra_arguments=pool_limit(0))
     enter_setup(machine)

@@ -8,7 +8,17 @@ import time
 import pytest
 
 from kesto_machine.machine import differs
-from kesto_machine.tour import DIALOG, PAGE, TAB_STRIP, area, enter_setup, next_tab, page_at_rest
+from kesto_machine.tour import (
+    DIALOG,
+    PAGE,
+    TAB_STRIP,
+    answer,
+    area,
+    enter_setup,
+    next_tab,
+    page_at_rest,
+    question,
+)
 from kesto_machine.variables import STORED, read_variable, write_variable
 
 IP4_CONFIG = "5B446ED1-E30B-4FAA-871A-3654ECA36080"
@@ -78,12 +88,9 @@ def type_into(machine, text):
 
 
 def keep_save_message(machine, page, keep_picture, name):
-    """Waits for the save to end and for its message over the page; gives the message's box."""
+    """Waits for the save to end and for its message over the page, with its button."""
     machine.wait_for("stage after-save")
-    box = area(page, DIALOG)
-    machine.wait_for_screen(lambda now: differs(page, now, box), "the message")
-    keep_picture(f"platform_forms_{name}", machine.settled_screen(box, still_seconds=1))
-    return box
+    keep_picture(f"platform_forms_{name}", question(machine, page))
 
 
 def open_advanced_row(machine, row, entered=False):
@@ -132,7 +139,7 @@ def test_a_static_ipv4_address_is_kept_through_a_reset(power_on, state, keep_pic
     keep_picture("platform_forms_ipv4_filled", filled)
     walk(machine, "down", "down")
     # The form's own commit asks to save everything and leave.
-    step(machine, ["enter"], keep, "ipv4_save")
+    keep("platform_forms_ipv4_save", answer(machine, "enter"))
     machine.press("enter")
     machine.wait_for("stage before-boot")
     assert stored_ip4_policy(state) == (STATIC, "192.168.7.20", "255.255.255.0", "192.168.7.1")
@@ -151,9 +158,7 @@ def test_the_ipv4_driver_says_on_its_console_why_it_refuses_a_save_and_setup_sta
     step(machine, ["down"])
     configured = step(machine, ["enter"])
     stored_before = read_variable(state.variables, NIC, IP4_CONFIG)
-    machine.press("f10")
-    machine.wait_for_change(configured, area(configured, DIALOG))
-    review = machine.settled_screen()
+    review = answer(machine, "f10")
     keep_picture("platform_forms_ipv4_review", review)
     machine.press("enter")
     machine.wait_for("stage before-save")
@@ -177,10 +182,8 @@ def test_the_ipv4_driver_says_on_its_console_why_it_refuses_a_save_and_setup_sta
 
     # With DHCP back on the driver takes the store, and the next save stores it.
     walk(machine, "down")
-    dhcp = step(machine, ["enter"], keep_picture, "ipv4_dhcp")
-    machine.press("f10")
-    machine.wait_for_change(dhcp, area(dhcp, DIALOG))
-    keep_picture("platform_forms_ipv4_dhcp_review", machine.settled_screen())
+    step(machine, ["enter"], keep_picture, "ipv4_dhcp")
+    keep_picture("platform_forms_ipv4_dhcp_review", answer(machine, "f10"))
     machine.press("enter")
     machine.wait_for("stage before-boot")
     assert machine.log.count("stage after-save") == 2
@@ -295,19 +298,20 @@ def test_a_change_that_the_network_rom_refuses_is_named_and_the_rest_is_saved(
     type_into(machine, "1400")
     walk(machine, *["down"] * 6)
     page = type_into(machine, "kesto.test")
-    machine.press("f10")
-    machine.wait_for_change(page, area(page, TAB_STRIP))
+    answer(machine, "f10")
     machine.press("enter")
     machine.wait_for("refused: MTU")
     machine.wait_for("refused: DNS domain")
-    box = keep_save_message(machine, page, keep_picture, "ipxe_refused")
+    keep_save_message(machine, page, keep_picture, "ipxe_refused")
     # The platform's own form takes no change through its store either, but none was made there.
     assert machine.log.count("refused: ") == 2
     assert read_variable(state.variables, "Setup")[SETUP_FAST_BOOT] == 0
 
     # Setup stays open after the message, and the board's change outlasts a reset.
     machine.press("enter")
-    machine.wait_for_screen(lambda now: not differs(page, now, box), "the page again")
+    machine.wait_for_screen(
+        lambda now: not differs(page, now, area(page, DIALOG)), "the page again"
+    )
     assert machine.log.count("stage wait-begins") == 1
     machine.reset()
     enter_setup(machine)
@@ -339,10 +343,7 @@ def test_settings_typed_on_the_network_roms_form_are_reviewed(
     lines = [f"{prompt} []->[{text}]" for prompt, text in typed.items()]
     machine.wait_for(re.escape(f"review: {lines[-1]}"))
     assert re.findall(r"review: (.*)", machine.log) == lines
-    review = machine.wait_for_change(page, area(page, DIALOG))
-    keep_picture(
-        f"platform_forms_ipxe_review_{language}", machine.settled_screen(area(review, DIALOG))
-    )
+    keep_picture(f"platform_forms_ipxe_review_{language}", question(machine, page))
 
     # The ROM has nowhere to keep them, and the save says so of each that the review listed.
     machine.press("enter")

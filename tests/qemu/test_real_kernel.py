@@ -5,29 +5,15 @@ import re
 import struct
 
 import pytest
-from PIL import Image, ImageChops
+from PIL import Image
 
 from real_disk import LOADERS, RealDisk
-from test_boot import FOREVER, set_passwords, set_timeout
+from test_boot import FOREVER, chosen_row, set_passwords, set_timeout
 
 from kesto_machine.state import SATA_SERIAL
-from kesto_machine.tour import ACCENT, ACCENT_TOLERANCE
 from kesto_machine.variables import read_variables
 
 LOGO_BY_MONITOR, LOGO, TEXT = 2, 1, 0
-# The boot menu's chosen row is filled with the accent over most of the dialog's width.
-CHOSEN_ROW_WIDTH = 300
-
-
-def chosen_row(picture):
-    """The top of the boot menu's chosen row, or None while no row is chosen on the screen."""
-    distance = ImageChops.difference(picture, Image.new("RGB", picture.size, ACCENT)).convert("L")
-    accent = distance.point(lambda value: 255 if value <= ACCENT_TOLERANCE else 0)
-    for y in range(picture.height):
-        extent = accent.crop((0, y, picture.width, y + 1)).getbbox()
-        if extent and extent[2] - extent[0] >= CHOSEN_ROW_WIDTH:
-            return y
-    return None
 
 
 def option_names(state):

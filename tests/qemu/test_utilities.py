@@ -16,16 +16,19 @@ from kesto_machine.hardware import SHORT_SCREEN, TALL_SCREEN
 from kesto_machine.machine import differs
 from kesto_machine.variables import STORED_RUNTIME, read_variable, write_variable
 from kesto_machine.tour import (
-    ACCENT,
     DIALOG,
     PAGE,
     TAB_STRIP,
+    QUESTIONS,
     answer,
     area,
     enter_setup,
+    has_focused_card,
+    has_focused_row,
     next_tab,
     page_at_rest,
     page_shown,
+    page_where,
     press,
     question,
     type_text,
@@ -112,7 +115,8 @@ def test_f12_leaves_the_screen_on_the_stick(power_on, state, keep_picture, scree
     shown = settled(machine)
     assert values_filled(shown)
     keep_picture(f"utilities_{height}_main", shown)
-    drive_page = step(machine, "f12", lambda *_: None, "capture")
+    # The drive page, once the search for sticks is over.
+    drive_page = answer(machine, "f12", focus=has_focused_row)
     keep_picture(f"utilities_{height}_capture", drive_page)
     machine.press("ret")
     machine.wait_until(lambda: captures(state), "a capture on the stick")
@@ -141,7 +145,8 @@ def test_the_tool_pages_open_and_close(power_on, state, keep_picture, screen):
     def keep(name, picture):
         keep_picture(f"utilities_{height}_{name}", picture)
 
-    step(machine, "ret", keep, "flash_method")
+    # The utility looks for volumes before its method page comes up.
+    keep("flash_method", answer(machine, "ret", focus=has_focused_card))
     step(machine, "ret", keep, "flash_method_armed")
     step(machine, "ret", keep, "flash")
     keep("flash_leave", answer(machine, "esc"))
@@ -186,10 +191,12 @@ def test_erasing_the_nvme_drive_blanks_it_keeps_its_blocks_and_no_other_disk(
     press(machine, "down", WHOLE)
     keep_picture("utilities_768_erase_list", press(machine, "ret", WHOLE))
     keep_picture("utilities_768_erase_question", answer(machine, "ret"))
-    keep_picture("utilities_768_erase_last_warning", answer(machine, "ret"))
-    keep_picture("utilities_768_erase_progress", press(machine, "ret", WHOLE))
+    last_warning = answer(machine, "ret")
+    keep_picture("utilities_768_erase_last_warning", last_warning)
+    machine.press("ret")
     machine.wait_until(lambda: not any(state.nvme.path.read_bytes()), "a blank NVMe drive")
-    keep_picture("utilities_768_erase_done", machine.settled_screen())
+    # The message that the erase has ended, with its button.
+    keep_picture("utilities_768_erase_done", question(machine, last_warning))
     machine.press("ret")
     assert int(machine.wait_for(r"nvme blocks of (\d+) bytes")[1]) == LARGE_BLOCKS
     machine.wait_for("stage wait-begins")
@@ -213,8 +220,9 @@ def test_a_tampered_capsule_is_refused_and_the_sample_is_flashed(power_on, state
     enter_setup(machine)
     for _ in range(TABS_TO_TOOL):
         next_tab(machine)
-    for key in ("ret", "ret", "ret"):
-        press(machine, key, WHOLE)
+    answer(machine, "ret", focus=has_focused_card)
+    press(machine, "ret", WHOLE)
+    press(machine, "ret", WHOLE)
     listing = page_shown(machine, "ret")
     keep_picture("utilities_768_flash_listing", listing)
 
@@ -291,26 +299,28 @@ def profile_page(machine):
     """From the Tweaker tab to the profile page, whose file list has the focus."""
     for _ in range(TABS_TO_TOOL - 1):
         next_tab(machine)
-    for key in ("down", "down", "ret"):
-        press(machine, key, WHOLE)
+    press(machine, "down", WHOLE)
+    press(machine, "down", WHOLE)
+    return page_shown(machine, "ret")
 
 
 def load_first_file(machine):
-    """Chooses the first file and says yes; gives the picture of the answer."""
-    press(machine, "ret", WHOLE)
-    press(machine, "ret", WHOLE)
-    return machine.settled_screen(area(machine.screen(), DIALOG), still_seconds=1)
+    """Chooses the first file and says yes; gives the picture of the answer, which comes once the
+    file has been read."""
+    answer(machine, "ret")
+    return answer(machine, "ret")
 
 
 def test_a_profile_edited_beyond_its_questions_is_refused_whole(power_on, state, keep_picture):
     machine = power_on()
     enter_setup(machine)
     tweaker = next_tab(machine)
-    profile_page(machine)
-    for key in ("f2", *machine.keys_for("oc1"), "ret"):
+    page = profile_page(machine)
+    for key in ("f2", *machine.keys_for("oc1")):
         press(machine, key, WHOLE)
+    answer(machine, "ret", page)
     machine.wait_until(lambda: "OC1.CMO" in [n.upper() for n in state.usb.names()], "oc1.CMO")
-    press(machine, "ret", WHOLE)
+    page_shown(machine, "ret")
     loaded = load_first_file(machine)
     keep_picture("utilities_768_profile_as_saved", loaded)
     name = next(n for n in state.usb.names() if n.upper() == "OC1.CMO")
@@ -344,8 +354,12 @@ def test_a_firmware_update_request_made_by_the_os_opens_the_utility_once(
     machine = power_on()
     machine.wait_for("stage setup-entry")
     # The update-method page, with its buttons.
-    machine.wait_for_screen(lambda now: ACCENT in now.getdata(), "the update-method page")
-    method = machine.settled_screen()
+    # The update-method page, with its focused card, after the search for volumes.
+    shown = machine.wait_for_screen(
+        lambda now: has_focused_card(now, area(now, QUESTIONS)), "the update-method page"
+    )
+    method = machine.settled_screen(area(shown, QUESTIONS))
+    assert has_focused_card(method, area(method, QUESTIONS))
     keep_picture("utilities_768_requested_update", method)
     machine.power_off()
     assert read_variable(state.variables, FIRMWARE_UPDATE_REQUEST) == b"\0"
@@ -363,7 +377,7 @@ def open_profile_page(machine):
         next_tab(machine)
     press(machine, "down", WHOLE)
     press(machine, "down", WHOLE)
-    return press(machine, "ret", WHOLE)
+    return page_shown(machine, "ret")
 
 
 def test_the_profile_page_brings_back_a_profile_that_a_cut_save_left_aside(
@@ -444,10 +458,11 @@ def test_the_profile_page_follows_a_stick_that_is_pulled_and_plugged_back(
     shown = open_profile_page(machine)
 
     machine.qmp.call("device_del", id="usb-device")
-    pulled = machine.wait_for_screen(
-        lambda now: differs(shown, now, area(now, DRIVE_CARD)), "the stick gone from the list"
+    # The page looks for volumes under a note when one comes or goes.
+    pulled = page_where(
+        machine, lambda now: differs(shown, now, area(now, DRIVE_CARD)), "the stick gone"
     )
-    keep_picture("utilities_768_profile_stick_pulled", machine.settled_screen(area(pulled, PAGE)))
+    keep_picture("utilities_768_profile_stick_pulled", pulled)
 
     machine.qmp.call(
         "blockdev-add",
@@ -460,10 +475,9 @@ def test_the_profile_page_follows_a_stick_that_is_pulled_and_plugged_back(
     machine.qmp.call(
         "device_add", driver="usb-storage", drive="again", id="again-device", removable=True
     )
-    back = machine.wait_for_screen(
-        lambda now: differs(pulled, now, area(now, DRIVE_CARD)), "the stick back in the list"
+    back = page_where(
+        machine, lambda now: differs(pulled, now, area(now, DRIVE_CARD)), "the stick back"
     )
-    back = machine.settled_screen(area(back, PAGE))
     keep_picture("utilities_768_profile_stick_back", back)
     # The stick comes back under the number of its new place among the volumes, with its file.
     assert differs(pulled, back, area(back, FOLDER_CARD))

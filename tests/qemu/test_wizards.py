@@ -7,11 +7,12 @@ from kesto_machine.tour import (
     ACCENT,
     PAGE,
     RAID_TAB_MARK,
-    WHOLE,
     area,
     enter_setup,
     next_tab,
+    answer,
     page_at_rest,
+    question,
     press,
 )
 from kesto_machine.variables import read_variable
@@ -44,6 +45,14 @@ def click(machine, place):
     return machine.settled_screen(area(before, PANEL))
 
 
+def ask(machine, place):
+    """Clicks a button that asks a question, and gives the question once it is drawn."""
+    before = machine.screen()
+    x, y = place
+    machine.click(x, y * before.height // 768)
+    return question(machine, before)
+
+
 def test_the_tuning_wizard_stores_its_choices_and_resets(power_on, state, keep_picture):
     machine = power_on()
     enter_setup(machine)
@@ -54,7 +63,7 @@ def test_the_tuning_wizard_stores_its_choices_and_resets(power_on, state, keep_p
     click(machine, NEXT)
     click(machine, LOWER_LEFT_TILE)
     keep_picture("wizard_tuning_results", click(machine, NEXT))
-    click(machine, NEXT)
+    keep_picture("wizard_tuning_notice", ask(machine, NEXT))
     machine.press("enter")
     machine.wait_for("stage after-save")
     machine.wait_for("stage wait-begins")
@@ -78,7 +87,7 @@ def test_the_storage_page_leads_to_a_raid_volume_on_the_low_screen(power_on, kee
     machine.wait_for("stage wait-begins")
 
     keep_picture("wizard_raid_introduction", raid_tab(machine))
-    click(machine, NEXT)
+    keep_picture("wizard_raid_question", ask(machine, NEXT))
     machine.press("enter")
     machine.wait_for("RAID: the controller is now in RAID mode")
 
@@ -88,13 +97,12 @@ def test_the_storage_page_leads_to_a_raid_volume_on_the_low_screen(power_on, kee
     click(machine, NEXT)
     click(machine, LEFT_TILE)
     click(machine, NEXT)
-    keep_picture("wizard_raid_confirmation", click(machine, NEXT))
-    # Each key waits for the page or message that it answers.
-    second_warning = press(machine, "enter", WHOLE)
+    keep_picture("wizard_raid_confirmation", ask(machine, NEXT))
+    # Each key waits for the page or message that it answers, with its buttons.
+    second_warning = answer(machine, "enter")
     machine.press("enter")
     machine.wait_for("RAID: made volume 0")
-    machine.wait_for_change(second_warning, area(second_warning, PANEL))
-    keep_picture("wizard_raid_result", machine.settled_screen())
-    press(machine, "enter", WHOLE)
+    keep_picture("wizard_raid_result", question(machine, second_warning))
+    keep_picture("wizard_raid_reset_notice", answer(machine, "enter"))
     machine.press("enter")
     machine.wait_for("stage wait-begins")

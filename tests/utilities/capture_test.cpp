@@ -1,3 +1,6 @@
+#include <set>
+#include <string_view>
+
 #include "base/byte_reader.h"
 #include "tests/support/setup_fixture.h"
 
@@ -20,20 +23,39 @@ TEST_F(ScreenCapture, WritesTheScreenBeforeTheDrivePageToTheChosenStick) {
   SetClock();
   machine.RunFor(1200);
   const std::vector<uint32_t> screen = machine.display().pixels();
+  // The search for sticks says what it does, and a key pressed meanwhile chooses no stick.
+  bool looked = false;
+  stick.while_opening = [&] {
+    looked = looked || Shows("Looking for storage devices...");
+    machine.keyboard().Queue(host::kEnter);
+  };
   machine.Press({SCAN_F12, SCAN_F12});
+  stick.while_opening = nullptr;
+  EXPECT_TRUE(looked);
+  EXPECT_TRUE(Shows("Please select the USB flash drive"));
+  EXPECT_EQ(machine.calls().Count(host::Call::WriteFile), 0U);
   SavePicture("capture");
   SetClock();
   // The list names the stick as the message does. The write says what it does, and a key
   // pressed meanwhile does not answer its outcome.
+  // Each slice of the write takes a slow stick a tenth of a second, and the screen stays alive
+  // meanwhile: the busy sign turns.
   bool noted = false;
+  std::set<size_t> screens;
   stick.while_transferring = [&] {
     noted = noted || Shows("Saving to fs3:\\250307180509.BMP...");
     machine.keyboard().Queue(host::kEnter);
+    machine.scheduler().Advance(100 * host::Scheduler::kMillisecond);
+    const std::vector<uint32_t>& pixels = machine.display().pixels();
+    screens.insert(std::hash<std::u32string_view>()(
+        {reinterpret_cast<const char32_t*>(pixels.data()), pixels.size()}));
   };
   ASSERT_TRUE(ClickText("fs3:\\ [USB 64 MB]"));
+  EXPECT_TRUE(
+      machine.RunUntil([] { return bool{Shows("Image saved in fs3:\\250307180509.BMP")}; }));
   stick.while_transferring = nullptr;
   EXPECT_TRUE(noted);
-  EXPECT_TRUE(Shows("Image saved in fs3:\\250307180509.BMP"));
+  EXPECT_GT(screens.size(), 3U);
 
   const Bytes file = stick.Read(kFile).value_or(Bytes());
   ASSERT_EQ(file.size(), 3'145'782U);

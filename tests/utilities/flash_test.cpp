@@ -193,7 +193,12 @@ TEST_F(PexoFlash, ARequestThatOnlyItsSignerCouldClearOpensNothing) {
 }
 
 TEST_F(PexoFlash, OnlyAKeyPressedWhileTheFlashQuestionIsShownStartsTheFlash) {
+  // The utility opens each volume for its list; a slow stick keeps it waiting, and it says so.
+  bool looked = false;
+  stick.while_opening = [&] { looked = looked || Shows("Looking for storage devices..."); };
   ASSERT_TRUE(Open());
+  stick.while_opening = nullptr;
+  EXPECT_TRUE(looked);
   // Enter, typed while the capsule is read and checked, before the question is on the screen;
   // meanwhile the screen says what is being done.
   std::string noted;

@@ -97,7 +97,11 @@ TEST_F(OcProfile, ASavedProfileBringsChangedSettingsBack) {
 
 TEST_F(OcProfile, WhileAProfileIsWrittenOrReadTheScreenSaysSoAndKeysAnswerNothing) {
   ASSERT_TRUE(EnterSetup());
+  bool looked = false;
+  stick.while_opening = [&] { looked = looked || Shows("Looking for storage devices..."); };
   ASSERT_TRUE(Open());
+  stick.while_opening = nullptr;
+  EXPECT_TRUE(looked);
   std::string noted;
   stick.while_transferring = [&] {
     if (Shows("Saving to fs0:\\oc1.CMO...")) noted += "save ";

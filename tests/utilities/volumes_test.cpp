@@ -3,6 +3,7 @@
 #include "tests/host_firmware/firmware.h"
 #include "utilities/volumes/folder_browser.h"
 #include "utilities/volumes/save_file.h"
+#include "utilities/volumes/volume_file.h"
 
 namespace {
 
@@ -104,6 +105,24 @@ TEST_F(Volumes, BrowsingListsFoldersAndMatchingFilesAndFindsItsWayBack) {
     EXPECT_TRUE(browser.path() == parent);
   }
   EXPECT_EQ(stick.open_count(), 0U);
+}
+
+TEST_F(Volumes, ALargeFileMovesWholeInSlicesWithATurnOfTheScreenBetweenThem) {
+  host::FileSystem& stick = firmware.AddFileSystem(host::UsbPath(1));
+  Bytes data(200'000);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + i / 251);
+  stick.Write(u"\\BIG.CAP", data);
+  int turns = 0;
+  BetweenSlices() = [&] { ++turns; };
+  const FolderBrowser browser(*BuildVolumeList(), {u".cap", u".CAP"});
+  const auto read = browser.ReadFile(u"BIG.CAP", data.size());
+  ASSERT_TRUE(read);
+  EXPECT_EQ(Bytes(read->bytes().begin(), read->bytes().end()), data);
+  EXPECT_EQ(turns, 3);
+  EXPECT_EQ(SaveFile(browser.list(), u"fs0:\\COPY.CAP", data), SaveResult::Saved);
+  EXPECT_EQ(stick.Read(u"\\COPY.CAP"), data);
+  EXPECT_GE(turns, 6);
+  BetweenSlices() = nullptr;
 }
 
 TEST_F(Volumes, AFailedSaveKeepsTheOldFileLeavesNothingElseAndSaysWhy) {

@@ -2,8 +2,8 @@
 
 Times are in full-screen Blts (B) measured in the same run. The machines count instructions for
 time, so that a figure reads the same on a quiet host and a busy one. Each figure is the median
-of its samples. The same lines go to build/bench.txt. This is a benchmark, not a test: it judges
-nothing.
+of its samples. The same lines go to build/bench.txt. A figure above its bound, the "at most"
+column of the README's table, makes the run fail and is named.
 """
 
 import argparse
@@ -27,6 +27,22 @@ from kesto_machine.tour import PAGE, ROW_STARTS, TAB_STRIP, area, page_at_rest, 
 from kesto_machine.variables import write_variable
 
 REPORT = ROOT / "build" / "bench.txt"
+# The most that each figure may reach, and the row of README.md's "Measured" table that shows it.
+BOUNDS = {
+    "focus_move_blts": (20, "Down key to pixels on screen"),
+    "value_change_blts": (60, "a value committed on a 60-row page"),
+    "tab_switch_blts": (150, "first frame of a tab not shown before"),
+    "animation_frame_blts": (40, "one frame of the page slide"),
+    "setup_entry_blts": (1500, "Delete to a usable setup, platform form sets loaded"),
+    "boot_overhead_ratio": (
+        0.10,
+        "driver entry and boot flow at time-out 0, over the platform's start-up",
+    ),
+    "scale_ratio": (12, "setup entry and a page, 2,000 questions over 200"),
+    "peak_pool_mib": (64, "peak pool in a tour of all pages"),
+    "reentry_growth_kib": (0, "pool growth, 2nd to 50th setup entry"),
+    "flash_mib": (2.5, "driver, blob, fonts and pictures, LZMA-packed"),
+}
 MIB = 1024 * 1024
 # Each instruction takes 8 ns of the machine's time: about as fast as the emulated processor runs,
 # so that the firmware's waits last about as long as they would on the host's clock.
@@ -381,10 +397,23 @@ def main():
             figures |= drawing_costs(folder, options.runs)
     except MachineError as error:
         sys.exit(f"tools/bench: {error}")
-    lines = [f"{name} {statistics.median(values):.3g}" for name, values in figures.items()]
+    medians = {name: statistics.median(values) for name, values in figures.items()}
+    lines = [f"{name} {value:.3g}" for name, value in medians.items()]
     REPORT.parent.mkdir(exist_ok=True)
     REPORT.write_text("".join(f"{line}\n" for line in lines))
     print("\n".join(lines))
+    over = over_bounds(medians)
+    if over:
+        sys.exit("tools/bench: over the bound: " + ", ".join(over))
+
+
+def over_bounds(medians):
+    """Each figure above its bound, with both; a figure that was not measured is over too."""
+    return [
+        f"{name} {medians[name]:.3g} > {bound:g}" if name in medians else f"{name} not measured"
+        for name, (bound, _) in BOUNDS.items()
+        if name not in medians or medians[name] > bound
+    ]
 
 
 if __name__ == "__main__":

@@ -46,6 +46,8 @@ class Hardware:
     # More SATA disks, by the port they are plugged into (1 to 5; the machine's own disk is on 0).
     sata_ports: dict = field(default_factory=dict)
     extra_arguments: list = field(default_factory=list)
+    # When set, the USB stick moves no more bytes a second than this, as a slow stick does.
+    usb_bytes_per_second: int = None
     # Goes before QEMU's command, for instance to enter a network namespace.
     wrapper: list = field(default_factory=list)
     # When set, the emulated processor runs each instruction in 2**shift nanoseconds of the
@@ -104,7 +106,12 @@ class Hardware:
             ("-device", "isa-debugcon,iobase=0xe9,chardev=log"),
             ("-device", "qemu-xhci"),
             ("-device", "usb-tablet"),
-            *drive("usb", state.usb, f"usb-storage,removable=on,serial={USB_SERIAL}"),
+            *drive(
+                "usb",
+                state.usb,
+                f"usb-storage,removable=on,serial={USB_SERIAL}",
+                self.usb_bytes_per_second,
+            ),
             *drive("nvme", state.nvme, nvme_device(self.nvme_block_size)),
             *sata_drive(0, state.sata),
             *(
@@ -142,8 +149,9 @@ def sata_drive(port, disk):
     return drive(name, disk, device)
 
 
-def drive(name, disk, device):
+def drive(name, disk, device, bytes_per_second=None):
+    throttle = f",throttling.bps-total={bytes_per_second}" if bytes_per_second else ""
     return [
-        ("-drive", f"if=none,id={name},format=raw,file={escaped(disk.path)}"),
+        ("-drive", f"if=none,id={name},format=raw,file={escaped(disk.path)}{throttle}"),
         ("-device", f"{device},drive={name},id={name}-device"),
     ]

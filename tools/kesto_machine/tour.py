@@ -14,6 +14,8 @@ from .machine import differs
 
 FOCUS_FILL = (0x11, 0x50, 0x5A)
 ACCENT = (0x22, 0xC3, 0xB6)
+# What the accent turns into under the pointer.
+BRIGHT_ACCENT = (0x52, 0xDD, 0xD1)
 TABS_AFTER_MAIN = ["tweaker", "advanced", "monitor", "boot"]
 PROFILE_NAME = "tour"
 # The board's pages and utilities that the tour shows. Each is a step that waits until its page or
@@ -49,10 +51,16 @@ DIALOG = (260, 250, 764, 520)
 QUESTIONS = (120, 150, 904, 700)
 # A focused button is filled with the accent colour, 132x38 pixels with rounded corners.
 BUTTON_WIDTHS = (110, 150)
+# A dialog's focused list row is filled with the accent colour too, as the capture's drive list.
+ROW_WIDTHS = (300, 600)
+# A dialog's focused choice card, as the update's method page shows it, with the focus fill.
+CARD_WIDTHS = (240, 300)
 # The colour of a page's backdrop, and a place where every page shows it.
 BACKDROP = (22, 33, 43)
 BACKDROP_PLACE = (600, 8)
 ACCENT_TOLERANCE = 12
+# Of a focused button's or row's width, the share that its fill covers beside its label.
+FILLED_SHARE = 0.6
 FILE_CARD = (320, 72, 1000, 200)
 # The boot priority card of the dashboard, which stands still while the fans turn.
 DASHBOARD_AT_REST = (720, 384, 1008, 712)
@@ -129,16 +137,27 @@ def enter_setup(machine):
     return post, page_at_rest(machine)
 
 
-def accent_run(picture, box, widths, rows=20):
+def near_colour(crop, colour):
+    distance = ImageChops.difference(crop, Image.new("RGB", crop.size, colour)).convert("L")
+    return distance.point(lambda value: 255 if value <= ACCENT_TOLERANCE else 0)
+
+
+def accent_run(picture, box, widths, rows=20, colours=(ACCENT, BRIGHT_ACCENT)):
     """Whether that many rows one after the other are filled with the accent colour over a width
-    within the bounds, as a focused button or list row is. A dialog dims all else."""
+    within the bounds, as a focused button or list row is, also under the pointer. A dialog dims
+    all else."""
     crop = picture.crop(box)
-    distance = ImageChops.difference(crop, Image.new("RGB", crop.size, ACCENT)).convert("L")
-    near = distance.point(lambda value: 255 if value <= ACCENT_TOLERANCE else 0)
+    near = near_colour(crop, colours[0])
+    for colour in colours[1:]:
+        near = ImageChops.lighter(near, near_colour(crop, colour))
     run = 0
     for y in range(near.height):
-        extent = near.crop((0, y, near.width, y + 1)).getbbox()
-        run = run + 1 if extent and widths[0] <= extent[2] - extent[0] <= widths[1] else 0
+        line = near.crop((0, y, near.width, y + 1))
+        extent = line.getbbox()
+        width = extent[2] - extent[0] if extent else 0
+        # Filled, not framed: a focused row's outline or a list box's border spans a width too.
+        filled = line.histogram()[255] >= width * FILLED_SHARE
+        run = run + 1 if widths[0] <= width <= widths[1] and filled else 0
         if run >= rows:
             return True
     return False
@@ -149,41 +168,58 @@ def has_focused_button(picture, box):
     return accent_run(picture, box, BUTTON_WIDTHS)
 
 
+def has_focused_row(picture, box):
+    """Whether a dialog's focused list row lies in the box."""
+    return accent_run(picture, box, ROW_WIDTHS)
+
+
+def has_focused_card(picture, box):
+    """Whether a dialog's focused choice card lies in the box."""
+    return accent_run(picture, box, CARD_WIDTHS, colours=(FOCUS_FILL,))
+
+
 def uncovered(picture):
     """Whether no dialog or note dims the page: a page's backdrop shows at the top."""
     colour = picture.getpixel(place(picture, BACKDROP_PLACE))
     return all(abs(a - b) <= ACCENT_TOLERANCE for a, b in zip(colour, BACKDROP))
 
 
-def page_shown(machine, key):
-    """Presses a key that leads to another page, and gives it once no note or dialog covers it:
-    the utilities cover the page with a note while they read a volume."""
-    before = machine.screen()
-    box = area(before, PAGE)
+def page_where(machine, condition, what="a page"):
+    """Gives the page at rest once condition(picture) holds and no note or dialog covers it: the
+    utilities cover the page with a note while they read a volume or look for volumes."""
 
     def shows(now):
-        return uncovered(now) and differs(before, now, box)
+        return uncovered(now) and condition(now)
 
-    machine.press(key)
     for _ in range(5):
-        machine.wait_for_screen(shows, "a page")
-        settled = machine.settled_screen(box)
+        picture = machine.wait_for_screen(shows, what)
+        settled = machine.settled_screen(area(picture, PAGE))
         if shows(settled):
             return settled
-    raise MachineError("no page stayed on the screen")
+    raise MachineError(f"{what} did not stay on the screen")
 
 
-def question(machine, before, page=None, attempts=5):
+def page_shown(machine, key):
+    """Presses a key that leads to another page, and gives it once no note or dialog covers it."""
+    before = machine.screen()
+    machine.press(key)
+    return page_where(machine, lambda now: differs(before, now, area(before, PAGE)))
+
+
+def question(machine, before, page=None, attempts=5, focus=has_focused_button):
     """Waits until a dialog with its buttons, one of them focused, has taken the place of what the
     picture before showed (and of the page, when given), and gives its picture at rest. A screen
-    that stands still is no question: the utilities read and check files first."""
+    that stands still is no question: the utilities read and check files first, and look for
+    volumes, under a note that has no button. A dialog that is a list or a choice of cards is told
+    by its focused row or card instead."""
     box = area(before, QUESTIONS)
 
     def asks(now):
         return (
-            differs(before, now, box)
+            not uncovered(now)
+            and differs(before, now, box)
             and (page is None or differs(page, now, box))
-            and has_focused_button(now, box)
+            and focus(now, box)
         )
 
     for _ in range(attempts):
@@ -195,11 +231,11 @@ def question(machine, before, page=None, attempts=5):
     raise MachineError("no question stayed on the screen")
 
 
-def answer(machine, key, page=None):
+def answer(machine, key, page=None, focus=has_focused_button):
     """Answers a question on the page, and gives the picture of the message that follows."""
     before = machine.screen()
     machine.press(key)
-    return question(machine, before, page)
+    return question(machine, before, page, focus=focus)
 
 
 def type_text(machine, text):
@@ -209,7 +245,8 @@ def type_text(machine, text):
 
 def tour_tool_pages(machine, keep):
     """From the Tool tab's first row, through each utility and back."""
-    keep("flash-method", press(machine, "ret", WHOLE))
+    # The utility looks for volumes before its method page comes up.
+    keep("flash-method", answer(machine, "ret", focus=has_focused_card))
     press(machine, "ret", WHOLE)
     press(machine, "ret", WHOLE)
     listing = page_shown(machine, "ret")
@@ -294,7 +331,8 @@ def tour_easy_mode(machine, keep):
     sight(machine, "esc", WHOLE, DASHBOARD_AT_REST)
     machine.move(*place(machine.screen(), RESTING_PLACE))
 
-    drive_page = sight(machine, "f12", DIALOG, DIALOG)
+    # The drive page comes after the search for sticks.
+    drive_page = answer(machine, "f12", focus=has_focused_row)
     keep("capture", drive_page)
     names = set(machine.state.usb.names())
     machine.press("ret")

@@ -103,16 +103,16 @@ void OnPrintScreenKey() {
     if (page) ShowPage(*page, focus.get());
   };
 
-  const VolumeList list = BuildVolumeList().value_or({});
+  // The picture is the screen that the user saw, taken before the note that the search for
+  // sticks shows; without a stick it is dropped.
+  const Result<PoolBuffer> file = CaptureScreen();
+  const VolumeList list = LookForVolumes().value_or({});
   const std::vector<Volume> drives = list.UsbVolumes();
   if (drives.empty()) {
     ShowMessageBoxByIds(StringId::CaptureFailed, StringId::UsbDriveNeeded);
-  } else {
-    const Result<PoolBuffer> file = CaptureScreen();
-    if (const auto choice = AskForDrive(drives)) {
-      show_page_again();
-      SaveScreenCapture(list, drives[*choice], file);
-    }
+  } else if (const auto choice = AskForDrive(drives)) {
+    show_page_again();
+    SaveScreenCapture(list, drives[*choice], file);
   }
   show_page_again();
 }

@@ -35,7 +35,7 @@ constexpr NamePatterns kCapsulePatterns{u".cap", u".CAP"};
 
 struct FlashUtility {
   ReturnPoint return_point;
-  FlashView view{.browser = {BuildVolumeList().value_or({}), kCapsulePatterns},
+  FlashView view{.browser = {VolumeList(), kCapsulePatterns},
                  .image = std::nullopt,
                  .image_name = {},
                  .progress = std::nullopt};
@@ -181,7 +181,11 @@ void OnFlashFileChosen(uint64_t index) {
 // for the first volume's root. A dialog on the page is answered first.
 void FollowVolumes() {
   if (ShownPage() != &FlashPage() || View().progress) return;
-  if (TakeVolumesAsTheyAre(Recheck::IfChanged)) ShowFolderListing(FlashPage(), View().browser);
+  if (!View().browser.list().IsOutdated()) return;
+  std::optional<BusyNote> looking(std::in_place, StringId::LookingForDrives, u"");
+  const bool changed = TakeVolumesAsTheyAre(Recheck::IfChanged);
+  looking.reset();
+  if (changed) ShowFolderListing(FlashPage(), View().browser);
 }
 
 // Answers the request that opened this utility, also one made with other attributes than this
@@ -214,7 +218,11 @@ EFI_STATUS RunPexoFlash() {
   ClearFirmwareUpdateRequest();
   if (OpenUtility()) return EFI_ALREADY_STARTED;
   FlashUtility& utility = OpenUtility().emplace(FlashUtility());
-  utility.view.browser.Reread();
+  {
+    const BusyNote looking(StringId::LookingForDrives, u"");
+    utility.view.browser = FolderBrowser(BuildVolumeList().value_or({}), kCapsulePatterns);
+    utility.view.browser.Reread();
+  }
   utility.page = BuildPexoFlashPage(
       utility.view, {OnFlashDriveChosen, OnFlashFileChosen, LeavePexoFlashPrompt, FollowVolumes});
   SetMainPage(utility.page.get());

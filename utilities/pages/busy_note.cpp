@@ -1,6 +1,7 @@
 #include "utilities/pages/busy_note.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/hii/strings.h"
 #include "frontend/parts.h"
@@ -9,8 +10,10 @@
 #include "frontend/tree/shown_page.h"
 #include "generated/image_ids.h"
 #include "gui/core/application.h"
+#include "gui/core/clock.h"
 #include "gui/widgets/animated_image.h"
 #include "platform/text/format.h"
+#include "utilities/volumes/volume_file.h"
 
 namespace utilities {
 namespace {
@@ -20,6 +23,8 @@ using namespace frontend;
 enum class BusyNoteNode : uint8_t { Sign };
 
 constexpr int kSignSide = 40;
+// Often enough for the busy sign to turn smoothly, seldom enough to leave the transfer its time.
+constexpr uint64_t kPassMilliseconds = 40;
 constexpr int kTextLeft = DialogShape::kContentLeft + kSignSide + 12;
 
 Ref<LayoutNode> BuildBusyNote(const std::u16string& text) {
@@ -45,8 +50,15 @@ BusyNote::BusyNote(StringId what, std::u16string_view path)
     : note_(BuildBusyNote(platform::WideSPrint(engine::GetEngineString(what), path))),
       covered_(ShownPage()),
       focus_(FocusedNode()),
-      held_before_(gui::GetGuiApplication().IsInputHeld()) {
+      held_before_(gui::GetGuiApplication().IsInputHeld()),
+      last_pass_(gui::NowMilliseconds()) {
   gui::GetGuiApplication().HoldInput(true);
+  outer_ = std::exchange(BetweenSlices(), [this] {
+    const uint64_t now = gui::NowMilliseconds();
+    if (now - last_pass_ < kPassMilliseconds) return;
+    last_pass_ = now;
+    gui::GetGuiApplication().RunIdlePass();
+  });
   ShowPage(*note_);
   if (LayoutNode* node = note_->FindNodeById(BusyNoteNode::Sign)) {
     if (auto* sign = node->WidgetAs<gui::CAnimatedImage>()) {
@@ -58,6 +70,7 @@ BusyNote::BusyNote(StringId what, std::u16string_view path)
 }
 
 BusyNote::~BusyNote() {
+  BetweenSlices() = std::move(outer_);
   UnrealizePageTree(*note_);
   if (covered_ && ShownPage() == note_.get()) {
     ShowPage(*covered_, focus_.get());
@@ -68,6 +81,11 @@ BusyNote::~BusyNote() {
   application.HoldInput(held_before_);
   DrawNow();
   application.DiscardInput();
+}
+
+Result<VolumeList> LookForVolumes() {
+  const BusyNote looking(StringId::LookingForDrives, u"");
+  return BuildVolumeList();
 }
 
 }  // namespace utilities

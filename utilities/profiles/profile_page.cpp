@@ -127,8 +127,11 @@ void OnOcFileChosen(uint64_t index) {
 
 // The page shows the sticks that are there now. A dialog on the page is answered first.
 void FollowSticks() {
-  if (ShownPage() != OpenUtility()->page.get()) return;
-  if (TakeSticksAsTheyAre(Recheck::IfChanged)) ShowFolderListing(*OpenUtility()->page, Browser());
+  if (ShownPage() != OpenUtility()->page.get() || !Browser().list().IsOutdated()) return;
+  std::optional<BusyNote> looking(std::in_place, StringId::LookingForDrives, u"");
+  const bool changed = TakeSticksAsTheyAre(Recheck::IfChanged);
+  looking.reset();
+  if (changed) ShowFolderListing(*OpenUtility()->page, Browser());
 }
 
 // In the folder that is shown; nothing when the user gave no usable name.
@@ -221,7 +224,7 @@ void OpenOcProfilePage(OcProfileCallback callback, VolumeList list) {
 
 EFI_STATUS LaunchOcProfile(OcProfileCallback callback) {
   if (OpenUtility()) return EFI_ALREADY_STARTED;
-  VolumeList list = BuildVolumeList().value_or({});
+  VolumeList list = LookForVolumes().value_or({});
   if (list.UsbVolumes().empty()) {
     ShowMessageBoxByIds(StringId::ProfileLaunchFailed, StringId::ProfileNeedsUsbDrive);
     return EFI_LOAD_ERROR;

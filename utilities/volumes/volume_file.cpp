@@ -1,5 +1,7 @@
 #include "utilities/volumes/volume_file.h"
 
+#include <algorithm>
+
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
 #include "base/services.h"
@@ -10,6 +12,22 @@ namespace {
 
 constexpr size_t kUsualRecordSize = 288;
 constexpr size_t kLargestRecordSize = 0x10000;
+// Small enough that a slow stick moves one in a fraction of a second.
+constexpr size_t kSliceSize = 0x10000;
+
+// Moves all of a buffer through `transfer(size, at)` a slice at a time; EFI_END_OF_FILE when a
+// slice moves no byte.
+template <typename Transfer>
+EFI_STATUS InSlices(size_t total, Transfer transfer) {
+  for (size_t done = 0; done < total;) {
+    if (done != 0 && BetweenSlices()) BetweenSlices()();
+    size_t size = std::min(kSliceSize, total - done);
+    TRY(transfer(&size, done));
+    if (size == 0) return EFI_END_OF_FILE;
+    done += size;
+  }
+  return EFI_SUCCESS;
+}
 
 // Calls `read(size, buffer)` again when it asks for a larger buffer. The result keeps its whole
 // zero-filled length, so that a record with a short name can still be read as its struct.
@@ -66,17 +84,19 @@ Result<PoolBuffer> VolumeFile::ReadWholeFile(size_t max_size) {
   if (file_size > max_size) return Error(EFI_BAD_BUFFER_SIZE);
   if (file_size == 0) return Error(EFI_END_OF_FILE);
   PoolBuffer contents = TRY(PoolBuffer::Allocate(file_size));
-  size_t size = contents.size();
-  TRY(file_->Read(file_.get(), &size, contents.data()));
-  if (size != contents.size()) return Error(EFI_END_OF_FILE);
+  TRY(InSlices(contents.size(), [&](size_t* size, size_t at) {
+    return file_->Read(file_.get(), size, contents.data() + at);
+  }));
   return contents;
 }
 
 EFI_STATUS VolumeFile::WriteFileBuffer(ByteSpan data) {
   TRY(file_->SetPosition(file_.get(), 0));
-  size_t size = data.size();
-  TRY(file_->Write(file_.get(), &size, data.data()));
-  if (size != data.size()) return EFI_VOLUME_FULL;
+  const EFI_STATUS written = InSlices(data.size(), [&](size_t* size, size_t at) {
+    return file_->Write(file_.get(), size, data.data() + at);
+  });
+  if (written == EFI_END_OF_FILE) return EFI_VOLUME_FULL;
+  TRY(written);
   return file_->Flush(file_.get());
 }
 
@@ -102,6 +122,11 @@ EFI_STATUS VolumeFile::Rename(std::u16string_view name) {
 EFI_STATUS VolumeFile::Delete() {
   EFI_FILE_PROTOCOL* file = file_.release();
   return file->Delete(file);
+}
+
+std::function<void()>& BetweenSlices() {
+  static std::function<void()> between_slices;
+  return between_slices;
 }
 
 Result<VolumeFile> OpenFileOnVolume(const VolumeList& list, std::u16string_view path,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,10 @@ class VolumeFile {
 
   std::unique_ptr<EFI_FILE_PROTOCOL, Closer> file_;
 };
+
+// What a file's read or write does between two of its slices: a slow stick takes seconds for a
+// large file. Whoever shows that a transfer runs sets it, to keep the screen alive meanwhile.
+std::function<void()>& BetweenSlices();
 
 // Opens "fsN:\folder\name" on volume N of the list; EFI_NO_MEDIA when there is no such volume.
 Result<VolumeFile> OpenFileOnVolume(const VolumeList& list, std::u16string_view path,

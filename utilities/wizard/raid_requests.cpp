@@ -7,6 +7,7 @@
 #include "base/byte_reader.h"
 #include "base/owners.h"
 #include "base/services.h"
+#include "engine/hii/string_cache.h"
 #include "engine/hii/strings.h"
 #include "engine/model/hii_packages.h"
 #include "engine/state.h"
@@ -222,7 +223,7 @@ void Serve(RaidRequestKind kind, const RaidRequestContext& context, uint8_t inde
 bool RaidHiiConfigRequest(RaidRequestKind kind, const RaidRequestContext& context, uint8_t index,
                           RaidReply* reply) {
   // The driver may ask the browser for its data from inside its callback.
-  const ScopedValue in_callback(engine::State().in_config_callback, true);
+  const engine::ConfigAccessCall call;
   RaidReply ignored;
   RaidReply& out = reply != nullptr ? *reply : ignored;
   out = {};

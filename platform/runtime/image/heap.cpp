@@ -134,7 +134,7 @@ extern "C" void* realloc(void* block, size_t size) {
 
 void* operator new(size_t size) {
   void* block = malloc(size);
-  if (block == nullptr) platform::Panic("out of memory");
+  if (block == nullptr) platform::PanicForWantOfMemory();
   return block;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/hii/languages.h"
 #include "engine/hii/text_width.h"
 #include "engine/lifecycle.h"
+#include "engine/state.h"
 #include "generated/string_ids.h"
 #include "tests/engine/values_fixture.h"
 #include "uefi/component_name.h"
@@ -68,6 +69,45 @@ TEST_F(HiiStringsTest, AddsAStringInEveryLanguageThatThePackageHas) {
   EFI_HII_HANDLE foreign = firmware.hii().Add({}, {host::StringPackage("it-IT", {{1, u"I"}})});
   EXPECT_EQ(GetHiiString(foreign, AddStringAllLanguages(foreign, u"nuovo")), u"nuovo");
   EXPECT_EQ(SetHiiString(foreign, kNewString, "en-US", u"x"), kNoString);
+}
+
+TEST_F(HiiStringsTest, WritesOnlyTheLanguagesWhoseTextChanges) {
+  EFI_HII_HANDLE two =
+      firmware.hii().Add(kListGuid, {host::StringPackage("fr-FR", {{1, u"même"}}),
+                                     host::StringPackage("de-DE", {{1, u"gleich"}})});
+  const auto writes = [&] { return firmware.calls().Count(host::Call::SetString); };
+  const size_t before = writes();
+
+  EXPECT_EQ(SetHiiString(two, 1, "fr-FR", u"même"), 1);
+  EXPECT_EQ(writes(), before) << "the text is already there";
+  EXPECT_EQ(SetHiiString(two, 1, "de-DE", u"même"), 1);
+  EXPECT_EQ(writes(), before + 1);
+  EXPECT_EQ(firmware.hii().String(two, 1, "de-DE"), u"même");
+  EXPECT_EQ(firmware.hii().String(two, 1, "fr-FR"), u"même");
+
+  // A string that no language has yet is still refused, not taken as written.
+  EXPECT_EQ(SetHiiString(two, 7, "fr-FR", u""), kNoString);
+  EXPECT_EQ(SetHiiString(two, 1, "fr-FR", u""), 1);
+  EXPECT_EQ(firmware.hii().String(two, 1, "fr-FR"), u"");
+}
+
+TEST_F(HiiStringsTest, ReadsEachOwnTextFromTheDatabaseOnce) {
+  const auto reads = [&] { return firmware.calls().Count(host::Call::GetString); };
+  const EFI_STRING_ID id = Raw(StringId::Disabled);
+  const auto first = GetHiiString(OwnStrings(), id, "de-DE");
+  const size_t asked = reads();
+  EXPECT_EQ(GetHiiString(OwnStrings(), id, "de-DE"), first);
+  EXPECT_EQ(reads(), asked);
+
+  // What the driver writes is read back as written, and is in the database for everyone else.
+  EXPECT_EQ(SetHiiString(OwnStrings(), id, "de-DE", u"Aus"), id);
+  EXPECT_EQ(GetHiiString(OwnStrings(), id, "de-DE"), u"Aus");
+  EXPECT_EQ(firmware.hii().String(State().hii_handle, id, "de-DE"), u"Aus");
+  EXPECT_EQ(reads(), asked);
+  const EFI_STRING_ID added = AddStringAllLanguages(OwnStrings(), u"neu");
+  const size_t after_adding = reads();
+  EXPECT_EQ(GetHiiString(OwnStrings(), added, "fr-FR"), u"neu");
+  EXPECT_EQ(reads(), after_adding);
 }
 
 TEST_F(HiiStringsTest, ListsEachLanguageUnderItsOwnName) {

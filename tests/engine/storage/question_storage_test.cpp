@@ -41,6 +41,19 @@ TEST_F(QuestionStorageTest, MalformedAnswerLeavesTheCacheAlone) {
   EXPECT_EQ(ReadEngineVariable(block)->back(), 1);
 }
 
+TEST_F(QuestionStorageTest, AStoreIsAskedOfItsDriverAndOfTheRoutingOnlyWhenThatFails) {
+  const EngineVariable block = Question(Q::Limit).variable;
+  const auto routed = [&] { return firmware.calls().Count(host::Call::ExtractConfig); };
+  const size_t before = routed();
+  driver.stores[u"Block"][2] = 7;
+  EXPECT_EQ(ReadEngineVariable(block).value_or(Bytes()), driver.stores[u"Block"]);
+  EXPECT_EQ(routed(), before);
+
+  driver.forced_answer = u"&OFFSET=0&WIDTH=10";
+  EXPECT_FALSE(ReadEngineVariable(block));
+  EXPECT_EQ(routed(), before + 1);
+}
+
 TEST_F(QuestionStorageTest, UndiStoreIsNeverWritten) {
   const EngineVariable block = Question(Q::Limit).variable;
   GetVariableRecord(block)->guid = Guid{"A31ABB16-C627-475B-988E-7EE0776740F3"};
