@@ -30,8 +30,16 @@ def pool_after(machine, stage):
 
 
 def has_text_box(picture):
-    """Whether the text console shows a pop-up: white on blue, in the middle."""
-    red, green, blue = picture.convert("RGB").getpixel((picture.width // 2, picture.height // 2))
+    """Whether the text console shows a pop-up: white on blue, in the middle. Its text may cross the
+    middle, so most of a patch there must be blue."""
+    rgb = picture.convert("RGB")
+    middle_x, middle_y = picture.width // 2, picture.height // 2
+    patch = [(middle_x + dx, middle_y + dy) for dx in range(-24, 25, 4) for dy in range(-24, 25, 4)]
+    blue = [point for point in patch if is_box_blue(*rgb.getpixel(point))]
+    return len(blue) > len(patch) // 2
+
+
+def is_box_blue(red, green, blue):
     return blue > 128 and red < 64 and green < 64
 
 
