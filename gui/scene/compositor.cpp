@@ -21,6 +21,17 @@ uint8_t Multiplied(uint8_t a, uint8_t b) { return a * b / kOpaque; }
 
 CDrawingSurface SurfaceFor(const Rect& area) { return {area.Width(), area.Height()}; }
 
+// Whether every pixel of the area, in the picture's coordinates, is opaque. A card with rounded
+// corners is opaque inside them, and hides what lies under its rows.
+bool IsOpaqueOver(const Bitmap& picture, const Rect& area) {
+  if (picture.IsOpaque()) return true;
+  for (int y = area.top; y < area.bottom; ++y) {
+    const Bitmap::Run run = picture.OpaqueRun(y);
+    if (run.left > area.left || run.right < area.right) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void Compositor::Composite(CLayer& screen_layer, Bitmap& screen, const Rect& area) {
@@ -141,7 +152,8 @@ bool Compositor::GatherPicture(const CDrawingSurface& surface, Point position, c
   const Bitmap& picture = surface.GetBitmap();
   stamps_.push_back(
       {Stamp::Kind::Picture, inked, platform::WithAlpha(0, alpha), &picture, position, matrix});
-  return picture.IsOpaque() && alpha == kOpaque && matrix == nullptr && inked == goal_;
+  return alpha == kOpaque && matrix == nullptr && inked == goal_ &&
+         IsOpaqueOver(picture, goal_.Moved(-position.x, -position.y));
 }
 
 void Compositor::Draw(Bitmap& target, Point origin) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/graphics/blit.h"
 #include "platform/graphics/blur.h"
 
 namespace gui {
@@ -37,9 +38,12 @@ int EndOfInk(const Pixel* row, int first, int width) {
   return end;
 }
 
-bool AllOpaque(std::span<const Pixel> pixels) {
-  return std::all_of(pixels.begin(), pixels.end(),
-                     [](Pixel pixel) { return pixel >= platform::kBlack; });
+bool AllOpaque(const platform::Bitmap& bitmap, const platform::Rect& area) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    const Pixel* row = bitmap.Row(y);
+    if (platform::NextTranslucent(row, area.left, area.right) != area.right) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -48,24 +52,32 @@ CDrawingSurface::CDrawingSurface(int width, int height)
     : bitmap_(platform::Bitmap::Create(width, height).value_or({})) {}
 
 void CDrawingSurface::Clear() {
-  bitmap_.Erase(ink_, platform::kTransparent);
+  // With what was written and never surveyed, in case.
+  bitmap_.Erase(ink_.Union(bitmap_.TakeWritten()), platform::kTransparent);
   bitmap_.SetOpaque(false);
+  bitmap_.TakeWritten();  // What was erased holds no ink.
   ink_ = {};
 }
 
+// Only where the pixels may have changed since the last survey or clear: outside, the ink found
+// before stays, and all else is clear as it was.
 void CDrawingSurface::Survey() {
-  ink_ = {};
-  const int width = bitmap_.Width();
-  for (int y = 0; y < bitmap_.Height(); ++y) {
-    const Pixel* row = bitmap_.Row(y);
-    const int first = FirstInk(row, width);
-    if (first == width) continue;
-    ink_ = ink_.Union({first, y, EndOfInk(row, first, width), y + 1});
+  const platform::Bitmap& pixels = bitmap_;
+  const platform::Rect written = bitmap_.TakeWritten().Intersection(bitmap_.Bounds());
+  const bool was_opaque = bitmap_.IsOpaque() && !ink_.IsEmpty();
+  for (int y = written.top; y < written.bottom; ++y) {
+    const Pixel* row = pixels.Row(y) + written.left;
+    const int first = FirstInk(row, written.Width());
+    if (first == written.Width()) continue;
+    ink_ = ink_.Union(
+        {written.left + first, y, written.left + EndOfInk(row, first, written.Width()), y + 1});
   }
-  bitmap_.SetOpaque(!ink_.IsEmpty() && AllOpaque(bitmap_.Pixels()));
+  const bool covered = was_opaque || written == bitmap_.Bounds();
+  bitmap_.SetOpaque(!ink_.IsEmpty() && covered && AllOpaque(pixels, written));
 }
 
 void CDrawingSurface::AssumeFull(bool opaque) {
+  bitmap_.TakeWritten();
   ink_ = bitmap_.Bounds();
   bitmap_.SetOpaque(opaque);
 }

@@ -22,7 +22,9 @@ class CDrawingSurface {
   const platform::Rect& GetInk() const { return ink_; }
 
   void Clear();
-  // After drawing: finds the ink, and whether the bitmap is opaque.
+  // After drawing: finds the ink, and whether the bitmap is opaque, looking only where pixels were
+  // written since the last survey. The ink may be found larger than it is, and an opaque bitmap
+  // taken for one that is not, but never the other way.
   void Survey();
   // In place of a survey: takes every pixel for ink.
   void AssumeFull(bool opaque);

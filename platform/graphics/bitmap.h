@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "base/bytes.h"
 #include "base/result.h"
@@ -33,15 +37,41 @@ class Bitmap {
   Rect Bounds() const { return {0, 0, width_, height_}; }
   bool IsEmpty() const { return pixels_ == nullptr; }
 
-  std::span<Pixel> Pixels() { return {pixels_.get(), Offset(height_)}; }
+  // Every way to change pixels passes through the non-const accessors. They forget the opaque runs
+  // found so far, and take the whole bitmap for written, as they cannot tell where.
+  std::span<Pixel> Pixels() {
+    Changed(Bounds());
+    return {pixels_.get(), Offset(height_)};
+  }
   std::span<const Pixel> Pixels() const { return {pixels_.get(), Offset(height_)}; }
-  Pixel* Row(int y) { return pixels_.get() + Offset(y); }
+  Pixel* Row(int y) {
+    Changed(Bounds());
+    return pixels_.get() + Offset(y);
+  }
   const Pixel* Row(int y) const { return pixels_.get() + Offset(y); }
+  // Row `y`, of which only pixels `left` to `right` are to be written.
+  Pixel* RowToWrite(int y, int left, int right) {
+    Changed({left, y, right, y + 1});
+    return pixels_.get() + Offset(y);
+  }
+
+  // Where pixels may have been written since the last call; no pixel outside has changed.
+  Rect TakeWritten() { return std::exchange(written_, {}); }
   Pixel At(int x, int y) const { return Row(y)[x]; }
 
   // The owner's promise that every pixel has full alpha. Such a bitmap is copied, not blended.
   bool IsOpaque() const { return opaque_; }
   void SetOpaque(bool opaque) { opaque_ = opaque; }
+
+  // The widest run of opaque pixels in a row, [left, right); empty when it has none. Each row's
+  // is found when first asked for and kept until the pixels change.
+  struct Run {
+    int left = 0;
+    int right = 0;
+  };
+  Run OpaqueRun(int y) const;
+  // The run if it has been found since the pixels last changed.
+  std::optional<Run> KnownOpaqueRun(int y) const;
 
   // Replaces pixels, without blending.
   void Erase(Colour colour = kTransparent) { Erase(Bounds(), colour); }
@@ -55,9 +85,25 @@ class Bitmap {
     void operator()(Pixel* pixels) const;
   };
 
+  // A row's run, as found while the pixels were at `version`.
+  struct KnownRun {
+    uint32_t version = 0;
+    int16_t left = 0;
+    int16_t right = 0;
+  };
+  static_assert(sizeof(KnownRun) == 8 && kMaxSide <= INT16_MAX);
+
   size_t Offset(int y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_); }
+  // Versions start at 1, so that a zeroed entry is never current.
+  void Changed(const Rect& area) {
+    ++version_;
+    written_ = written_.Union(area);
+  }
 
   std::unique_ptr<Pixel, Free> pixels_;
+  uint32_t version_ = 1;
+  Rect written_;
+  mutable std::vector<KnownRun> runs_;
   int width_ = 0;
   int height_ = 0;
   bool opaque_ = false;

@@ -4,9 +4,9 @@
 
 #include "platform/graphics/colour.h"
 
-// The canvas's inner loops, each over `count` pixels of one row. They use integer registers only:
-// an emulator runs vector arithmetic lane by lane through helper calls, and these need no library
-// guard.
+// The canvas's inner loops, each over `count` pixels of one row. They work four pixels at a time
+// in SSE2 registers, with the same rounding as the scalar forms in colour.h, so that a pixel's
+// value never depends on where in a row it falls. They need no library guard.
 namespace platform {
 
 void SetSpan(Pixel* destination, int count, Pixel pixel);
@@ -17,5 +17,9 @@ void BlendSpan(Pixel* destination, int count, Pixel pixel);
 void BlendMaskSpan(Pixel* destination, int count, Pixel pixel, const uint8_t* coverage);
 
 void BlendPixelSpan(Pixel* destination, int count, const Pixel* source, uint8_t alpha);
+
+// From `x`, the first pixel of the row that is opaque, or not opaque; `width` when there is none.
+int NextOpaque(const Pixel* row, int x, int width);
+int NextTranslucent(const Pixel* row, int x, int width);
 
 }  // namespace platform

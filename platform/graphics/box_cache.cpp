@@ -102,7 +102,8 @@ bool DrawCachedBox(Bitmap& target, const Rect& clip, const RectF& rect, float ra
 
   const Pixel pixel = Premultiplied(paint.colour);
   for (int y = area.top; y < area.bottom; ++y) {
-    DrawRow(target.Row(y), area.left, area.right, across, mask.Row(down.IndexAt(y)), pixel);
+    DrawRow(target.RowToWrite(y, area.left, area.right), area.left, area.right, across,
+            mask.Row(down.IndexAt(y)), pixel);
   }
   return true;
 }

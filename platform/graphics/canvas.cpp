@@ -17,6 +17,10 @@ bool IsFlatFill(const Paint& paint) {
   return paint.style == PaintStyle::Fill && paint.blur.radius < 1 && !paint.gradient;
 }
 
+void CopyPixels(Pixel* to, const Pixel* from, int count) {
+  if (count > 0) std::memcpy(to, from, static_cast<size_t>(count) * sizeof(Pixel));
+}
+
 bool HaveSameSize(const Rect& a, const Rect& b) {
   return a.Width() == b.Width() && a.Height() == b.Height();
 }
@@ -135,9 +139,17 @@ void Canvas::DrawPixels(const Bitmap& bitmap, const Rect& source, const Rect& de
   const uint8_t alpha = AlphaOf(paint.colour);
   for (int y = area.top; y < area.bottom; ++y) {
     const Pixel* from = bitmap.Row(y - shift.y) + (area.left - shift.x);
-    Pixel* to = target_->Row(y) + area.left;
+    Pixel* to = target_->RowToWrite(y, area.left, area.right) + area.left;
     if (bitmap.IsOpaque() && alpha == kOpaque) {
-      std::memcpy(to, from, static_cast<size_t>(area.Width()) * sizeof(Pixel));
+      CopyPixels(to, from, area.Width());
+    } else if (const auto run =
+                   alpha == kOpaque ? bitmap.KnownOpaqueRun(y - shift.y) : std::nullopt) {
+      // What is known to be opaque is copied; only the ends are blended.
+      const int left = std::clamp(run->left + shift.x - area.left, 0, area.Width());
+      const int right = std::clamp(run->right + shift.x - area.left, left, area.Width());
+      BlendPixelSpan(to, left, from, alpha);
+      CopyPixels(to + left, from + left, right - left);
+      BlendPixelSpan(to + right, area.Width() - right, from + right, alpha);
     } else {
       BlendPixelSpan(to, area.Width(), from, alpha);
     }
@@ -157,7 +169,7 @@ void Canvas::FillRect(const Rect& rect, Colour colour) {
   if (area.IsEmpty()) return;
   const Pixel pixel = Premultiplied(colour);
   for (int y = area.top; y < area.bottom; ++y) {
-    BlendSpan(target_->Row(y) + area.left, area.Width(), pixel);
+    BlendSpan(target_->RowToWrite(y, area.left, area.right) + area.left, area.Width(), pixel);
   }
 }
 
@@ -170,7 +182,7 @@ void Canvas::DrawMask(const Mask& mask, Point origin, Colour colour) {
   if (area.IsEmpty()) return;
   const Pixel pixel = Premultiplied(colour);
   for (int y = area.top; y < area.bottom; ++y) {
-    BlendMaskSpan(target_->Row(y) + area.left, area.Width(), pixel,
+    BlendMaskSpan(target_->RowToWrite(y, area.left, area.right) + area.left, area.Width(), pixel,
                   mask.Row(y - placed.top) + (area.left - placed.left));
   }
 }

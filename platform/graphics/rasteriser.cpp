@@ -235,7 +235,8 @@ void Rasteriser::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Tran
         const uint8_t* coverage = clip.Row(y - clip.Bounds().top) + area.left - clip.Bounds().left;
         for (int x = 0; x < area.Width(); ++x) row[x] = Scaled(row[x], coverage[x]);
       }
-      BlendPixelSpan(canvas_.target_->Row(y) + area.left, area.Width(), row, AlphaOf(paint.colour));
+      Pixel* to = canvas_.target_->RowToWrite(y, area.left, area.right) + area.left;
+      BlendPixelSpan(to, area.Width(), row, AlphaOf(paint.colour));
     }
   }
 }

@@ -44,6 +44,22 @@ class Dot : public gui::CView {
   int paints = 0;
 };
 
+// An opaque card with soft rounded corners, set in from the layer by as much as the colour's low
+// bits say: opaque inside its rows, so that it hides what lies beneath them, and shaped anew
+// whenever its colour changes.
+class Card : public gui::CView {
+ public:
+  using CView::CView;
+
+  void Paint(platform::Canvas& canvas) override {
+    const Colour colour = GetLayer().GetForegroundColour();
+    const float inset = static_cast<float>(colour & 7);
+    canvas.DrawRoundRect(
+        {inset, inset / 2, GetLayer().GetWidth() - inset, GetLayer().GetHeight() - inset / 2}, 6,
+        {.colour = colour | kBlack, .anti_alias = true});
+  }
+};
+
 class Compositing : public ToolkitTest {
  protected:
   Compositing() : ToolkitTest({kWidth, kHeight}) {
@@ -92,16 +108,17 @@ class RandomScene {
 
   void Create() {
     const Pair parent = layers_.empty() || Pick(0, 2) == 0 ? roots_ : AnyLayer();
-    const int kind = Pick(0, 2);
+    const int kind = Pick(0, 3);
     const Rect place = Rect::At(Pick(-20, 90), Pick(-20, 70), Pick(5, 110), Pick(5, 90));
     const Colour colour = random_() | (Pick(0, 2) == 0 ? kBlack : 0);
     Pair& pair = layers_.emplace_back();
     for (const size_t side : {0, 1}) {
-      CLayer& layer =
-          kind == 0 ? parent[side]->AddView<Dot>().GetLayer() : parent[side]->AddLayer();
+      CLayer& layer = kind == 0   ? parent[side]->AddView<Dot>().GetLayer()
+                      : kind == 1 ? parent[side]->AddView<Card>().GetLayer()
+                                  : parent[side]->AddLayer();
       layer.SetPosition(place.left, place.top);
       layer.SetSize(place.Width(), place.Height());
-      kind == 0 ? layer.SetForegroundColour(colour) : layer.SetFillColour(colour);
+      kind <= 1 ? layer.SetForegroundColour(colour) : layer.SetFillColour(colour);
       pair[side] = &layer;
     }
   }
@@ -202,6 +219,48 @@ TEST(DrawingSurface, SurveyFindsTheBoxAroundEveryInkedPixel) {
       }
       surface.Survey();
       ASSERT_EQ(surface.GetInk(), expected) << "width " << width << " sample " << sample;
+    }
+  }
+}
+
+// A survey looks only where the canvas wrote since the last one; what it finds must still hold
+// every inked pixel, and call the bitmap opaque only when every pixel is.
+TEST(DrawingSurface, SurveyAfterEachDrawingHoldsAllInkAndNeverCallsClearOpaque) {
+  std::mt19937 random(11);
+  for (int sample = 0; sample < 30; ++sample) {
+    gui::CDrawingSurface surface(23, 17);
+    for (int step = 0; step < 12; ++step) {
+      platform::Canvas canvas = surface.GetCanvas();
+      const auto pick = [&](int high) { return static_cast<int>(random() % (high + 1)); };
+      switch (pick(4)) {
+        case 0:
+          surface.Clear();
+          break;
+        case 1:
+          canvas.DrawPaint({.colour = kBlue});
+          break;
+        case 2:
+          surface.GetBitmap().Erase(Rect::At(pick(20), pick(14), pick(6), pick(6)), 0);
+          break;
+        default: {
+          const Colour colour = static_cast<Colour>(random()) | (pick(1) == 0 ? kBlack : 0);
+          canvas.DrawRoundRect(platform::RectF{static_cast<float>(pick(22)) - 3, 0.5F * pick(16),
+                                               static_cast<float>(pick(26)), 0.7F * pick(24)},
+                               pick(5), {.colour = colour, .anti_alias = pick(1) == 0});
+        }
+      }
+      surface.Survey();
+      const platform::Bitmap& bitmap = surface.GetBitmap();
+      bool all_opaque = true;
+      for (int y = 0; y < bitmap.Height(); ++y) {
+        for (int x = 0; x < bitmap.Width(); ++x) {
+          const platform::Pixel pixel = bitmap.At(x, y);
+          all_opaque = all_opaque && platform::AlphaOf(pixel) == platform::kOpaque;
+          ASSERT_TRUE(pixel == 0 || surface.GetInk().Contains(x, y))
+              << "sample " << sample << " step " << step << " x " << x << " y " << y;
+        }
+      }
+      ASSERT_TRUE(all_opaque || !bitmap.IsOpaque()) << "sample " << sample << " step " << step;
     }
   }
 }

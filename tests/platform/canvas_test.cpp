@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <vector>
 
+#include "platform/graphics/blit.h"
 #include "platform/graphics/blur.h"
 
 namespace platform {
@@ -159,6 +161,100 @@ TEST(Canvas, CopyOfOpaqueAndClearRunsBlendsEachPixel) {
               << "x " << x << " y " << y << " left " << left << " width " << width;
         }
       }
+    }
+  }
+}
+
+// The span loops work a block of pixels at a time; every pixel must come out as the one-pixel
+// formulas give it, whatever its place in the block, on any bits, runs of one colour among them.
+TEST(Canvas, SpanLoopsGiveWhatThePixelFormulasGive) {
+  uint32_t noise = 7;
+  const auto next = [&] { return noise = noise * 1664525 + 1013904223; };
+  const auto random_pixel = [&]() -> Pixel {
+    switch (next() >> 29) {
+      case 0:
+        return 0;
+      case 1:
+        return next() | 0xFF000000;
+      case 2:
+        return 0x40102038;
+      default:
+        return next();
+    }
+  };
+  for (int count = 0; count < 24; ++count) {
+    for (int trial = 0; trial < 40; ++trial) {
+      std::vector<Pixel> under(count);
+      std::vector<Pixel> source(count);
+      std::vector<uint8_t> coverage(count);
+      for (int i = 0; i < count; ++i) {
+        under[i] = i > 0 && next() % 3 == 0 ? under[i - 1] : random_pixel();
+        source[i] = random_pixel();
+        coverage[i] = next() % 3 == 0 ? 0 : static_cast<uint8_t>(next());
+      }
+      const Pixel colour = trial % 4 == 0 ? random_pixel() | 0xFF000000 : next();
+      const uint8_t alpha = trial % 2 == 0 ? kOpaque : static_cast<uint8_t>(next());
+
+      std::vector<Pixel> spans[3] = {under, under, under};
+      BlendSpan(spans[0].data(), count, colour);
+      BlendMaskSpan(spans[1].data(), count, colour, coverage.data());
+      BlendPixelSpan(spans[2].data(), count, source.data(), alpha);
+      for (int i = 0; i < count; ++i) {
+        const Pixel copied = alpha == kOpaque ? source[i] : Scaled(source[i], alpha);
+        const Pixel expected[3] = {colour == 0 ? under[i] : Blended(colour, under[i]),
+                                   Blended(Scaled(colour, coverage[i]), under[i]),
+                                   AlphaOf(copied) == kOpaque ? copied : Blended(copied, under[i])};
+        for (int loop = 0; loop < 3; ++loop) {
+          ASSERT_EQ(spans[loop][i], expected[loop])
+              << "loop " << loop << " count " << count << " pixel " << i;
+        }
+      }
+    }
+  }
+}
+
+// The widest opaque run of a row, found pixel by pixel.
+Bitmap::Run WidestRun(const Bitmap& bitmap, int y) {
+  Bitmap::Run widest;
+  for (int left = 0; left < bitmap.Width(); ++left) {
+    int right = left;
+    while (right < bitmap.Width() && AlphaOf(bitmap.At(right, y)) == kOpaque) ++right;
+    if (right - left > widest.right - widest.left) widest = {left, right};
+  }
+  return widest;
+}
+
+TEST(Bitmap, OpaqueRunsAreForgottenWhenThePixelsChange) {
+  const std::vector<uint8_t> bytes(4 * 4, 0xFF);
+  const std::function<void(Bitmap&)> changes[] = {
+      [](Bitmap& b) { b.Row(1)[9] = kWhite; },
+      [](Bitmap& b) { b.Pixels()[b.Width() + 4] = 0x80000000; },
+      [](Bitmap& b) {
+        b.Erase({0, 1, 3, 2}, kRed);
+      },
+      [&](Bitmap& b) { b.CopyPixelsFrom(bytes); },
+      [](Bitmap& b) {
+        Canvas(b).DrawRect(Rect{10, 0, 12, 3}, {.colour = kBlue});
+      },
+      [](Bitmap& b) { Canvas(b).DrawPaint({.colour = 0x40000000}); },
+      [](Bitmap& b) { b = Filled(20, 3, kGreen); },
+  };
+  for (size_t change = 0; change < std::size(changes); ++change) {
+    Bitmap bitmap = *Bitmap::Create(20, 3);
+    bitmap.Erase({2, 1, 9, 2}, kRed);
+    bitmap.Erase({10, 1, 12, 2}, kGreen);
+    for (int y = 0; y < 3; ++y) bitmap.OpaqueRun(y);
+    ASSERT_EQ(bitmap.KnownOpaqueRun(1)->left, 2);
+    ASSERT_EQ(bitmap.KnownOpaqueRun(1)->right, 9);
+
+    changes[change](bitmap);
+    for (int y = 0; y < 3; ++y) {
+      EXPECT_FALSE(bitmap.KnownOpaqueRun(y)) << "change " << change << " row " << y;
+      const Bitmap::Run found = bitmap.OpaqueRun(y);
+      const Bitmap::Run expected = WidestRun(bitmap, y);
+      EXPECT_EQ(found.right - found.left, expected.right - expected.left)
+          << "change " << change << " row " << y;
+      EXPECT_EQ(found.left, expected.left) << "change " << change << " row " << y;
     }
   }
 }

@@ -1,7 +1,10 @@
 // The malloc family and operator new, on the boot-services pool.
 //
 // A pool call costs two TPL changes and a list search, and most blocks are small and short-lived.
-// Those are cut from slabs and recycled through one free list a size.
+// Those are cut from slabs and recycled through one free list a size. A large block costs the
+// platform a pass over all of its bytes each time it is taken or given back, and drawing surfaces
+// of the same few sizes come and go on every frame, so a few freed large blocks are kept for the
+// next request that they fit well.
 
 #include "platform/runtime/image/heap.h"
 
@@ -22,6 +25,9 @@ constexpr size_t kAlignment = 16;
 constexpr size_t kLargestSmallBlock = 1024;
 constexpr size_t kSlabSize = 64 * 1024;
 constexpr size_t kLargestBlock = size_t{1} << 40;
+// What the kept large blocks may hold at most, together and each.
+constexpr size_t kKeptBlocks = 8;
+constexpr size_t kKeptBytes = 4 * 1024 * 1024;
 
 // Stands before every block.
 struct alignas(kAlignment) Header {
@@ -37,6 +43,10 @@ struct Heap {
   Header* slabs;
   uint8_t* unused;
   size_t unused_size;
+  // Freed large blocks, oldest first.
+  Header* kept[kKeptBlocks];
+  size_t kept_count;
+  size_t kept_bytes;
 };
 
 constinit Heap heap{};
@@ -52,17 +62,55 @@ class Critical {
   bool were_enabled_;
 };
 
-Header* AllocateFromPool(size_t capacity) {
+Header* TakeKept(size_t index) {
+  Header* block = heap.kept[index];
+  std::copy(heap.kept + index + 1, heap.kept + heap.kept_count, heap.kept + index);
+  heap.kept_count--;
+  heap.kept_bytes -= block->capacity;
+  return block;
+}
+
+// The smallest kept block that holds the capacity with at most a quarter to spare.
+Header* ReuseKept(size_t capacity) {
+  size_t best = heap.kept_count;
+  for (size_t index = 0; index < heap.kept_count; index++) {
+    const size_t kept = heap.kept[index]->capacity;
+    if (kept < capacity || kept - capacity > capacity / 4) continue;
+    if (best == heap.kept_count || kept < heap.kept[best]->capacity) best = index;
+  }
+  return best != heap.kept_count ? TakeKept(best) : nullptr;
+}
+
+// Keeps a freed large block, giving the oldest back to the pool while the kept ones would hold
+// too much.
+void KeepOrFree(Header* block) {
+  if (block->capacity > kKeptBytes) {
+    Boot().FreePool(block->pool_memory);
+    return;
+  }
+  while (heap.kept_count == kKeptBlocks || heap.kept_bytes + block->capacity > kKeptBytes) {
+    Boot().FreePool(TakeKept(0)->pool_memory);
+  }
+  heap.kept[heap.kept_count++] = block;
+  heap.kept_bytes += block->capacity;
+}
+
+Header* AllocateLarge(size_t capacity) {
   const Critical critical;
+  if (Header* kept = ReuseKept(capacity)) return kept;
   void* memory = nullptr;
   const size_t size = sizeof(Header) + capacity + kAlignment;
-  if (IsError(Boot().AllocatePool(EfiBootServicesData, size, &memory))) return nullptr;
+  while (IsError(Boot().AllocatePool(EfiBootServicesData, size, &memory))) {
+    // What is kept may be what the pool lacks.
+    if (heap.kept_count == 0) return nullptr;
+    Boot().FreePool(TakeKept(0)->pool_memory);
+  }
   const uintptr_t aligned = (reinterpret_cast<uintptr_t>(memory) + kAlignment - 1) & -kAlignment;
   return new (reinterpret_cast<void*>(aligned)) Header{capacity, {memory}};
 }
 
 bool AddSlab() {
-  Header* block = AllocateFromPool(kSlabSize);
+  Header* block = AllocateLarge(kSlabSize);
   if (block == nullptr) return false;
   Header* slab = block + 1;
   slab->next = std::exchange(heap.slabs, slab);
@@ -88,6 +136,8 @@ Header* HeaderOf(void* block) { return static_cast<Header*>(block) - 1; }
 
 void ReleaseHeap() {
   while (heap.slabs != nullptr) std::free(std::exchange(heap.slabs, heap.slabs->next));
+  const Critical critical;
+  while (heap.kept_count > 0) Boot().FreePool(TakeKept(0)->pool_memory);
   heap = {};
 }
 
@@ -98,7 +148,7 @@ extern "C" void* malloc(size_t size) {
   if (size > kLargestBlock) return nullptr;
   const size_t capacity = (size + kAlignment - 1) & -kAlignment;
   Header* header =
-      capacity <= kLargestSmallBlock ? AllocateSmall(capacity) : AllocateFromPool(capacity);
+      capacity <= kLargestSmallBlock ? AllocateSmall(capacity) : AllocateLarge(capacity);
   return header != nullptr ? header + 1 : nullptr;
 }
 
@@ -108,7 +158,7 @@ extern "C" void free(void* block) {
   const Critical critical;
   Header* header = HeaderOf(block);
   if (header->capacity > kLargestSmallBlock) {
-    Boot().FreePool(header->pool_memory);
+    KeepOrFree(header);
   } else {
     header->next = std::exchange(heap.free_lists[header->capacity / kAlignment], header);
   }
