@@ -6,6 +6,7 @@
 #include "boot/flow/boot_flow_state.h"
 #include "boot/logo/graphics_mode.h"
 #include "boot/options/boot_now_list.h"
+#include "boot/save/discard.h"
 #include "boot/security/passwords.h"
 #include "engine/hii/languages.h"
 #include "engine/hii/string_cache.h"
@@ -83,10 +84,6 @@ void LoadGuiFonts() {
   }
 }
 
-// A screen that cannot be drawn whole cannot be worked, and what it would take to leave cleanly
-// may need memory too: setup stops with its message, and the next key restarts the machine.
-[[noreturn]] void StopForWantOfMemory() { platform::PanicForWantOfMemory(); }
-
 EFI_STATUS OpenFirstPage() {
   const auto& update = Links().firmware_update;
   const EFI_BOOT_MODE mode = platform::GetBootMode();
@@ -99,19 +96,23 @@ EFI_STATUS OpenFirstPage() {
   return EFI_SUCCESS;
 }
 
+// A screen that cannot be drawn whole cannot be worked: every loop of setup ends, and its caller
+// leaves setup as without saving. Gives EFI_OUT_OF_RESOURCES when that happened.
 EFI_STATUS RunGuiSession() {
   const engine::HiiStringCache strings;
   LoadGuiFonts();
   std::optional<GraphicalPopups> popups;
   if (auto* post = Locate<POST_MANAGER_PROTOCOL>()) popups.emplace(*post);
-  gui::GetScreenManager().SetOnPictureMissing(StopForWantOfMemory);
+  gui::GuiApplication& application = gui::GetGuiApplication();
+  gui::GetScreenManager().SetOnPictureMissing([&application] { application.Abandon(); });
   const OnExit forget([] { gui::GetScreenManager().SetOnPictureMissing(nullptr); });
 
   if (engine::State().post_state == PostState::BootMenu) RunPostBootMenu();
   engine::State().post_state = PostState::GraphicalSetup;
+  if (application.IsAbandoned()) return EFI_OUT_OF_RESOURCES;
 
-  gui::GuiApplication& application = gui::GetGuiApplication();
   const EFI_STATUS status = OpenFirstPage();
+  if (application.IsAbandoned()) return EFI_OUT_OF_RESOURCES;
   if (IsError(status)) {
     ShowPlainBackdrop();
     ShowMessageBoxIdText(
@@ -120,7 +121,7 @@ EFI_STATUS RunGuiSession() {
   } else if (!application.GetExitFlag()) {
     application.RunSetupMainLoop();
   }
-  return status;
+  return application.IsAbandoned() ? EFI_OUT_OF_RESOURCES : status;
 }
 
 void PaintBlack(EFI_GRAPHICS_OUTPUT_PROTOCOL& display) {
@@ -142,6 +143,16 @@ void SaySetupCannotBeShown(EFI_STATUS status) {
   }
 }
 
+// Setup whose screen could not be drawn ends as when it is left without saving, once the screen's
+// memory is free again; the choices still pending died with the session.
+void LeaveWithoutSaving(EFI_STATUS status) {
+  if (engine::IsFormSetDatabaseLoaded()) boot::ReloadSetupValues();
+  engine::State().values_saved = false;
+  // Keys pressed at a screen that was not drawn would answer the message unseen.
+  gui::GetGuiApplication().DiscardInput();
+  SaySetupCannotBeShown(status);
+}
+
 EFI_STATUS RunOnScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& display, POINTER_DRIVER_PROTOCOL& driver) {
   const auto* images = Locate<IMAGE_RESOURCE_PROTOCOL>();
   if (images != nullptr) images->LoadPackage(&kGuiImagePackage);
@@ -160,10 +171,12 @@ EFI_STATUS RunOnScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& display, POINTER_DRIVER_PRO
   gui::GetGuiApplication().SetPointerDevice(&pointer);
 
   const EFI_STATUS status = RunGuiSession();
+  const bool out_of_memory = gui::GetGuiApplication().IsAbandoned();
 
   EndSetupSession();
   gui::CloseScreen();
   PaintBlack(display);
+  if (out_of_memory) LeaveWithoutSaving(status);
   return status;
 }
 

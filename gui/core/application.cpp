@@ -60,6 +60,7 @@ void GuiApplication::InitGuiApplication() {
   pointer_ = {};
   held_ = Button::None;
   exit_ = false;
+  abandoned_ = false;
   for (GuiTimer& timer : timers_) timer.last_tick = NowMilliseconds();
 }
 
@@ -67,11 +68,12 @@ void GuiApplication::RunSetupMainLoop() {
   exit_ = false;
   do {
     RunMainPass();
-  } while (!exit_);
+  } while (!exit_ && !abandoned_);
 }
 
 void GuiApplication::RunMainPass() {
   ServeSignalsAndInput();
+  if (abandoned_) return;
   if (front_end_ != nullptr) front_end_->ShowQueuedPage();
   // A driver's new forms would rebuild the row under the user's hands: they wait for the pass after
   // the edit ends.
@@ -89,10 +91,17 @@ void GuiApplication::RunModalLoop() {
   modal_close_ = false;
   do {
     ServeSignalsAndInput();
+    if (abandoned_) break;
     GetListenerList().DispatchPendingListeners();
     GetScreenManager().DestroyRemovedLayers(first_own_layer);
     if (modal_single_pass_) modal_close_ = true;
-  } while (!modal_close_);
+  } while (!modal_close_ && !abandoned_);
+}
+
+void GuiApplication::Abandon() {
+  abandoned_ = true;
+  exit_ = true;
+  modal_close_ = true;
 }
 
 void GuiApplication::RunIdlePass() {
@@ -109,6 +118,8 @@ void GuiApplication::ServeSignals() {
 
 void GuiApplication::ServeSignalsAndInput() {
   ServeSignals();
+  // A key now would answer a page that is not on the screen.
+  if (abandoned_) return;
   if (!input_held_) {
     PollKeyboard();
     PollPointer();

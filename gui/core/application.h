@@ -56,6 +56,11 @@ class GuiApplication {
   void SetModalSinglePass(bool single) { modal_single_pass_ = single; }
   bool GetModalSinglePass() const { return modal_single_pass_; }
 
+  // For a session that cannot go on: ends the main loop and every modal loop at its next pass, and
+  // each loop started later after one pass, until InitGuiApplication. The screen draws no more.
+  void Abandon();
+  bool IsAbandoned() const { return abandoned_; }
+
   // While the input is held, the passes of every loop draw and run the timers but leave the
   // keyboard and the pointer alone: code that blocks the loop reads them itself.
   void HoldInput(bool held) { input_held_ = held; }
@@ -136,6 +141,7 @@ class GuiApplication {
   bool modal_close_ = false;
   bool modal_single_pass_ = false;
   bool input_held_ = false;
+  bool abandoned_ = false;
 
   uint32_t requests_ = 0;
   std::vector<GuiSignalHandler> signal_handlers_;

@@ -68,7 +68,7 @@ void CScreenManager::CollectChanges() {
 }
 
 void CScreenManager::Flush() {
-  if (!screen_layer_) return;
+  if (!screen_layer_ || GetGuiApplication().IsAbandoned()) return;
   if (!changed_.empty()) CollectChanges();
   // A blur spreads every change, and cannot be undone in part.
   const bool blurred = IsBackdropBlurred();

@@ -1,13 +1,73 @@
 #include "base/services.h"
 #include "board/variables/variable_overlay.h"
+#include "frontend/dialogs/confirm_dialog.h"
+#include "frontend/dialogs/list_popup.h"
+#include "frontend/dialogs/progress_popup.h"
+#include "gui/scene/layer.h"
+#include "gui/scene/screen_manager.h"
+#include "gui/scene/view.h"
 #include "platform/firmware/variables.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/runtime/panic.h"
 #include "protocols/pointer_driver.h"
+#include "protocols/post_manager.h"
 #include "tests/support/setup_fixture.h"
 
 namespace {
 
 using MainRoad = tests::SetupTest;
+
+// Its picture is more than any allocation may give, as a page's may be when the pool runs short.
+class UnpaintableView : public gui::CView {
+ public:
+  explicit UnpaintableView(gui::CLayer& parent) : CView(parent) {
+    GetLayer().SetSize(platform::Bitmap::kMaxSide + 1, 8);
+    GetLayer().SetRepaintFlag(true);
+  }
+};
+
+struct ShortOfMemory {
+  const char* name;
+  std::vector<host::Key> keys_before;  // What opens the pop-up, if any.
+  const char* shown;                   // What is on the screen when the picture goes missing.
+};
+
+class PicturesMissing : public tests::SetupTest,
+                        public testing::WithParamInterface<ShortOfMemory> {};
+
+// Setup ends as without saving, even with Enter pressed on a save question, and says why on the
+// text console; the POST manager's own pop-ups are back, and the boot goes on without a reset.
+TEST_P(PicturesMissing, EndSetupWithoutSavingSaySoAndBoot) {
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(GoToTab("Boot") && Choose("Fast Boot", "Disabled"));
+  for (const host::Key key : GetParam().keys_before) machine.Press(key);
+  ASSERT_TRUE(machine.RunUntil([] { return Shows(GetParam().shown); }));
+
+  gui::GetScreenManager().GetShownPage()->AddView<UnpaintableView>();
+  machine.Press(host::kEnter);
+  ASSERT_TRUE(machine.RunUntilShown(u"There is not enough memory to show setup"))
+      << machine.console().Dump();
+  EXPECT_FALSE(IsInSetup());
+  EXPECT_TRUE(launches.empty());
+  const auto* post = Locate<POST_MANAGER_PROTOCOL>();
+  ASSERT_NE(post, nullptr);
+  EXPECT_NE(post->ShowMessageBox, &frontend::GuiShowMessageBox);
+  EXPECT_NE(post->ShowPostMenu, &frontend::GuiShowPostMenu);
+  EXPECT_NE(post->ShowTextBox, &frontend::GuiShowTextBox);
+
+  machine.Press(host::kEnter);
+  ASSERT_TRUE(machine.RunUntil([this] { return launches.size() >= 2 || machine.DidReset(); }));
+  EXPECT_FALSE(machine.DidReset());
+  EXPECT_EQ(launches.substr(0, 2), "AB");
+  EXPECT_EQ(StoredSetup().fast_boot, 1);
+}
+
+const ShortOfMemory kShortOfMemory[] = {
+    {"OnAPage", {}, "Fast Boot"},
+    {"InAPopup", {SCAN_F10}, "Save configuration and reset?"},
+};
+INSTANTIATE_TEST_SUITE_P(MainRoad, PicturesMissing, testing::ValuesIn(kShortOfMemory),
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(MainRoad, AChangeIsStoredOnlyByTheSaveAndOutlivesTheReset) {
   ASSERT_TRUE(EnterSetup());

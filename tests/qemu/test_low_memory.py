@@ -30,8 +30,16 @@ def pool_after(machine, stage):
 
 
 def has_text_box(picture):
-    """Whether the text console shows a pop-up: white on blue, in the middle."""
-    red, green, blue = picture.convert("RGB").getpixel((picture.width // 2, picture.height // 2))
+    """Whether the text console shows a pop-up: white on blue, in the middle. Its text may cross the
+    middle, so most of a patch there must be blue."""
+    rgb = picture.convert("RGB")
+    middle_x, middle_y = picture.width // 2, picture.height // 2
+    patch = [(middle_x + dx, middle_y + dy) for dx in range(-24, 25, 4) for dy in range(-24, 25, 4)]
+    blue = [point for point in patch if is_box_blue(*rgb.getpixel(point))]
+    return len(blue) > len(patch) // 2
+
+
+def is_box_blue(red, green, blue):
     return blue > 128 and red < 64 and green < 64
 
 
@@ -47,19 +55,10 @@ def test_without_memory_for_the_screen_delete_says_so_and_boots(power_on, keep_p
     machine.wait_for("stage before-boot")
 
 
-def stop_then_restart(machine, before, keep_picture, name):
-    """The stop's message is on the text console, whose mode is another; a key restarts."""
-    stop = machine.wait_for_screen(lambda now: now.size != before.size, "the text console")
-    keep_picture(name, machine.settled_screen())
-    assert stop.getbbox() is not None
-    assert "setup-left" not in machine.log
-    machine.press("ret")
-    machine.wait_for("board: firmware")
-    machine.wait_for("stage wait-begins")
-
-
-def test_pages_that_cannot_be_drawn_stop_setup_with_a_message(power_on, state, keep_picture):
-    # The stop speaks the language that the user chose.
+def test_pages_that_cannot_be_drawn_end_setup_with_a_message_and_boot(
+    power_on, state, keep_picture
+):
+    # The message speaks the language that the user chose.
     write_variable(state.variables, "ChosenLanguage", b"de-DE\0", BOARD, STORED)
     # Counted, not limited: what setup takes at most, on this build, beyond what POST held.
     machine = power_on(screen=TALL_SCREEN, extra_arguments=pool_limit(0))
@@ -75,6 +74,10 @@ def test_pages_that_cannot_be_drawn_stop_setup_with_a_message(power_on, state, k
     limit = SCREEN_BYTES + (setup_needs - SCREEN_BYTES) // 2
     machine = power_on(screen=TALL_SCREEN, extra_arguments=pool_limit(limit))
     machine.wait_for("stage wait-begins")
-    post = machine.screen()
     machine.press("delete")
-    stop_then_restart(machine, post, keep_picture, "low_memory_pages")
+    machine.wait_for_screen(has_text_box, "the message box")
+    keep_picture("low_memory_pages", machine.settled_screen())
+    assert "setup-left" not in machine.log
+    machine.press("ret")
+    machine.wait_for("stage setup-left")
+    machine.wait_for("stage before-boot")
