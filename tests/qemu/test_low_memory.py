@@ -43,16 +43,21 @@ def is_box_blue(red, green, blue):
     return blue > 128 and red < 64 and green < 64
 
 
-def test_without_memory_for_the_screen_delete_says_so_and_boots(power_on, keep_picture):
-    machine = power_on(screen=TALL_SCREEN, extra_arguments=pool_limit(SCREEN_BYTES - 1))
+def told_and_booted(machine, keep_picture, name):
+    """Delete at POST: the message comes before setup is left, and Enter lets the boot go on."""
     machine.wait_for("stage wait-begins")
     machine.press("delete")
     machine.wait_for_screen(has_text_box, "the message box")
-    keep_picture("low_memory_message", machine.settled_screen())
+    keep_picture(name, machine.settled_screen())
     assert "setup-left" not in machine.log
     machine.press("ret")
     machine.wait_for("stage setup-left")
     machine.wait_for("stage before-boot")
+
+
+def test_without_memory_for_the_screen_delete_says_so_and_boots(power_on, keep_picture):
+    machine = power_on(screen=TALL_SCREEN, extra_arguments=pool_limit(SCREEN_BYTES - 1))
+    told_and_booted(machine, keep_picture, "low_memory_message")
 
 
 def test_pages_that_cannot_be_drawn_end_setup_with_a_message_and_boot(
@@ -73,11 +78,4 @@ def test_pages_that_cannot_be_drawn_end_setup_with_a_message_and_boot(
     # Room for the screen's picture and for half of what the pages need.
     limit = SCREEN_BYTES + (setup_needs - SCREEN_BYTES) // 2
     machine = power_on(screen=TALL_SCREEN, extra_arguments=pool_limit(limit))
-    machine.wait_for("stage wait-begins")
-    machine.press("delete")
-    machine.wait_for_screen(has_text_box, "the message box")
-    keep_picture("low_memory_pages", machine.settled_screen())
-    assert "setup-left" not in machine.log
-    machine.press("ret")
-    machine.wait_for("stage setup-left")
-    machine.wait_for("stage before-boot")
+    told_and_booted(machine, keep_picture, "low_memory_pages")
