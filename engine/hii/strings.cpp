@@ -24,7 +24,17 @@ struct InternedString {
   EFI_HII_HANDLE handle;
   EFI_STRING_ID id;
   std::u16string text;
+  // Of a text kept under another driver's list: the one language in which the list holds it.
+  std::string held_in;
 };
+
+// Texts that setup interns into other drivers' package lists, by list and id. Only setup knows
+// their ids, so it answers for them in every language, and the list holds each in one language
+// only: writing a text into each language of a large list costs a copy of that language's
+// package, many times what drawing the page does.
+using HeldTexts = std::map<std::pair<EFI_HII_HANDLE, EFI_STRING_ID>, std::u16string>;
+
+HeldTexts& Held() { return Resident<HeldTexts>(); }
 
 EFI_HII_HANDLE Resolve(EFI_HII_HANDLE handle) {
   return handle == OwnStrings() ? State().hii_handle : handle;
@@ -74,16 +84,26 @@ Result<std::basic_string<Char>> ReadText(Read read) {
   return text;
 }
 
+// Whether a text that is not remembered counts towards reading its whole list, and whether the
+// texts that setup holds for other lists answer.
+enum class Lookup { CountsTowardsList, Single, Stored };
+
 Result<std::u16string> GetStringExactly(EFI_HII_HANDLE handle, EFI_STRING_ID id,
-                                        std::string_view language) {
+                                        std::string_view language,
+                                        Lookup lookup = Lookup::CountsTowardsList) {
   const EFI_HII_HANDLE list = Resolve(handle);
   OwnTexts* own = OwnTexts::For(list);
   if (own != nullptr) {
     if (const std::u16string* known = own->Find(id, language)) return *known;
   }
+  if (lookup != Lookup::Stored) {
+    if (const auto held = Held().find({list, id}); held != Held().end()) return held->second;
+  }
   if (auto known = string_cache::Find(list, id, language)) return *std::move(known);
-  string_cache::ReadWhole(list, language);
-  if (auto known = string_cache::Find(list, id, language)) return *std::move(known);
+  if (lookup != Lookup::Single) {
+    string_cache::ReadWhole(list, language);
+    if (auto known = string_cache::Find(list, id, language)) return *std::move(known);
+  }
   const HiiProtocols hii = TRY(LocateHiiProtocols());
   const std::string tag(language);
   auto text = ReadText<char16_t>([&](char16_t* buffer, size_t* size) {
@@ -134,8 +154,10 @@ class StringWriter {
     const std::string tag(*best);
     // Setting a string makes the database copy the language's whole package, and an id often
     // holds the text already (a name written again, a blank blanked again): reading is cheap.
+    // Setup writes into another driver's list in every language it has, so this look-up must not
+    // make the cache export that list for each of them.
     if (id != kNewString) {
-      const auto held = GetStringExactly(handle_, id, tag);
+      const auto held = GetStringExactly(handle_, id, tag, Lookup::Single);
       if (held && *held == text_) return id;
     }
     const auto* strings = hii->string;
@@ -146,6 +168,8 @@ class StringWriter {
             : strings->SetString(strings, handle_, id, tag.c_str(), text_.c_str(), nullptr);
     if (IsError(status)) return kNoString;
     ForgetHiiString(handle_, id);
+    // The text is now the list's own, in this language at least.
+    Held().erase({handle_, id});
     if (OwnTexts* own = OwnTexts::For(handle_)) own->Keep(id, tag, text_);
     return id;
   }
@@ -222,19 +246,54 @@ EFI_STRING_ID AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view t
   return first;
 }
 
+namespace {
+
+// Whether the list still holds the interned text: its driver may have replaced its strings, or
+// another list may have its handle by now.
+bool IsStillHeld(const InternedString& string) {
+  if (string.held_in.empty()) return GetHiiString(string.handle, string.id) == string.text;
+  const auto stored = GetStringExactly(string.handle, string.id, string.held_in, Lookup::Stored);
+  if (!stored || *stored != string.text) return false;
+  Held().insert_or_assign({Resolve(string.handle), string.id}, string.text);
+  return true;
+}
+
+// Adds the text in one language of another driver's list, which gives it an id there that no
+// other text takes, and answers for it in the others.
+InternedString HoldInForeignList(EFI_HII_HANDLE handle, std::u16string_view text) {
+  const StringWriter writer(handle, text);
+  const std::vector<std::string_view> languages = LanguagesToWrite(writer);
+  if (languages.empty()) return {handle, kNoString, {}, {}};
+  const EFI_STRING_ID id = writer.Write(kNewString, languages.front());
+  if (id == kNoString) return {handle, kNoString, {}, {}};
+  Held().insert_or_assign({Resolve(handle), id}, std::u16string(text));
+  return {handle, id, std::u16string(text), std::string(languages.front())};
+}
+
+}  // namespace
+
 EFI_STRING_ID InternString(EFI_HII_HANDLE handle, std::u16string_view text) {
   std::vector<InternedString>& known = Resident<std::vector<InternedString>>();
   const auto found = std::find_if(known.begin(), known.end(), [&](const InternedString& string) {
     return string.handle == handle && string.text == text;
   });
   if (found != known.end()) {
-    // The list's driver may have replaced its strings since.
-    if (GetHiiString(handle, found->id) == text) return found->id;
+    if (IsStillHeld(*found)) return found->id;
+    Held().erase({Resolve(handle), found->id});
     known.erase(found);
   }
-  const EFI_STRING_ID id = AddStringAllLanguages(handle, text);
-  if (id != kNoString) known.push_back({handle, id, std::u16string(text)});
+  // The driver's own list is read from its own table already, and is written in every language.
+  InternedString string =
+      Resolve(handle) == State().hii_handle
+          ? InternedString{handle, AddStringAllLanguages(handle, text), std::u16string(text), {}}
+          : HoldInForeignList(handle, text);
+  const EFI_STRING_ID id = string.id;
+  if (id != kNoString) known.push_back(std::move(string));
   return id;
+}
+
+void ForgetHeldTexts(EFI_HII_HANDLE handle) {
+  std::erase_if(Held(), [&](const auto& held) { return held.first.first == handle; });
 }
 
 void ForgetOwnTexts() { Resident<OwnTexts>() = {}; }

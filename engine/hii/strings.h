@@ -43,8 +43,14 @@ EFI_STRING_ID SetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::string_
 // a text that changes often should keep its id and use SetStringAllLanguages.
 EFI_STRING_ID AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text);
 
-// The same for a text that stays as it is: asking for it again gives the same id.
+// The same for a text that stays as it is: asking for it again gives the same id. Only setup may
+// read the id: another driver's list holds the text in one of its languages, and setup answers
+// for it in all of them.
 EFI_STRING_ID InternString(EFI_HII_HANDLE handle, std::u16string_view text);
+
+// Stops answering for the texts interned into the list, whose packages have changed. The next
+// InternString of each checks the list and answers again.
+void ForgetHeldTexts(EFI_HII_HANDLE handle);
 
 // Forgets the driver's own texts that were kept from the database, for a list registered anew.
 void ForgetOwnTexts();
