@@ -24,15 +24,26 @@ struct InternedString {
   EFI_HII_HANDLE handle;
   EFI_STRING_ID id;
   std::u16string text;
-  // Of a text kept under another driver's list: the one language in which the list holds it.
-  std::string held_in;
 };
 
-// Texts that setup interns into other drivers' package lists, by list and id. Only setup knows
-// their ids, so it answers for them in every language, and the list holds each in one language
-// only: writing a text into each language of a large list costs a copy of that language's
-// package, many times what drawing the page does.
-using HeldTexts = std::map<std::pair<EFI_HII_HANDLE, EFI_STRING_ID>, std::u16string>;
+// Texts that setup interns into other drivers' package lists: the titles of links to their forms,
+// the names of boot options. Only setup reads their ids, so it gives them ids that the list has no
+// string for, from the top of the range down, and answers for them in every language. Writing
+// them into a large list would make the database copy a whole language's package for each text
+// and language, many times what drawing the page costs.
+struct HeldTexts {
+  std::map<std::pair<EFI_HII_HANDLE, EFI_STRING_ID>, std::u16string> by_id;
+  std::map<std::pair<EFI_HII_HANDLE, std::u16string>, EFI_STRING_ID> by_text;
+  // The next id to try in each list.
+  std::map<EFI_HII_HANDLE, EFI_STRING_ID> next;
+};
+
+constexpr EFI_STRING_ID kFirstHeldId = 0xFFFE;
+// Ids that a list would reach only with more strings than any has.
+constexpr EFI_STRING_ID kLastHeldId = 0x8000;
+// A list whose ids so high are taken is written as before.
+constexpr int kHeldIdTries = 8;
+constexpr size_t kMaxHeldTexts = 4096;
 
 HeldTexts& Held() { return Resident<HeldTexts>(); }
 
@@ -85,7 +96,7 @@ Result<std::basic_string<Char>> ReadText(Read read) {
 }
 
 // Whether a text that is not remembered counts towards reading its whole list, and whether the
-// texts that setup holds for other lists answer.
+// texts that setup holds for other lists answer: Stored asks only what the list itself holds.
 enum class Lookup { CountsTowardsList, Single, Stored };
 
 Result<std::u16string> GetStringExactly(EFI_HII_HANDLE handle, EFI_STRING_ID id,
@@ -97,10 +108,11 @@ Result<std::u16string> GetStringExactly(EFI_HII_HANDLE handle, EFI_STRING_ID id,
     if (const std::u16string* known = own->Find(id, language)) return *known;
   }
   if (lookup != Lookup::Stored) {
-    if (const auto held = Held().find({list, id}); held != Held().end()) return held->second;
+    const auto& held = Held().by_id;
+    if (const auto found = held.find({list, id}); found != held.end()) return found->second;
   }
   if (auto known = string_cache::Find(list, id, language)) return *std::move(known);
-  if (lookup != Lookup::Single) {
+  if (lookup == Lookup::CountsTowardsList) {
     string_cache::ReadWhole(list, language);
     if (auto known = string_cache::Find(list, id, language)) return *std::move(known);
   }
@@ -168,8 +180,6 @@ class StringWriter {
             : strings->SetString(strings, handle_, id, tag.c_str(), text_.c_str(), nullptr);
     if (IsError(status)) return kNoString;
     ForgetHiiString(handle_, id);
-    // The text is now the list's own, in this language at least.
-    Held().erase({handle_, id});
     if (OwnTexts* own = OwnTexts::For(handle_)) own->Keep(id, tag, text_);
     return id;
   }
@@ -248,52 +258,64 @@ EFI_STRING_ID AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view t
 
 namespace {
 
-// Whether the list still holds the interned text: its driver may have replaced its strings, or
-// another list may have its handle by now.
-bool IsStillHeld(const InternedString& string) {
-  if (string.held_in.empty()) return GetHiiString(string.handle, string.id) == string.text;
-  const auto stored = GetStringExactly(string.handle, string.id, string.held_in, Lookup::Stored);
-  if (!stored || *stored != string.text) return false;
-  Held().insert_or_assign({Resolve(string.handle), string.id}, string.text);
-  return true;
+// Whether the list has no string with the id, in the first of its languages.
+bool IsFreeIn(EFI_HII_HANDLE list, EFI_STRING_ID id) {
+  const std::string supported = GetSupportedLanguages(list);
+  const std::vector<std::string_view> languages = SplitLanguages(supported);
+  if (languages.empty()) return false;
+  return GetStringExactly(list, id, languages.front(), Lookup::Stored).status() == EFI_NOT_FOUND;
 }
 
-// Adds the text in one language of another driver's list, which gives it an id there that no
-// other text takes, and answers for it in the others.
-InternedString HoldInForeignList(EFI_HII_HANDLE handle, std::u16string_view text) {
-  const StringWriter writer(handle, text);
-  const std::vector<std::string_view> languages = LanguagesToWrite(writer);
-  if (languages.empty()) return {handle, kNoString, {}, {}};
-  const EFI_STRING_ID id = writer.Write(kNewString, languages.front());
-  if (id == kNoString) return {handle, kNoString, {}, {}};
-  Held().insert_or_assign({Resolve(handle), id}, std::u16string(text));
-  return {handle, id, std::u16string(text), std::string(languages.front())};
+std::optional<EFI_STRING_ID> HoldText(EFI_HII_HANDLE list, std::u16string_view text) {
+  HeldTexts& held = Held();
+  if (const auto found = held.by_text.find({list, std::u16string(text)});
+      found != held.by_text.end()) {
+    return found->second;
+  }
+  if (held.by_id.size() >= kMaxHeldTexts) return std::nullopt;
+  EFI_STRING_ID& next = held.next.try_emplace(list, kFirstHeldId).first->second;
+  for (int tries = 0; tries < kHeldIdTries && next >= kLastHeldId; ++tries) {
+    const EFI_STRING_ID id = next--;
+    if (!IsFreeIn(list, id)) continue;
+    held.by_id.emplace(std::pair(list, id), text);
+    held.by_text.emplace(std::pair(list, std::u16string(text)), id);
+    return id;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 EFI_STRING_ID InternString(EFI_HII_HANDLE handle, std::u16string_view text) {
+  const EFI_HII_HANDLE list = Resolve(handle);
+  if (list != nullptr && list != State().hii_handle) {
+    if (const auto id = HoldText(list, text)) return *id;
+  }
   std::vector<InternedString>& known = Resident<std::vector<InternedString>>();
   const auto found = std::find_if(known.begin(), known.end(), [&](const InternedString& string) {
     return string.handle == handle && string.text == text;
   });
   if (found != known.end()) {
-    if (IsStillHeld(*found)) return found->id;
-    Held().erase({Resolve(handle), found->id});
+    // The list's driver may have replaced its strings since.
+    if (GetHiiString(handle, found->id) == text) return found->id;
     known.erase(found);
   }
-  // The driver's own list is read from its own table already, and is written in every language.
-  InternedString string =
-      Resolve(handle) == State().hii_handle
-          ? InternedString{handle, AddStringAllLanguages(handle, text), std::u16string(text), {}}
-          : HoldInForeignList(handle, text);
-  const EFI_STRING_ID id = string.id;
-  if (id != kNoString) known.push_back(std::move(string));
+  const EFI_STRING_ID id = AddStringAllLanguages(handle, text);
+  if (id != kNoString) known.push_back({handle, id, std::u16string(text)});
   return id;
 }
 
-void ForgetHeldTexts(EFI_HII_HANDLE handle) {
-  std::erase_if(Held(), [&](const auto& held) { return held.first.first == handle; });
+void CheckHeldTexts(EFI_HII_HANDLE handle) {
+  HeldTexts& held = Held();
+  for (auto entry = held.by_id.lower_bound({handle, 0});
+       entry != held.by_id.end() && entry->first.first == handle;) {
+    if (IsFreeIn(handle, entry->first.second)) {
+      ++entry;
+      continue;
+    }
+    held.by_text.erase({handle, entry->second});
+    entry = held.by_id.erase(entry);
+  }
 }
 
 void ForgetOwnTexts() { Resident<OwnTexts>() = {}; }

@@ -73,7 +73,7 @@ std::vector<EFI_HII_HANDLE> TakePackageNotifications() {
     const ScopedTpl lock(TPL_NOTIFY);
     handles = std::exchange(Queue().handles, {});
   }
-  for (const EFI_HII_HANDLE handle : handles) ForgetHeldTexts(handle);
+  for (const EFI_HII_HANDLE handle : handles) CheckHeldTexts(handle);
   return handles;
 }
 
