@@ -22,14 +22,16 @@ uint8_t Multiplied(uint8_t a, uint8_t b) { return a * b / kOpaque; }
 CDrawingSurface SurfaceFor(const Rect& area) { return {area.Width(), area.Height()}; }
 
 // Whether every pixel of the area, in the picture's coordinates, is opaque. A card with rounded
-// corners is opaque inside them, and hides what lies under its rows.
+// corners is opaque inside them, and hides what lies under its rows. Every row is looked at even
+// when the first fails: the runs found are kept, and drawing copies them instead of blending.
 bool IsOpaqueOver(const Bitmap& picture, const Rect& area) {
   if (picture.IsOpaque()) return true;
+  bool covered = true;
   for (int y = area.top; y < area.bottom; ++y) {
     const Bitmap::Run run = picture.OpaqueRun(y);
-    if (run.left > area.left || run.right < area.right) return false;
+    covered = covered && run.left <= area.left && run.right >= area.right;
   }
-  return true;
+  return covered;
 }
 
 }  // namespace
