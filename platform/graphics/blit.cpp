@@ -133,12 +133,23 @@ void BlendMaskSpan(Pixel* destination, int count, Pixel pixel, const uint8_t* co
 void BlendPixelSpan(Pixel* destination, int count, const Pixel* source, uint8_t alpha) {
   int i = 0;
   if (alpha != kOpaque) {
+    // A fading picture is mostly a few colours over a few colours: a block that meets what the
+    // last one met takes the last one's result. The first block meets nothing, as a clear block
+    // is passed over before the comparison.
     const __m128i factors = _mm_set1_epi16(alpha);
+    __m128i last_pixels = _mm_setzero_si128();
+    __m128i last_below = _mm_setzero_si128();
+    __m128i last_result = _mm_setzero_si128();
     for (; i + kBlock <= count; i += kBlock) {
       const __m128i pixels = Load(source + i);
       if (AllEqual(pixels, _mm_setzero_si128())) continue;
-      const __m128i scaled = Scaled4(pixels, factors, factors);
-      Store(destination + i, Blended4(scaled, Load(destination + i)));
+      const __m128i below = Load(destination + i);
+      if (!AllEqual(pixels, last_pixels) || !AllEqual(below, last_below)) {
+        last_pixels = pixels;
+        last_below = below;
+        last_result = Blended4(Scaled4(pixels, factors, factors), below);
+      }
+      Store(destination + i, last_result);
     }
     for (; i < count; ++i) {
       if (source[i] != 0) destination[i] = Blended(Scaled(source[i], alpha), destination[i]);
