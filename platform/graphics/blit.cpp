@@ -144,7 +144,9 @@ void BlendPixelSpan(Pixel* destination, int count, const Pixel* source, uint8_t 
       const __m128i pixels = Load(source + i);
       if (AllEqual(pixels, _mm_setzero_si128())) continue;
       const __m128i below = Load(destination + i);
-      if (!AllEqual(pixels, last_pixels) || !AllEqual(below, last_below)) {
+      const __m128i same =
+          _mm_and_si128(_mm_cmpeq_epi32(pixels, last_pixels), _mm_cmpeq_epi32(below, last_below));
+      if (_mm_movemask_epi8(same) != 0xFFFF) {
         last_pixels = pixels;
         last_below = below;
         last_result = Blended4(Scaled4(pixels, factors, factors), below);
