@@ -186,17 +186,20 @@ TEST(Canvas, SpanLoopsGiveWhatThePixelFormulasGive) {
         return next();
     }
   };
-  for (int count = 0; count < 24; ++count) {
+  for (int count = 0; count < 40; ++count) {
     for (int trial = 0; trial < 40; ++trial) {
       std::vector<Pixel> under(count);
       std::vector<Pixel> source(count);
       std::vector<uint8_t> coverage(count);
+      // A third of the trials repeat blocks for long runs, now and then broken.
+      const uint32_t breaks = trial % 3 == 0 ? 16 : 3;
       for (int i = 0; i < count; ++i) {
         const uint32_t repeat = next() % 6;
-        under[i] = i > 0 && repeat < 2    ? under[i - 1]
-                   : i >= 4 && repeat < 4 ? under[i - 4]
-                                          : random_pixel();
-        source[i] = i >= 4 && next() % 3 != 0 ? source[i - 4] : random_pixel();
+        under[i] = i >= 4 && next() % breaks != 0 ? under[i - 4]
+                   : i > 0 && repeat < 2          ? under[i - 1]
+                   : i >= 4 && repeat < 4         ? under[i - 4]
+                                                  : random_pixel();
+        source[i] = i >= 4 && next() % breaks != 0 ? source[i - 4] : random_pixel();
         coverage[i] = next() % 3 == 0 ? 0 : static_cast<uint8_t>(next());
       }
       const Pixel colour = trial % 4 == 0 ? random_pixel() | 0xFF000000 : next();
