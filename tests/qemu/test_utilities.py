@@ -370,6 +370,21 @@ def test_a_firmware_update_request_made_by_the_os_opens_the_utility_once(
     assert "stage setup-entry" not in machine.log
 
 
+def plug_stick(machine, path, name):
+    """Plugs a USB stick holding the disk image at path in, as a person would."""
+    machine.qmp.call(
+        "blockdev-add",
+        **{
+            "driver": "raw",
+            "node-name": name,
+            "file": {"driver": "file", "filename": str(path)},
+        },
+    )
+    machine.qmp.call(
+        "device_add", driver="usb-storage", drive=name, id=f"{name}-device", removable=True
+    )
+
+
 def open_profile_page(machine):
     """Opens the Tool tab's profile page from power-on, and gives its picture."""
     enter_setup(machine)
@@ -422,17 +437,7 @@ def test_a_stick_pulled_while_a_profile_is_saved_over_another_keeps_one_of_them_
         return [name for name in state.usb.names() if ".cmo" in name.lower()]
 
     # What the cut left is mended by the next opening: the page's, once the stick is back.
-    machine.qmp.call(
-        "blockdev-add",
-        **{
-            "driver": "raw",
-            "node-name": "again",
-            "file": {"driver": "file", "filename": str(state.usb.path)},
-        },
-    )
-    machine.qmp.call(
-        "device_add", driver="usb-storage", drive="again", id="again-device", removable=True
-    )
+    plug_stick(machine, state.usb.path, "again")
     back = machine.wait_for_screen(
         lambda now: differs(pulled, now, area(now, FOLDER_CARD)), "the stick back in the list"
     )
@@ -464,17 +469,7 @@ def test_the_profile_page_follows_a_stick_that_is_pulled_and_plugged_back(
     )
     keep_picture("utilities_768_profile_stick_pulled", pulled)
 
-    machine.qmp.call(
-        "blockdev-add",
-        **{
-            "driver": "raw",
-            "node-name": "again",
-            "file": {"driver": "file", "filename": str(state.usb.path)},
-        },
-    )
-    machine.qmp.call(
-        "device_add", driver="usb-storage", drive="again", id="again-device", removable=True
-    )
+    plug_stick(machine, state.usb.path, "again")
     back = page_where(
         machine, lambda now: differs(pulled, now, area(now, DRIVE_CARD)), "the stick back"
     )
@@ -501,17 +496,7 @@ def test_the_flash_page_opened_without_any_volume_offers_a_stick_plugged_later(
     empty = page_shown(machine, "ret")
     keep_picture("utilities_768_flash_without_volumes", empty)
 
-    machine.qmp.call(
-        "blockdev-add",
-        **{
-            "driver": "raw",
-            "node-name": "later",
-            "file": {"driver": "file", "filename": str(later)},
-        },
-    )
-    machine.qmp.call(
-        "device_add", driver="usb-storage", drive="later", id="later-device", removable=True
-    )
+    plug_stick(machine, later, "later")
     plugged = machine.wait_for_screen(
         lambda now: differs(empty, now, area(now, DRIVE_CARD))
         and differs(empty, now, area(now, FOLDER_CARD)),
