@@ -7,6 +7,7 @@
 namespace platform {
 
 std::optional<KeptBlocks::Block> KeptBlocks::Take(size_t capacity) {
+  if (capacity + capacity / 4 < kLeastBytes) return std::nullopt;
   size_t best = count_;
   for (size_t index = 0; index < count_; ++index) {
     const size_t kept = blocks_[index].capacity;
@@ -19,7 +20,7 @@ std::optional<KeptBlocks::Block> KeptBlocks::Take(size_t capacity) {
 }
 
 void KeptBlocks::Keep(const Block& block) {
-  if (!keeping_ || block.capacity > kMostBytes) {
+  if (!keeping_ || block.capacity < kLeastBytes || block.capacity > kMostBytes) {
     Boot().FreePool(block.pool_memory);
     return;
   }

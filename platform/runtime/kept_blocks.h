@@ -10,13 +10,16 @@ namespace platform {
 // of the same few sizes are dropped and made anew on every frame.
 //
 // Nothing is kept while keeping is off, and all that is kept goes back to the pool as soon as a
-// request does not fit it: the pool is never asked for memory while kept blocks hold some, so a
-// shortage is met by the request that causes it.
+// picture's request does not fit it: the pool is never asked for a picture while kept blocks hold
+// some, so a shortage is met by the picture that causes it. Only pictures' blocks are kept, since
+// what setup holds at rest must not depend on which smaller ones were freed last.
 class KeptBlocks {
  public:
-  // What may be kept at most, in blocks and in bytes together; a larger block goes back at once.
+  // What is kept: at most so many blocks and bytes together, each of at least kLeastBytes and at
+  // most kMostBytes. Any other block goes back at once.
   static constexpr size_t kMostBlocks = 8;
   static constexpr size_t kMostBytes = size_t{4} << 20;
+  static constexpr size_t kLeastBytes = size_t{64} << 10;
 
   struct Block {
     void* start = nullptr;  // What the request is handed again.
@@ -25,7 +28,8 @@ class KeptBlocks {
   };
 
   // The smallest kept block that holds `capacity` with at most a quarter to spare, no longer kept.
-  // Without one, every kept block goes back to the pool, and there is none.
+  // Without one, every kept block goes back to the pool, and there is none; a request too small
+  // for any kept block leaves them kept, and the caller gives them back if the pool refuses it.
   std::optional<Block> Take(size_t capacity);
   // A block that its user has freed: kept while keeping is on, with the oldest going back while too
   // much would be kept; otherwise given back.

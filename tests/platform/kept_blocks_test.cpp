@@ -96,7 +96,19 @@ TEST_F(KeptBlocksTest, WhatIsKeptIsBoundedOldestGoingBackFirst) {
   EXPECT_EQ(InPool(), 2U);
 
   kept_.Keep(FromPool(KeptBlocks::kMostBytes + 16));
+  kept_.Keep(FromPool(KeptBlocks::kLeastBytes - 16));
   EXPECT_EQ(InPool(), 2U);
+}
+
+// Smaller blocks come and go with what setup does at rest; asking the pool for one leaves the
+// pictures' blocks kept, for the heap to give back only if the pool refuses it.
+TEST_F(KeptBlocksTest, ARequestSmallerThanAnyPictureLeavesThemKept) {
+  kept_.Keep(FromPool(KeptBlocks::kLeastBytes));
+  EXPECT_FALSE(kept_.Take(4 * kKiB));
+  EXPECT_EQ(InPool(), 1U);
+  const auto taken = kept_.Take(KeptBlocks::kLeastBytes - 4 * kKiB);
+  ASSERT_TRUE(taken);
+  kept_.Keep(*taken);
 }
 
 TEST_F(KeptBlocksTest, NothingIsKeptWhileKeepingIsOff) {

@@ -60,7 +60,11 @@ Header* AllocateLarge(size_t capacity) {
   if (const auto kept = heap.kept.Take(capacity)) return static_cast<Header*>(kept->start);
   void* memory = nullptr;
   const size_t size = sizeof(Header) + capacity + kAlignment;
-  if (IsError(Boot().AllocatePool(EfiBootServicesData, size, &memory))) return nullptr;
+  while (IsError(Boot().AllocatePool(EfiBootServicesData, size, &memory))) {
+    // What is kept may be what the pool lacks.
+    if (heap.kept.count() == 0) return nullptr;
+    heap.kept.GiveBackAll();
+  }
   const uintptr_t aligned = (reinterpret_cast<uintptr_t>(memory) + kAlignment - 1) & -kAlignment;
   return new (reinterpret_cast<void*>(aligned)) Header{capacity, {memory}};
 }
