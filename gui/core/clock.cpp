@@ -13,17 +13,18 @@ namespace {
 constexpr uint64_t kMillisecondsPerSecond = 1000;
 constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
 constexpr uint64_t kCalibrationMicroseconds = 1000;
+constexpr int kCalibrationRounds = 8;
 
 // A remainder of this many bits can be multiplied by 10^9 within 64 bits.
 constexpr int kRemainderBits = 34;
 
 struct TimeBase {
-  TimeBase() {
-    const uint64_t before = platform::ReadTimeStampCounter();
-    Boot().Stall(kCalibrationMicroseconds);
-    const uint64_t ticks = platform::ReadTimeStampCounter() - before;
-    frequency = std::max<uint64_t>(ticks, 1) * kMillisecondsPerSecond;
-  }
+  TimeBase()
+      : frequency(CalibrateTscFrequency([] {
+          const uint64_t before = platform::ReadTimeStampCounter();
+          Boot().Stall(kCalibrationMicroseconds);
+          return platform::ReadTimeStampCounter() - before;
+        })) {}
 
   uint64_t frequency;
 };
@@ -37,6 +38,12 @@ uint64_t Convert(uint64_t ticks, uint64_t units_per_second) {
 }
 
 }  // namespace
+
+uint64_t CalibrateTscFrequency(const std::function<uint64_t()>& measure) {
+  uint64_t shortest = UINT64_MAX;
+  for (int round = 0; round < kCalibrationRounds; ++round) shortest = std::min(shortest, measure());
+  return std::max<uint64_t>(shortest, 1) * kMillisecondsPerSecond;
+}
 
 uint64_t GetTscFrequency() { return Resident<TimeBase>().frequency; }
 

@@ -22,14 +22,16 @@ uint8_t Multiplied(uint8_t a, uint8_t b) { return a * b / kOpaque; }
 CDrawingSurface SurfaceFor(const Rect& area) { return {area.Width(), area.Height()}; }
 
 // Whether every pixel of the area, in the picture's coordinates, is opaque. A card with rounded
-// corners is opaque inside them, and hides what lies under its rows.
+// corners is opaque inside them, and hides what lies under its rows. Every row is looked at even
+// when the first fails: the runs found are kept, and drawing copies them instead of blending.
 bool IsOpaqueOver(const Bitmap& picture, const Rect& area) {
   if (picture.IsOpaque()) return true;
+  bool covered = true;
   for (int y = area.top; y < area.bottom; ++y) {
     const Bitmap::Run run = picture.OpaqueRun(y);
-    if (run.left > area.left || run.right < area.right) return false;
+    covered = covered && run.left <= area.left && run.right >= area.right;
   }
-  return true;
+  return covered;
 }
 
 }  // namespace
@@ -156,13 +158,51 @@ bool Compositor::GatherPicture(const CDrawingSurface& surface, Point position, c
          IsOpaqueOver(picture, goal_.Moved(-position.x, -position.y));
 }
 
+// The columns of row `y` that the stamp copies from its picture's known opaque run; empty when it
+// blends them or the run is not known.
+Compositor::Columns Compositor::CopiedColumns(const Stamp& stamp, int y) {
+  if (stamp.kind != Stamp::Kind::Picture || platform::AlphaOf(stamp.colour) != kOpaque ||
+      stamp.matrix != nullptr || y < stamp.area.top || y >= stamp.area.bottom) {
+    return {};
+  }
+  const auto run = stamp.picture->KnownOpaqueRun(y - stamp.position.y);
+  if (!run) return {};
+  return {std::max(run->left + stamp.position.x, stamp.area.left),
+          std::min(run->right + stamp.position.x, stamp.area.right)};
+}
+
+// A fill under a card is drawn only where the card does not copy its opaque pixels over it, a band
+// of rows that the card covers alike at a time: a page's background is not painted twice.
+void Compositor::DrawFill(platform::Canvas& canvas, const Stamp& fill, const Stamp* above,
+                          Point origin) {
+  const Rect& area = fill.area;
+  for (int top = area.top; top < area.bottom;) {
+    const Columns copied = above != nullptr ? CopiedColumns(*above, top) : Columns{};
+    int bottom = top + 1;
+    while (bottom < area.bottom && above != nullptr && CopiedColumns(*above, bottom) == copied) {
+      ++bottom;
+    }
+    const Rect band = Rect{area.left, top, area.right, bottom}.Moved(-origin.x, -origin.y);
+    if (copied.left >= copied.right) {
+      canvas.DrawRect(band, {.colour = fill.colour});
+    } else {
+      canvas.DrawRect(Rect{band.left, band.top, copied.left - origin.x, band.bottom},
+                      {.colour = fill.colour});
+      canvas.DrawRect(Rect{copied.right - origin.x, band.top, band.right, band.bottom},
+                      {.colour = fill.colour});
+    }
+    top = bottom;
+  }
+}
+
 void Compositor::Draw(Bitmap& target, Point origin) const {
   for (auto stamp = stamps_.rbegin(); stamp != stamps_.rend(); ++stamp) {
     platform::Canvas canvas(target);
     canvas.ClipRect(stamp->area.Moved(-origin.x, -origin.y));
     switch (stamp->kind) {
       case Stamp::Kind::Fill:
-        canvas.DrawPaint({.colour = stamp->colour});
+        DrawFill(canvas, *stamp, std::next(stamp) != stamps_.rend() ? &*std::next(stamp) : nullptr,
+                 origin);
         break;
       case Stamp::Kind::Picture:
         canvas.DrawBitmap(*stamp->picture,

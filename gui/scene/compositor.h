@@ -6,6 +6,10 @@
 #include "gui/scene/layer.h"
 #include "platform/graphics/bitmap.h"
 
+namespace platform {
+class Canvas;
+}  // namespace platform
+
 namespace gui {
 
 // Builds a picture from the cached drawings of layers. It looks at them from the front, and stops
@@ -53,6 +57,16 @@ class Compositor {
                      const platform::Rect& area, uint8_t alpha,
                      const platform::ColourMatrix* matrix);
 
+  // Columns [left, right) of a row.
+  struct Columns {
+    int left = 0;
+    int right = 0;
+    bool operator==(const Columns&) const = default;
+  };
+
+  static Columns CopiedColumns(const Stamp& stamp, int y);
+  static void DrawFill(platform::Canvas& canvas, const Stamp& fill, const Stamp* above,
+                       platform::Point origin);
   // `origin` is where the target's top left pixel lies on the screen.
   void Draw(platform::Bitmap& target, platform::Point origin) const;
 

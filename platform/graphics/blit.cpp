@@ -72,6 +72,18 @@ constexpr int kBlock = 4;
   return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF;
 }
 
+// Whether the four blocks from `source` and `below` each equal `pixels` and `under`.
+[[gnu::always_inline]] inline bool RepeatFourTimes(const Pixel* source, const Pixel* below,
+                                                   __m128i pixels, __m128i under) {
+  __m128i same = _mm_set1_epi32(-1);
+#pragma GCC unroll 4
+  for (int k = 0; k < 4 * kBlock; k += kBlock) {
+    same = _mm_and_si128(same, _mm_and_si128(_mm_cmpeq_epi32(Load(source + k), pixels),
+                                             _mm_cmpeq_epi32(Load(below + k), under)));
+  }
+  return _mm_movemask_epi8(same) == 0xFFFF;
+}
+
 void BlendPixel(Pixel& destination, Pixel pixel) {
   if (pixel == 0) return;
   destination = AlphaOf(pixel) == kOpaque ? pixel : Blended(pixel, destination);
@@ -133,12 +145,36 @@ void BlendMaskSpan(Pixel* destination, int count, Pixel pixel, const uint8_t* co
 void BlendPixelSpan(Pixel* destination, int count, const Pixel* source, uint8_t alpha) {
   int i = 0;
   if (alpha != kOpaque) {
+    // A fading picture is mostly a few colours over a few colours: a block that meets what the
+    // last one met takes the last one's result. The first block meets nothing, as a clear block
+    // is passed over before the comparison. Once a block has repeated, the run is taken four
+    // blocks at a time.
     const __m128i factors = _mm_set1_epi16(alpha);
+    __m128i last_pixels = _mm_setzero_si128();
+    __m128i last_below = _mm_setzero_si128();
+    __m128i last_result = _mm_setzero_si128();
+    bool repeated = false;
     for (; i + kBlock <= count; i += kBlock) {
+      for (; repeated && i + 4 * kBlock <= count &&
+             RepeatFourTimes(source + i, destination + i, last_pixels, last_below);
+           i += 4 * kBlock) {
+#pragma GCC unroll 4
+        for (int k = 0; k < 4 * kBlock; k += kBlock) Store(destination + i + k, last_result);
+      }
+      if (i + kBlock > count) break;
       const __m128i pixels = Load(source + i);
+      repeated = false;
       if (AllEqual(pixels, _mm_setzero_si128())) continue;
-      const __m128i scaled = Scaled4(pixels, factors, factors);
-      Store(destination + i, Blended4(scaled, Load(destination + i)));
+      const __m128i below = Load(destination + i);
+      const __m128i same =
+          _mm_and_si128(_mm_cmpeq_epi32(pixels, last_pixels), _mm_cmpeq_epi32(below, last_below));
+      repeated = _mm_movemask_epi8(same) == 0xFFFF;
+      if (!repeated) {
+        last_pixels = pixels;
+        last_below = below;
+        last_result = Blended4(Scaled4(pixels, factors, factors), below);
+      }
+      Store(destination + i, last_result);
     }
     for (; i < count; ++i) {
       if (source[i] != 0) destination[i] = Blended(Scaled(source[i], alpha), destination[i]);

@@ -294,4 +294,21 @@ TEST_F(Dashboard, TheClocksDialogFollowsTheTimeUntilItIsEdited) {
   EXPECT_EQ(now.Month, 2);
 }
 
+// The dialog reads the clock every second; Esc must close it at any moment of that second, the
+// one of its first reading too, and after it has followed the clock for a while.
+TEST_F(Dashboard, TheClocksDialogClosesOnEscWhileItFollowsTheTime) {
+  ASSERT_TRUE(EnterDashboard());
+  const EFI_TIME set{2000, 1, 31, 13, 5, 20, 0, 0, EFI_UNSPECIFIED_TIMEZONE, 0, 0};
+  for (const uint64_t open_for : {0, 250, 500, 990, 995, 1000, 1005, 1010, 1500, 4000}) {
+    machine.clock().SetTime(&set);
+    machine.RunFor(1100);
+    ASSERT_TRUE(ClickText("13:05")) << open_for;
+    ASSERT_NE(frontend::ShownPage(), frontend::Dashboard()) << open_for;
+    machine.RunFor(open_for);
+    machine.Press(SCAN_ESC);
+    machine.RunFor(300);
+    ASSERT_EQ(frontend::ShownPage(), frontend::Dashboard()) << "open for " << open_for << " ms";
+  }
+}
+
 }  // namespace

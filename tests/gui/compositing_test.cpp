@@ -309,6 +309,26 @@ TEST_F(Compositing, AlphaClipAngleAndMatrixApplyAsSet) {
   EXPECT_EQ(ColourAt(78, 85), kGreen);
 }
 
+// A background is not filled again under the rows of a card that are known to be opaque, since
+// the card's pixels are copied over it; once the card fades, it shows through again.
+TEST_F(Compositing, AFillShowsThroughACardOnceTheCardFades) {
+  AddBox(Root(), 0, 0, kWidth, kHeight, kRed);
+  auto& card = Root().AddView<Card>();
+  card.GetLayer().SetPosition(10, 10);
+  card.GetLayer().SetSize(80, 60);
+  card.GetLayer().SetForegroundColour(kBlue);
+  Dot& dot = AddDot(card.GetLayer(), 20, 20);
+  EXPECT_EQ(ColourAt(50, 25), kBlue);
+  dot.GetLayer().SetX(30);  // Repaints only inside the card's rows, and so learns their runs.
+  EXPECT_EQ(ColourAt(50, 46), kBlue);
+  EXPECT_EQ(ColourAt(5, 46), kRed);
+
+  card.GetLayer().SetAlpha(128);
+  const Colour faded = platform::Blended(platform::Scaled(kBlue, 128), kRed);
+  EXPECT_EQ(ColourAt(50, 46), faded);
+  EXPECT_EQ(ColourAt(20, 60), faded);
+}
+
 TEST_F(Compositing, ABlurredBackdropSoftensOnlyWhatLiesBeneath) {
   AddBox(Root(), 0, 0, 80, kHeight, kWhite);
   CLayer& dialog = AddBox(Root(), 70, 50, 20, 20, kRed);

@@ -45,6 +45,14 @@ TEST_F(Loop, TheClockConvertsWithoutOverflow) {
   EXPECT_EQ(gui::TscToNanoseconds(second / 4), 250'000'000U);
 }
 
+// A stall that the host stretched, here the first, would slow every timer of setup for good.
+TEST(Clock, CalibrationTakesTheShortestStall) {
+  const std::vector<uint64_t> rounds{20'000, 1'000, 1'300, 1'000, 1'050, 1'000, 1'200, 1'000};
+  size_t next = 0;
+  EXPECT_EQ(gui::CalibrateTscFrequency([&] { return rounds[next++ % rounds.size()]; }), 1'000'000U);
+  EXPECT_EQ(gui::CalibrateTscFrequency([] { return uint64_t{0}; }), 1'000U);
+}
+
 TEST_F(Loop, TimersRepeatMakeUpMissedTicksAndEndWithTheirOwners) {
   gui::CLayer& layer = Root().AddView<ProbeView>("page", log_).GetLayer();
   gui::Timer ticker = GetTimerManager().AddTimer([&] { log_ += "tick "; }, 1);

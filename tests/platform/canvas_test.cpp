@@ -133,7 +133,8 @@ TEST(Canvas, BlendsWithPremultipliedAlpha) {
   EXPECT_EQ(bitmap.At(1, 0), 0x80800000U);
 }
 
-// Pictures are mostly runs of opaque and of clear pixels, which the copy takes a block at a time.
+// Pictures are mostly runs of opaque and of clear pixels, which the copy takes a block at a time,
+// and a row's opaque run, once known, whole.
 TEST(Canvas, CopyOfOpaqueAndClearRunsBlendsEachPixel) {
   Bitmap picture = Speckled(37, 9);
   for (int y = 0; y < picture.Height(); ++y) {
@@ -146,6 +147,8 @@ TEST(Canvas, CopyOfOpaqueAndClearRunsBlendsEachPixel) {
   }
   for (const int left : {-2, 0, 1, 2, 3}) {
     for (const int width : {1, 3, 4, 5, 8, 11}) {
+      // Half of the rows' runs known, the other half blended a block at a time.
+      for (int y = 0; y < picture.Height(); y += 2) picture.OpaqueRun(y);
       const Bitmap under = Speckled(50, 9);
       Bitmap drawn = Speckled(50, 9);
       Canvas canvas(drawn);
@@ -166,7 +169,8 @@ TEST(Canvas, CopyOfOpaqueAndClearRunsBlendsEachPixel) {
 }
 
 // The span loops work a block of pixels at a time; every pixel must come out as the one-pixel
-// formulas give it, whatever its place in the block, on any bits, runs of one colour among them.
+// formulas give it, whatever its place in the block, on any bits, runs of one colour among them,
+// and blocks that repeat the one before over the same or other pixels.
 TEST(Canvas, SpanLoopsGiveWhatThePixelFormulasGive) {
   uint32_t noise = 7;
   const auto next = [&] { return noise = noise * 1664525 + 1013904223; };
@@ -182,14 +186,20 @@ TEST(Canvas, SpanLoopsGiveWhatThePixelFormulasGive) {
         return next();
     }
   };
-  for (int count = 0; count < 24; ++count) {
+  for (int count = 0; count < 40; ++count) {
     for (int trial = 0; trial < 40; ++trial) {
       std::vector<Pixel> under(count);
       std::vector<Pixel> source(count);
       std::vector<uint8_t> coverage(count);
+      // A third of the trials repeat blocks for long runs, now and then broken.
+      const uint32_t breaks = trial % 3 == 0 ? 16 : 3;
       for (int i = 0; i < count; ++i) {
-        under[i] = i > 0 && next() % 3 == 0 ? under[i - 1] : random_pixel();
-        source[i] = random_pixel();
+        const uint32_t repeat = next() % 6;
+        under[i] = i >= 4 && next() % breaks != 0 ? under[i - 4]
+                   : i > 0 && repeat < 2          ? under[i - 1]
+                   : i >= 4 && repeat < 4         ? under[i - 4]
+                                                  : random_pixel();
+        source[i] = i >= 4 && next() % breaks != 0 ? source[i - 4] : random_pixel();
         coverage[i] = next() % 3 == 0 ? 0 : static_cast<uint8_t>(next());
       }
       const Pixel colour = trial % 4 == 0 ? random_pixel() | 0xFF000000 : next();

@@ -2,7 +2,7 @@
 
 from kesto_machine.hardware import SHORT_SCREEN
 from kesto_machine.machine import differs
-from kesto_machine.tour import enter_setup
+from kesto_machine.tour import enter_setup, uncovered
 from kesto_machine.variables import read_variable
 
 # Places on the 1024x600 screen.
@@ -14,6 +14,8 @@ CLOCK = (930, 22)
 # Between the dashboard's blocks, where the pointer covers nothing that is compared.
 RESTING_PLACE = (713, 300)
 DIALOG = (260, 160, 770, 440)
+# The date and time dialog above its seconds, which follow the clock.
+DATE_TIME_AT_REST = (260, 175, 770, 312)
 TURBO = 2
 
 
@@ -45,8 +47,11 @@ def test_the_dashboard_lives_and_its_pages_come_and_go(power_on, state, keep_pic
     back = sight(machine, "esc", DASHBOARD_FAN_CHART, keep_picture, "dashboard_turbo")
     assert differs(dashboard, back, DASHBOARD_FAN_CHART)
 
-    sight(machine, CLOCK, DIALOG, keep_picture, "date_time")
-    sight(machine, "esc", DIALOG, keep_picture, "date_time_closed")
+    sight(machine, CLOCK, DATE_TIME_AT_REST, keep_picture, "date_time")
+    # The dialog changes by itself every second, closed or not.
+    machine.press("esc")
+    machine.wait_for_screen(uncovered, "the dialog to close")
+    keep_picture("board_pages_date_time_closed", machine.settled_screen(DIALOG, still_seconds=1))
     sight(machine, "f8", DIALOG, keep_picture, "boot_menu")
     sight(machine, "esc", DIALOG, keep_picture, "boot_menu_closed")
 

@@ -47,6 +47,8 @@ PAGE = (16, 146, 796, 630)
 ROW_STARTS = (24, 146, 28, 630)
 # The middle of every dialog, clear of the dashboard's moving parts.
 DIALOG = (260, 250, 764, 520)
+# The date and time dialog's title, hint and date, above its seconds, which follow the clock.
+DATE_TIME_AT_REST = (260, 225, 764, 400)
 # Where the buttons of every dialog lie, the widest one's too.
 QUESTIONS = (120, 150, 904, 700)
 # A focused button is filled with the accent colour, 132x38 pixels with rounded corners.
@@ -113,6 +115,14 @@ def sight(machine, key_or_place, changes, rests):
     machine.wait_for_change(before, area(before, changes))
     # Turning fans and the clock never rest.
     return machine.settled_screen(area(before, rests), still_seconds=1)
+
+
+def closed(machine, key, rests):
+    """Presses a key that closes a dialog, waits until the page shows uncovered, and gives the
+    picture at rest. A dialog that follows the clock changes by itself, closed or not."""
+    machine.press(key)
+    machine.wait_for_screen(uncovered, "the dialog to close")
+    return machine.settled_screen(area(machine.screen(), rests), still_seconds=1)
 
 
 def page_at_rest(machine):
@@ -319,8 +329,8 @@ def tour_easy_mode(machine, keep):
     """The dashboard, its dialogs and the fan page, a capture, and the tuning wizard."""
     machine.move(*place(machine.screen(), RESTING_PLACE))
     keep("dashboard", sight(machine, "f7", WHOLE, DASHBOARD_AT_REST))
-    keep("date-time", sight(machine, CLOCK, DIALOG, DIALOG))
-    sight(machine, "esc", DIALOG, DASHBOARD_AT_REST)
+    keep("date-time", sight(machine, CLOCK, DIALOG, DATE_TIME_AT_REST))
+    closed(machine, "esc", DASHBOARD_AT_REST)
     keep("boot-menu", sight(machine, "f8", DIALOG, DIALOG))
     sight(machine, "esc", DIALOG, DASHBOARD_AT_REST)
 
