@@ -7,6 +7,7 @@
 #include "boot/legacy/legacy_order.h"
 #include "boot/save/confirm.h"
 #include "engine/browser/callbacks.h"
+#include "engine/browser/form_set_opening.h"
 #include "engine/hooks/hooks.h"
 #include "engine/links.h"
 #include "engine/model/control_value.h"
@@ -65,6 +66,8 @@ void LoadQuestionDefault(const engine::ControlRecord& control,
 }
 
 void LoadAllDefaults(const engine::VariableCache& defaults) {
+  // Drivers hear that their forms open before they are asked for defaults.
+  engine::OpenAllFormSets();
   const ScopedValue loading(engine::State().loading_defaults, true);
   const engine::KeptFromUser kept;
   for (const auto& page : engine::AllPages()) {

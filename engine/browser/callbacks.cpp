@@ -8,6 +8,7 @@
 #include "base/resident.h"
 #include "engine/browser/callback_value.h"
 #include "engine/browser/console_watch.h"
+#include "engine/browser/form_set_opening.h"
 #include "engine/hii/protocols.h"
 #include "engine/hii/string_cache.h"
 #include "engine/hii/strings.h"
@@ -160,6 +161,21 @@ class QuestionCall {
   bool readable_ = true;
 };
 
+template <typename Chosen>
+void RunCallbacksWhere(CallbackMode mode, const Chosen& chosen) {
+  const ScopedValue in_callback(State().in_config_callback, true);
+  SnapshotQuestionValue(nullptr);
+  StageNewQuestionValue(nullptr, {});
+  for (const Ref<PageRecord>& page : AllPages()) {
+    for (const ControlRecord& control : page->controls) {
+      // A driver may take its forms away while it is called.
+      if (page->InUse() && control.flags.callback && chosen(page->handle)) {
+        RunQuestionCallback(control, control.question_id, mode);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void SnapshotQuestionValue(const ControlRecord* control) {
@@ -188,17 +204,10 @@ EFI_STATUS RunQuestionCallback(const ControlRecord& control, uint16_t question_i
   return call.Invoke(*action, EFI_IFR_TYPE_UNDEFINED, &nothing);
 }
 
-void RunCallbacksForAllQuestions(CallbackMode mode) {
-  const ScopedValue in_callback(State().in_config_callback, true);
-  SnapshotQuestionValue(nullptr);
-  StageNewQuestionValue(nullptr, {});
-  for (const Ref<PageRecord>& page : AllPages()) {
-    for (const ControlRecord& control : page->controls) {
-      if (page->InUse() && control.flags.callback) {
-        RunQuestionCallback(control, control.question_id, mode);
-      }
-    }
-  }
+void RunCallbacksForAllQuestions(CallbackMode mode) { RunCallbacksWhere(mode, IsFormSetOpen); }
+
+void RunCallbacksForFormSet(CallbackMode mode, EFI_HII_HANDLE handle) {
+  RunCallbacksWhere(mode, [handle](EFI_HII_HANDLE each) { return each == handle; });
 }
 
 EFI_STATUS RunPromptCallback(const ControlRecord& control, uint16_t question_id) {

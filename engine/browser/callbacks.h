@@ -35,8 +35,10 @@ void StageNewQuestionValue(const ControlRecord* control, ByteSpan value);
 EFI_STATUS RunQuestionCallback(const ControlRecord& control, uint16_t question_id,
                                CallbackMode mode);
 
-// For every question with the callback flag on every page in use.
+// For every question with the callback flag on every page in use of the open form sets.
 void RunCallbacksForAllQuestions(CallbackMode mode);
+// The same for the questions of one form set, open or not.
+void RunCallbacksForFormSet(CallbackMode mode, EFI_HII_HANDLE handle);
 
 // CHANGING with the question's prompt string as the value.
 EFI_STATUS RunPromptCallback(const ControlRecord& control, uint16_t question_id);

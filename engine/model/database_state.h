@@ -18,6 +18,7 @@ struct FormPackageEntry {
   FormSetRecord form_set;
   bool parsed = false;   // It has been offered to the tables.
   bool dynamic = false;  // It counts in DynamicPageCount.
+  bool open = false;     // Its driver has heard FORM_OPEN in this session.
 };
 
 struct FormSetDatabase {

@@ -110,8 +110,10 @@ bool ApplyChange(EFI_HII_HANDLE handle) {
   if (!present && !was_loaded) return false;
 
   const size_t former_variable_count = VariableCount();
+  const bool was_open = was_loaded && Database().FindEntry(handle)->open;
   const std::optional<uint16_t> shown_form = RemoveDynamicFormSet(handle);
   if (present) {
+    present->open = was_open;
     AddDynamicFormSet(std::move(*present));
   } else {
     ReleaseRoutedStores(handle);

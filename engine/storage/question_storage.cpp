@@ -6,6 +6,7 @@
 
 #include "base/byte_reader.h"
 #include "engine/browser/callbacks.h"
+#include "engine/browser/form_set_opening.h"
 #include "engine/hii/strings.h"
 #include "engine/ifr/fields.h"
 #include "engine/model/control_value.h"
@@ -127,7 +128,8 @@ EFI_STATUS RefreshQuestionValue(const ControlRecord& control) {
       return WriteCacheBytes(*WorkingCache(), control.variable, control.offset, *stored);
     }
   }
-  if (!control.flags.callback) return EFI_SUCCESS;
+  // A form set that is not open hears RETRIEVE when it opens.
+  if (!control.flags.callback || !IsFormSetOpen(control.handle)) return EFI_SUCCESS;
   return RunQuestionCallback(control, control.question_id, CallbackMode::Retrieve);
 }
 

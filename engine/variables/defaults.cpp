@@ -5,6 +5,7 @@
 
 #include "base/resident.h"
 #include "engine/browser/callbacks.h"
+#include "engine/browser/form_set_opening.h"
 #include "engine/hooks/hooks.h"
 #include "engine/model/control_value.h"
 #include "engine/model/form_set_database.h"
@@ -147,7 +148,7 @@ void AddPageDefaultsToCaches(const PageRecord& page, size_t first_new) {
 EFI_STATUS RepairPasswordVariable() {
   const OnExit free_master(FreeVariableCacheMaster);
   TRY(LoadFormSetDatabase());
-  RunCallbacksForAllQuestions(CallbackMode::FormOpen);
+  OpenFormSetsAtEntry(OpenAtEntry::kAll);
   TRY(InitDefaultCaches());
   TRY(LoadVariableCache(&StandardDefaults()));
   RunCallbacksForAllQuestions(CallbackMode::Retrieve);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/owners.h"
+#include "engine/browser/form_set_opening.h"
 #include "engine/model/dynamic_form_sets.h"
 #include "engine/model/form_set_database.h"
 #include "engine/model/loader.h"
@@ -164,9 +165,22 @@ void SwitchTo(const PageRecord& page) {
   EnterCurrentPage();
 }
 
+// The page once its form set is open: its driver may build the forms anew as they open.
+Ref<PageRecord> OpenedPage(const Ref<PageRecord>& page) {
+  const EFI_HII_HANDLE handle = page->handle;
+  const uint16_t form_id = page->form_id;
+  if (!engine::OpenFormSet(handle) || page->InUse()) return page;
+  for (const Ref<PageRecord>& each : engine::AllPages()) {
+    if (each->handle == handle && each->form_id == form_id) return each;
+  }
+  return nullptr;
+}
+
 Ref<PageRecord> ShowablePage(PageIndex index) {
   const Ref<PageRecord> page = FindPageRecordByPageId(index);
-  return Pages().holder && page && CanBeShown(*page) ? page : nullptr;
+  if (!Pages().holder || !page) return nullptr;
+  const Ref<PageRecord> opened = OpenedPage(page);
+  return opened && CanBeShown(*opened) ? opened : nullptr;
 }
 
 bool IsCurrent(PageIndex page) { return Pages().current && Pages().current->index() == page; }

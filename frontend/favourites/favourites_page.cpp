@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/browser/form_set_opening.h"
 #include "engine/hii/strings.h"
 #include "frontend/bridge/answers.h"
 #include "frontend/bridge/engine_pages.h"
@@ -102,7 +103,11 @@ void FocusFirstIn(LayoutNode* node) {
 
 // ---- The favourites ----
 
-void ShowFavouritesTab() { SetFavouriteControls(Favourites().Controls()); }
+void ShowFavouritesTab() {
+  // The tab shows their values. Opening may build a form set anew, and so its questions.
+  for (const ControlRecord& control : Favourites().Controls()) engine::OpenFormSet(control.handle);
+  SetFavouriteControls(Favourites().Controls());
+}
 
 void OnFavouriteItem(const ControlRecord& control, uint64_t command);
 

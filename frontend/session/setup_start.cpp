@@ -4,6 +4,7 @@
 #include "boot/flow/boot_flow_state.h"
 #include "boot/hooks/page_fixes.h"
 #include "engine/browser/callbacks.h"
+#include "engine/browser/form_set_opening.h"
 #include "engine/hooks/hooks.h"
 #include "engine/model/form_set_database.h"
 #include "engine/model/loader.h"
@@ -38,7 +39,7 @@ struct SetupStart {
 EFI_STATUS LoadFormsAndValues() {
   TRY(engine::LoadFormSetDatabase());
   AdoptDriverPages();
-  engine::RunCallbacksForAllQuestions(engine::CallbackMode::FormOpen);
+  engine::OpenFormSetsAtEntry(engine::OpenAtEntry::kBuiltIn);
   // Drivers fill their forms in when these open.
   engine::ApplyPackageNotifications();
   engine::FreeVariableCacheMaster();

@@ -1,5 +1,6 @@
 #include "platform/codecs/png.h"
 
+#include <emmintrin.h>
 #include <png.h>
 
 #include <algorithm>
@@ -47,7 +48,6 @@ class PngReader {
     png_set_expand(png_);
     png_set_strip_16(png_);
     png_set_gray_to_rgb(png_);
-    png_set_bgr(png_);
     png_set_add_alpha(png_, kOpaque, PNG_FILLER_AFTER);
     passes_ = png_set_interlace_handling(png_);
     png_read_update_info(png_, info_);
@@ -99,14 +99,40 @@ class PngReader {
   int passes_ = 0;
 };
 
-void Premultiply(Bitmap& bitmap) {
-  bool opaque = true;
-  for (Pixel& pixel : bitmap.Pixels()) {
-    if (AlphaOf(pixel) == kOpaque) continue;
-    pixel = Premultiplied(pixel);
-    opaque = false;
+// libpng hands out red, green, blue, alpha in memory; a pixel keeps blue in its lowest byte.
+constexpr Pixel SwappedRedAndBlue(uint32_t rgba) {
+  return (rgba & 0xFF00FF00) | (rgba >> 16 & 0xFF) | (rgba & 0xFF) << 16;
+}
+
+Pixel FromRgba(uint32_t rgba) {
+  const Pixel pixel = SwappedRedAndBlue(rgba);
+  return AlphaOf(pixel) == kOpaque ? pixel : Premultiplied(pixel);
+}
+
+// The pictures are mostly opaque: four opaque pixels at a time only trade red for blue.
+void ToPremultipliedPixels(Bitmap& bitmap) {
+  const std::span<Pixel> pixels = bitmap.Pixels();
+  const __m128i red_and_blue = _mm_set1_epi32(0x00FF00FF);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000));
+  bool all_opaque = true;
+  size_t i = 0;
+  for (; i + 4 <= pixels.size(); i += 4) {
+    auto* four = reinterpret_cast<__m128i*>(&pixels[i]);
+    const __m128i rgba = _mm_loadu_si128(four);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(rgba, opaque), opaque)) == 0xFFFF) {
+      const __m128i turned = _mm_or_si128(_mm_slli_epi32(rgba, 16), _mm_srli_epi32(rgba, 16));
+      _mm_storeu_si128(four, _mm_or_si128(_mm_andnot_si128(red_and_blue, rgba),
+                                          _mm_and_si128(turned, red_and_blue)));
+      continue;
+    }
+    all_opaque = false;
+    for (size_t j = i; j < i + 4; ++j) pixels[j] = FromRgba(pixels[j]);
   }
-  bitmap.SetOpaque(opaque);
+  for (; i < pixels.size(); ++i) {
+    all_opaque &= AlphaOf(pixels[i]) == kOpaque;
+    pixels[i] = FromRgba(pixels[i]);
+  }
+  bitmap.SetOpaque(all_opaque);
 }
 
 }  // namespace
@@ -121,7 +147,7 @@ Result<Bitmap> DecodePng(ByteSpan file, Checksums checksums) {
   PngReader reader(file, checksums);
   TRY(reader.ReadHeader());
   Bitmap bitmap = TRY(reader.ReadPixels());
-  Premultiply(bitmap);
+  ToPremultipliedPixels(bitmap);
   return bitmap;
 }
 

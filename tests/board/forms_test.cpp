@@ -11,6 +11,7 @@
 #include "boot/save/load_defaults.h"
 #include "boot/save/save.h"
 #include "engine/browser/callbacks.h"
+#include "engine/browser/form_set_opening.h"
 #include "engine/hii/strings.h"
 #include "engine/model/control_state.h"
 #include "engine/model/form_set_database.h"
@@ -48,7 +49,7 @@ class BoardForms : public testing::Test {
   void OpenSetup() {
     ASSERT_EQ(machine.LoadDrivers(), EFI_SUCCESS);
     ASSERT_EQ(engine::LoadFormSetDatabase(), EFI_SUCCESS);
-    engine::RunCallbacksForAllQuestions(engine::CallbackMode::FormOpen);
+    engine::OpenFormSetsAtEntry(engine::OpenAtEntry::kBuiltIn);
     ASSERT_EQ(engine::InitDefaultCaches(), EFI_SUCCESS);
     ASSERT_EQ(engine::LoadVariableCache(&engine::StandardDefaults()), EFI_SUCCESS);
     engine::RunCallbacksForAllQuestions(engine::CallbackMode::Retrieve);

@@ -148,6 +148,57 @@ TEST(Png, DecodesEveryColourTypeToPremultipliedPixels) {
   }
 }
 
+// Eight-bit red, green, blue and alpha, a row after another.
+Bytes RgbaPng(uint32_t width, uint32_t height, const Bytes& rgba) {
+  Bytes file;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &file,
+      [](png_structp self, png_bytep data, size_t size) {
+        auto& bytes = *static_cast<Bytes*>(png_get_io_ptr(self));
+        bytes.insert(bytes.end(), data, data + size);
+      },
+      [](png_structp) {});
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_bytep> rows;
+  for (uint32_t y = 0; y < height; ++y) {
+    rows.push_back(const_cast<png_bytep>(&rgba[size_t{y} * width * 4]));
+  }
+  png_set_rows(png, info, rows.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return file;
+}
+
+TEST(Png, RunsOfOpaquePixelsComeOutAsEachPixelAlone) {
+  constexpr uint32_t kWidth = 13;  // Runs of four, and some left over at the end.
+  constexpr uint32_t kHeight = 11;
+  for (const int opaque_share : {0, 60, 95, 100}) {
+    SCOPED_TRACE(opaque_share);
+    Bytes rgba(size_t{kWidth} * kHeight * 4);
+    uint32_t noise = 7 + opaque_share;
+    for (size_t i = 0; i < rgba.size(); ++i) {
+      noise = noise * 1664525 + 1013904223;
+      rgba[i] = static_cast<uint8_t>(noise >> 24);
+      if (i % 4 == 3 && static_cast<int>(noise % 100) < opaque_share) rgba[i] = kOpaque;
+    }
+    const auto bitmap = DecodePng(RgbaPng(kWidth, kHeight, rgba));
+    ASSERT_TRUE(bitmap);
+    bool opaque = true;
+    for (uint32_t y = 0; y < kHeight; ++y) {
+      for (uint32_t x = 0; x < kWidth; ++x) {
+        const uint8_t* source = &rgba[(size_t{y} * kWidth + x) * 4];
+        const Pixel expected = Premultiplied(Argb(source[3], source[0], source[1], source[2]));
+        ASSERT_EQ(bitmap->At(static_cast<int>(x), static_cast<int>(y)), expected) << x << ',' << y;
+        opaque &= source[3] == kOpaque;
+      }
+    }
+    EXPECT_EQ(bitmap->IsOpaque(), opaque);
+  }
+}
+
 TEST(Png, SurvivesDamageAnywhereAndRefusesHugePictures) {
   constexpr size_t kTrailer = 12 + 4;  // The end chunk, and the check sum before it.
   const Bytes file = PngFile(kFormats[5]);

@@ -6,6 +6,7 @@
 #include "engine/blob/setup_data_blob.h"
 #include "engine/browser/callbacks.h"
 #include "engine/browser/form_browser.h"
+#include "engine/browser/form_set_opening.h"
 #include "engine/model/loader.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/variable_cache.h"
@@ -27,7 +28,7 @@ inline EFI_STATUS EnterBorrowedSetup() {
   TRY(BorrowSetupData());
   TRY(engine::InstallFormBrowser(nullptr));
   TRY(engine::LoadFormSetDatabase());
-  engine::RunCallbacksForAllQuestions(engine::CallbackMode::FormOpen);
+  engine::OpenFormSetsAtEntry(engine::OpenAtEntry::kAll);
   TRY(engine::InitDefaultCaches());
   TRY(engine::LoadVariableCache(&engine::StandardDefaults()));
   engine::RunCallbacksForAllQuestions(engine::CallbackMode::Retrieve);

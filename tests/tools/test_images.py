@@ -1,5 +1,6 @@
 import io
 import struct
+import zlib
 
 import pytest
 from kesto_build import images
@@ -49,3 +50,37 @@ def test_rows_become_pictures_and_an_edit_gets_past_the_cache(source_tree):
 def test_a_wrong_row_is_reported_at_its_line(source_tree, row, message):
     with pytest.raises(SourceError, match=f"images.txt:2: .*{message}"):
         build(source_tree(FILES | {"images.txt": f"5 A dot.svg red=0\n{row}"}))
+
+
+def test_pictures_are_packed_without_row_filters_and_keep_every_pixel(source_tree):
+    svg = (
+        '<svg xmlns="http://www.w3.org/2000/svg" width="37" height="23">'
+        '<defs><linearGradient id="g" x2="1" y2="1"><stop stop-color="#1E90FF"/>'
+        '<stop offset="1" stop-color="#FF4500" stop-opacity=".3"/></linearGradient></defs>'
+        '<rect x=".5" y=".5" width="36" height="22" rx="6" fill="url(#g)" stroke="#2C3F4F"/>'
+        '<circle cx="18" cy="11" r="7" fill="#FFF" fill-opacity=".6"/></svg>'
+    )
+    root = source_tree({"card.svg": svg, "images.txt": "7 Card card.svg"})
+    rendered = Image.open(io.BytesIO(images.render(None, svg)))
+    package = images.build_package(images.load_pictures(root), root / "cache")
+    _, at, size = struct.unpack_from("<III", package, 8)
+    png = package[at : at + size]
+    picture = Image.open(io.BytesIO(png))
+    assert picture.mode == rendered.mode and picture.tobytes() == rendered.tobytes()
+
+    chunks = [(png[at + 4 : at + 8], at) for at in _chunk_offsets(png)]
+    idat = b"".join(
+        png[at + 8 : at + 8 + struct.unpack_from(">I", png, at)[0]]
+        for kind, at in chunks
+        if kind == b"IDAT"
+    )
+    packed = zlib.decompress(idat)
+    stride = 1 + 37 * 4
+    assert {packed[row * stride] for row in range(23)} == {0}
+
+
+def _chunk_offsets(png):
+    at = 8
+    while at < len(png):
+        yield at
+        at += 12 + struct.unpack_from(">I", png, at)[0]

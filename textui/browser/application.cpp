@@ -1,6 +1,7 @@
 #include "textui/browser/application.h"
 
 #include "base/resident.h"
+#include "engine/browser/form_set_opening.h"
 #include "engine/model/form_set_database.h"
 #include "textui/links.h"
 #include "textui/popups/modal_loop.h"
@@ -75,6 +76,11 @@ Page* Application::CurrentPage() const {
 
 bool Application::SwitchTo(engine::PageIndex page) {
   if (page >= pages_.size() || !pages_[page]) return false;
+  // Its driver may build the forms anew as they open.
+  if (engine::OpenFormSet(pages_[page]->record().handle) &&
+      (page >= pages_.size() || !pages_[page])) {
+    return false;
+  }
   engine::Selection().current_page = page;
   RequestRedraw();
   return true;

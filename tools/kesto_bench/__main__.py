@@ -33,7 +33,7 @@ BOUNDS = {
     "value_change_blts": (60, "a value committed on a 60-row page"),
     "tab_switch_blts": (150, "first frame of a tab not shown before"),
     "animation_frame_blts": (5, "one frame of the page slide"),
-    "setup_entry_blts": (450, "Delete to a usable setup, platform form sets loaded"),
+    "setup_entry_blts": (360, "Delete to a usable setup, platform form sets loaded"),
     "boot_overhead_ratio": (
         0.10,
         "driver entry and boot flow at time-out 0, over the platform's start-up",

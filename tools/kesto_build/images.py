@@ -10,6 +10,7 @@ import re
 import string
 import struct
 import subprocess
+import zlib
 from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass
 from pathlib import Path
@@ -64,14 +65,75 @@ def render(place, svg):
     return result.stdout
 
 
+_CHANNELS = {0: 1, 2: 3, 4: 2, 6: 4}  # By PNG colour type, at 8 bits a channel.
+
+
+def _chunks(png):
+    at = 8
+    while at < len(png):
+        (size,) = struct.unpack_from(">I", png, at)
+        yield png[at + 4 : at + 8], png[at + 8 : at + 8 + size]
+        at += 12 + size
+
+
+def _chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def _paeth(left, up, up_left):
+    guess = left + up - up_left
+    distances = abs(guess - left), abs(guess - up), abs(guess - up_left)
+    return (left, up, up_left)[distances.index(min(distances))]
+
+
+def _unfiltered_row(kind, row, previous, step):
+    """A row as it was before PNG filter `kind` (none, sub, up, average, Paeth) was applied."""
+    if kind == 0:
+        return bytearray(row)
+    if kind == 2:
+        return bytearray((a + b) & 0xFF for a, b in zip(row, previous))
+    out = bytearray(row)
+    for i in range(len(out)):
+        left = out[i - step] if i >= step else 0
+        up_left = previous[i - step] if i >= step else 0
+        if kind == 1:
+            guess = left
+        elif kind == 3:
+            guess = (left + previous[i]) // 2
+        else:
+            guess = _paeth(left, previous[i], up_left)
+        out[i] = (out[i] + guess) & 0xFF
+    return out
+
+
+def without_row_filters(png):
+    """The same pixels with no filter on any row, which the driver unpacks faster. Only 8-bit
+    pictures without interlacing are rewritten."""
+    chunks = list(_chunks(png))
+    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[0][1])
+    if depth != 8 or interlace or colour not in _CHANNELS:
+        return png
+    step = _CHANNELS[colour]
+    stride = width * step
+    packed = zlib.decompress(b"".join(data for kind, data in chunks if kind == b"IDAT"))
+    previous, rows = bytearray(stride), []
+    for y in range(height):
+        line = packed[y * (stride + 1) : (y + 1) * (stride + 1)]
+        previous = _unfiltered_row(line[0], line[1:], previous, step)
+        rows.append(b"\0" + previous)
+    body = [_chunk(kind, data) for kind, data in chunks if kind not in (b"IDAT", b"IEND")]
+    idat = _chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
+    return png[:8] + b"".join(body) + idat + _chunk(b"IEND", b"")
+
+
 def build_package(pictures, cache):
     """The signature, a count, an (id, offset, size) for each picture, then the PNGs."""
 
     def render_once(picture):
-        path = cache / f"{hashlib.sha256(picture.svg.encode()).hexdigest()}.png"
+        path = cache / f"{hashlib.sha256(picture.svg.encode()).hexdigest()}.unfiltered.png"
         if path.exists():
             return path.read_bytes()
-        png = render(picture.place, picture.svg)
+        png = without_row_filters(render(picture.place, picture.svg))
         partial = path.with_suffix(f".{picture.id}")
         partial.write_bytes(png)
         partial.replace(path)

@@ -415,11 +415,13 @@ EFI_STATUS PPPOEService::Discovery() {
   }
   if (discovery_.armed) return EFI_ALREADY_STARTED;
   if (EFI_STATUS status = Arm(discovery_); IsError(status)) return status;
-  const bool answered = WaitFor(kDiscoveryLimitMs, [&] {
-    return state_ == State::Session || outcome_ == Outcome::DiscoveryFailed;
-  });
+  // A concentrator may grant the session and end it in the next frame, and both can be handled
+  // before this wait looks again: a session that ended was still granted.
+  const auto granted = [&] { return state_ == State::Session || state_ == State::Terminated; };
+  const bool answered =
+      WaitFor(kDiscoveryLimitMs, [&] { return granted() || outcome_ == Outcome::DiscoveryFailed; });
   NotificationsHeld held;
-  if (state_ == State::Session) return EFI_SUCCESS;
+  if (granted()) return EFI_SUCCESS;
   if (!answered) {
     outcome_ = Outcome::DiscoveryFailed;
     Terminate();

@@ -1,6 +1,7 @@
 #include "engine/browser/callbacks.h"
 
 #include "base/services.h"
+#include "engine/browser/form_set_opening.h"
 #include "engine/hii/strings.h"
 #include "engine/hooks/hook_row.h"
 #include "engine/storage/question_storage.h"
@@ -155,6 +156,7 @@ TEST_F(CallbacksTest, PasswordIsEncodedExactlyOnce) {
   ASSERT_EQ(Edit(Q::Password, encoded), EFI_SUCCESS);
   EXPECT_EQ(seen, password);
 
+  OpenFormSetsAtEntry(OpenAtEntry::kAll);
   for (const auto mode :
        {CallbackMode::FormOpen, CallbackMode::Retrieve, CallbackMode::FormClose}) {
     EXPECT_EQ(GetCachedVariableCopy(EngineVariable::Passwords, 40), encoded);
@@ -195,12 +197,13 @@ TEST_F(CallbacksTest, FormOpenPassesNoValueAndStoresNone) {
     EXPECT_EQ(std::exchange(call.value->u8, 2), 0);
     return EFI_SUCCESS;
   };
-  RunCallbacksForAllQuestions(CallbackMode::FormOpen);
+  OpenFormSetsAtEntry(OpenAtEntry::kAll);
   EXPECT_EQ(driver.actions, Actions(8, EFI_BROWSER_ACTION_FORM_OPEN));
   EXPECT_EQ(Get(Q::Mode), 1);
 }
 
 TEST_F(CallbacksTest, RetrieveInventsNoStore) {
+  OpenFormSetsAtEntry(OpenAtEntry::kAll);
   driver.stores.erase(u"Block");
   LoadVariableCache();
   driver.on_callback = [](const Call& call) {

@@ -1,5 +1,6 @@
 #include "engine/model/dynamic_form_sets.h"
 
+#include "engine/browser/form_set_opening.h"
 #include "engine/ifr/fields.h"
 #include "engine/model/control_state.h"
 #include "engine/model/hii_packages.h"
@@ -76,6 +77,17 @@ TEST_F(DynamicFormSetTest, AnUpdateWaitsForTheCallbackAndKeepsIndexesAndUnsavedA
   EXPECT_EQ(GetQuestionMaximum(held_page->controls[0].opcode()), 255);
   EXPECT_EQ(GetControlState(held_control), ControlState::Normal);
   EXPECT_EQ(firmware_.hii().notification_count(), 0);
+}
+
+TEST_F(DynamicFormSetTest, AnOpenFormSetStaysOpenWhenItsFormsAreBuiltAnew) {
+  const EFI_HII_HANDLE handle = Publish(FormSet(Form(1, Number(1))));
+  Load();
+  ASSERT_TRUE(OpenFormSet(handle));
+  Update(handle, FormSet(Form(1, Number(1) + Number(2))));
+  Apply();
+  ASSERT_TRUE(FindQuestion(1, 2));
+  EXPECT_TRUE(IsFormSetOpen(handle));
+  EXPECT_FALSE(OpenFormSet(handle)) << "its driver would hear FORM_OPEN twice";
 }
 
 TEST_F(DynamicFormSetTest, RemovingTheShownFormSetReturnsToTheDesignatedPage) {

@@ -1,6 +1,7 @@
 #include "engine/storage/question_storage.h"
 
 #include "base/services.h"
+#include "engine/browser/form_set_opening.h"
 #include "engine/hii/strings.h"
 #include "engine/model/dynamic_form_sets.h"
 #include "engine/model/form_tables.h"
@@ -156,6 +157,8 @@ TEST_F(QuestionStorageTest, ARemovedDriversAnswersAreNeitherSavedNorHandedToTheN
 }
 
 TEST_F(QuestionStorageTest, RefreshTakesAChangeOrElseAsksTheDriver) {
+  OpenFormSetsAtEntry(OpenAtEntry::kAll);
+  driver.actions.clear();
   driver.stores[u"Block"][0] = 2;
   driver.stores[u"Block"][2] = 99;
   EXPECT_EQ(RefreshQuestionValue(Question(Q::Mode)), EFI_SUCCESS);

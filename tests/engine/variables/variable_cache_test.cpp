@@ -1,4 +1,5 @@
 #include "engine/blob/setup_data_blob.h"
+#include "engine/browser/form_set_opening.h"
 #include "engine/hii/languages.h"
 #include "engine/hii/strings.h"
 #include "engine/lifecycle.h"
@@ -116,6 +117,7 @@ TEST_F(VariableCacheTest, DisabledEntriesBecomeMarkers) {
 }
 
 TEST_F(VariableCacheTest, ReleaseClosesTheFormsAndSetupCanBeEnteredAgain) {
+  OpenFormSetsAtEntry(OpenAtEntry::kAll);
   Set(Q::Limit, 77);
   EXPECT_EQ(ReleaseSetupResources(EFI_ABORTED), EFI_ABORTED);
   ASSERT_FALSE(driver.actions.empty());

@@ -45,6 +45,9 @@ class Concentrator {
   bool answers_discovery = true;
   bool answers_lcp = true;
   bool ends_session_after_lcp = false;
+  // Grants the session and ends it in the same breath, as a concentrator whose PPP daemon
+  // cannot start does: the PADT arrives with the PADS.
+  bool ends_session_at_once = false;
   std::optional<BadOffer> bad_offer;
   bool confirms_another_service = false;
   std::string password = kPassword;
@@ -141,6 +144,7 @@ class Concentrator {
       add(Tag(PppoeTagType::ServiceName, confirms_another_service ? ByteSpan(other) : service));
       add(Tag(PppoeTagType::HostUniq, host_uniq));
       Send(PppoeCode::Pads, kSessionId, payload, kPppoeDiscoveryType);
+      if (ends_session_at_once) Send(PppoeCode::Padt, kSessionId, {}, kPppoeDiscoveryType);
     }
   }
 
@@ -402,6 +406,19 @@ TEST_F(PppoeClient, ConcentratorsPadtEndsTheSession) {
   protocol.PPPOE_Stop(&protocol, instance);
   // The concentrator ended it already: nothing to tell it.
   EXPECT_TRUE(SentOfType(kPppoeDiscoveryType, Raw(PppoeCode::Padt)).empty());
+}
+
+TEST_F(PppoeClient, SessionEndedAsSoonAsGrantedStillCountsAsDiscovered) {
+  peer.ends_session_at_once = true;
+  ASSERT_EQ(protocol.PPPOEInit(&protocol, card.device(), &instance, &config), EFI_SUCCESS);
+  // Discovery did find the concentrator and got a session from it; that the session is over is
+  // for the next step to report, whenever the end was heard.
+  EXPECT_EQ(protocol.Discovery(&protocol, instance), EFI_SUCCESS) << debug_text;
+  EXPECT_EQ(SentOfType(kPppoeDiscoveryType, Raw(PppoeCode::Padr)).size(), 1u);
+  EXPECT_EQ(protocol.Session(&protocol, instance, &local, &dns), EFI_NOT_READY);
+  protocol.PPPOE_Stop(&protocol, instance);
+  EXPECT_TRUE(SentOfType(kPppoeDiscoveryType, Raw(PppoeCode::Padt)).empty());
+  ExpectEverythingReleased();
 }
 
 TEST_F(PppoeClient, SilentPeerEndsTheSessionInTime) {
