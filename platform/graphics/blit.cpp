@@ -62,10 +62,14 @@ constexpr int kBlock = 4;
 }
 
 // A bit for each of four pixels that is opaque.
-[[gnu::always_inline]] inline int OpaqueMask(const Pixel* pixels) {
+[[gnu::always_inline]] inline int OpaqueMaskOf(__m128i pixels) {
   const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000));
-  const __m128i masked = _mm_and_si128(Load(pixels), alphas);
+  const __m128i masked = _mm_and_si128(pixels, alphas);
   return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(masked, alphas)));
+}
+
+[[gnu::always_inline]] inline int OpaqueMask(const Pixel* pixels) {
+  return OpaqueMaskOf(Load(pixels));
 }
 
 [[gnu::always_inline]] inline bool AllEqual(__m128i a, __m128i b) {
@@ -208,6 +212,14 @@ int NextOpaque(const Pixel* row, int x, int width) {
 
 int NextTranslucent(const Pixel* row, int x, int width) {
   constexpr int kAllOpaque = (1 << kBlock) - 1;
+  // Sixteen pixels a turn while they are all opaque, as most rows of a card are from end to end:
+  // the four blocks' alpha bytes are ANDed together.
+  while (x + 4 * kBlock <= width) {
+    const __m128i first = _mm_and_si128(Load(row + x), Load(row + x + kBlock));
+    const __m128i second = _mm_and_si128(Load(row + x + 2 * kBlock), Load(row + x + 3 * kBlock));
+    if (OpaqueMaskOf(_mm_and_si128(first, second)) != kAllOpaque) break;
+    x += 4 * kBlock;
+  }
   while (x + kBlock <= width && OpaqueMask(row + x) == kAllOpaque) x += kBlock;
   while (x < width && AlphaOf(row[x]) == kOpaque) ++x;
   return x;

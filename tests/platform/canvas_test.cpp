@@ -223,6 +223,28 @@ TEST(Canvas, SpanLoopsGiveWhatThePixelFormulasGive) {
   }
 }
 
+// The first translucent pixel from a start, found pixel by pixel, wherever it falls in a block of
+// sixteen, a block of four or the tail; what lies past the row's end does not count.
+TEST(Canvas, NextTranslucentFindsTheFirstPixelThatIsNotOpaque) {
+  uint32_t noise = 11;
+  const auto next = [&] { return noise = noise * 1664525 + 1013904223; };
+  for (int width = 0; width < 70; ++width) {
+    std::vector<Pixel> row(width + 1);
+    for (Pixel& pixel : row) pixel = next() | 0xFF000000;
+    row.back() = 0x80402010;
+    for (int place = -1; place < width; ++place) {
+      std::vector<Pixel> spoilt = row;
+      if (place >= 0) spoilt[place] = std::array<Pixel, 3>{0, 0xFEFFFFFF, 0x7F000000}[place % 3];
+      for (int x = 0; x <= width; ++x) {
+        int expected = x;
+        while (expected < width && AlphaOf(spoilt[expected]) == kOpaque) ++expected;
+        ASSERT_EQ(NextTranslucent(spoilt.data(), x, width), expected)
+            << "width " << width << " place " << place << " from " << x;
+      }
+    }
+  }
+}
+
 // The widest opaque run of a row, found pixel by pixel.
 Bitmap::Run WidestRun(const Bitmap& bitmap, int y) {
   Bitmap::Run widest;
