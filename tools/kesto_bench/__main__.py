@@ -29,7 +29,7 @@ from kesto_machine.variables import write_variable
 REPORT = ROOT / "build" / "bench.txt"
 # The most that each figure may reach, and the row of README.md's "Measured" table that shows it.
 BOUNDS = {
-    "focus_move_blts": (20, "Down key to pixels on screen"),
+    "focus_move_blts": (2, "Down key to pixels on screen"),
     "value_change_blts": (60, "a value committed on a 60-row page"),
     "tab_switch_blts": (13, "first frame of a tab not shown before"),
     "animation_frame_blts": (5, "one frame of the page slide"),
