@@ -139,6 +139,17 @@ TEST_F(AdvancedFrame, TheLanguageButtonTranslatesEverythingAndADiscardTakesItBac
   EXPECT_TRUE(Shows("Hardware Monitor"));
 }
 
+TEST_F(AdvancedFrame, APanelUnderThePointerFollowsALanguageSwitch) {
+  ASSERT_TRUE(EnterSetup() && FocusRow("System Language"));
+  // The pointer rests on the FAQ button while the keys choose Deutsch.
+  machine.MovePointer(945, 746);
+  ASSERT_TRUE(Shows("Search for more answers"));
+  machine.Press({kEnter, SCAN_DOWN, SCAN_DOWN, SCAN_DOWN, SCAN_DOWN, SCAN_DOWN, kEnter});
+  ASSERT_TRUE(Shows("Systemsprache"));
+  EXPECT_TRUE(Shows("Weitere Antworten finden Sie auf der FAQ-Seite."));
+  EXPECT_FALSE(Shows("Search for more answers"));
+}
+
 TEST_F(AdvancedFrame, SwitchesSpeakTheLanguageOfThePages) {
   const auto sides = [](const std::string& prompt) {
     const frontend::LayoutNode* row = FindRow(prompt);
