@@ -26,6 +26,27 @@ struct InternedString {
   std::u16string text;
 };
 
+// Texts that setup interns into other drivers' package lists: the titles of links to their forms,
+// the names of boot options. Only setup reads their ids, so it gives them ids that the list has no
+// string for, from the top of the range down, and answers for them in every language. Writing
+// them into a large list would make the database copy a whole language's package for each text
+// and language, many times what drawing the page costs.
+struct HeldTexts {
+  std::map<std::pair<EFI_HII_HANDLE, EFI_STRING_ID>, std::u16string> by_id;
+  std::map<std::pair<EFI_HII_HANDLE, std::u16string>, EFI_STRING_ID> by_text;
+  // The next id to try in each list.
+  std::map<EFI_HII_HANDLE, EFI_STRING_ID> next;
+};
+
+constexpr EFI_STRING_ID kFirstHeldId = 0xFFFE;
+// Ids that a list would reach only with more strings than any has.
+constexpr EFI_STRING_ID kLastHeldId = 0x8000;
+// A list whose ids so high are taken is written as before.
+constexpr int kHeldIdTries = 8;
+constexpr size_t kMaxHeldTexts = 4096;
+
+HeldTexts& Held() { return Resident<HeldTexts>(); }
+
 EFI_HII_HANDLE Resolve(EFI_HII_HANDLE handle) {
   return handle == OwnStrings() ? State().hii_handle : handle;
 }
@@ -74,16 +95,27 @@ Result<std::basic_string<Char>> ReadText(Read read) {
   return text;
 }
 
+// Whether a text that is not remembered counts towards reading its whole list, and whether the
+// texts that setup holds for other lists answer: Stored asks only what the list itself holds.
+enum class Lookup { CountsTowardsList, Single, Stored };
+
 Result<std::u16string> GetStringExactly(EFI_HII_HANDLE handle, EFI_STRING_ID id,
-                                        std::string_view language) {
+                                        std::string_view language,
+                                        Lookup lookup = Lookup::CountsTowardsList) {
   const EFI_HII_HANDLE list = Resolve(handle);
   OwnTexts* own = OwnTexts::For(list);
   if (own != nullptr) {
     if (const std::u16string* known = own->Find(id, language)) return *known;
   }
+  if (lookup != Lookup::Stored) {
+    const auto& held = Held().by_id;
+    if (const auto found = held.find({list, id}); found != held.end()) return found->second;
+  }
   if (auto known = string_cache::Find(list, id, language)) return *std::move(known);
-  string_cache::ReadWhole(list, language);
-  if (auto known = string_cache::Find(list, id, language)) return *std::move(known);
+  if (lookup == Lookup::CountsTowardsList) {
+    string_cache::ReadWhole(list, language);
+    if (auto known = string_cache::Find(list, id, language)) return *std::move(known);
+  }
   const HiiProtocols hii = TRY(LocateHiiProtocols());
   const std::string tag(language);
   auto text = ReadText<char16_t>([&](char16_t* buffer, size_t* size) {
@@ -134,8 +166,10 @@ class StringWriter {
     const std::string tag(*best);
     // Setting a string makes the database copy the language's whole package, and an id often
     // holds the text already (a name written again, a blank blanked again): reading is cheap.
+    // Setup writes into another driver's list in every language it has, so this look-up must not
+    // make the cache export that list for each of them.
     if (id != kNewString) {
-      const auto held = GetStringExactly(handle_, id, tag);
+      const auto held = GetStringExactly(handle_, id, tag, Lookup::Single);
       if (held && *held == text_) return id;
     }
     const auto* strings = hii->string;
@@ -222,7 +256,41 @@ EFI_STRING_ID AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view t
   return first;
 }
 
+namespace {
+
+// Whether the list has no string with the id, in the first of its languages.
+bool IsFreeIn(EFI_HII_HANDLE list, EFI_STRING_ID id) {
+  const std::string supported = GetSupportedLanguages(list);
+  const std::vector<std::string_view> languages = SplitLanguages(supported);
+  if (languages.empty()) return false;
+  return GetStringExactly(list, id, languages.front(), Lookup::Stored).status() == EFI_NOT_FOUND;
+}
+
+std::optional<EFI_STRING_ID> HoldText(EFI_HII_HANDLE list, std::u16string_view text) {
+  HeldTexts& held = Held();
+  if (const auto found = held.by_text.find({list, std::u16string(text)});
+      found != held.by_text.end()) {
+    return found->second;
+  }
+  if (held.by_id.size() >= kMaxHeldTexts) return std::nullopt;
+  EFI_STRING_ID& next = held.next.try_emplace(list, kFirstHeldId).first->second;
+  for (int tries = 0; tries < kHeldIdTries && next >= kLastHeldId; ++tries) {
+    const EFI_STRING_ID id = next--;
+    if (!IsFreeIn(list, id)) continue;
+    held.by_id.emplace(std::pair(list, id), text);
+    held.by_text.emplace(std::pair(list, std::u16string(text)), id);
+    return id;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 EFI_STRING_ID InternString(EFI_HII_HANDLE handle, std::u16string_view text) {
+  const EFI_HII_HANDLE list = Resolve(handle);
+  if (list != nullptr && list != State().hii_handle) {
+    if (const auto id = HoldText(list, text)) return *id;
+  }
   std::vector<InternedString>& known = Resident<std::vector<InternedString>>();
   const auto found = std::find_if(known.begin(), known.end(), [&](const InternedString& string) {
     return string.handle == handle && string.text == text;
@@ -235,6 +303,19 @@ EFI_STRING_ID InternString(EFI_HII_HANDLE handle, std::u16string_view text) {
   const EFI_STRING_ID id = AddStringAllLanguages(handle, text);
   if (id != kNoString) known.push_back({handle, id, std::u16string(text)});
   return id;
+}
+
+void CheckHeldTexts(EFI_HII_HANDLE handle) {
+  HeldTexts& held = Held();
+  for (auto entry = held.by_id.lower_bound({handle, 0});
+       entry != held.by_id.end() && entry->first.first == handle;) {
+    if (IsFreeIn(handle, entry->first.second)) {
+      ++entry;
+      continue;
+    }
+    held.by_text.erase({handle, entry->second});
+    entry = held.by_id.erase(entry);
+  }
 }
 
 void ForgetOwnTexts() { Resident<OwnTexts>() = {}; }

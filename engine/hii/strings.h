@@ -43,8 +43,14 @@ EFI_STRING_ID SetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::string_
 // a text that changes often should keep its id and use SetStringAllLanguages.
 EFI_STRING_ID AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text);
 
-// The same for a text that stays as it is: asking for it again gives the same id.
+// The same for a text that stays as it is: asking for it again gives the same id. Only setup may
+// read the id of a text interned into another driver's list: setup holds the text itself, under
+// an id for which the list has none.
 EFI_STRING_ID InternString(EFI_HII_HANDLE handle, std::u16string_view text);
+
+// Stops answering for the texts held under the list's ids that the list now has strings of its
+// own for, after its packages have changed.
+void CheckHeldTexts(EFI_HII_HANDLE handle);
 
 // Forgets the driver's own texts that were kept from the database, for a list registered anew.
 void ForgetOwnTexts();

@@ -6,6 +6,7 @@
 #include "base/resident.h"
 #include "engine/hii/protocols.h"
 #include "engine/hii/string_cache.h"
+#include "engine/hii/strings.h"
 #include "uefi/hii_database.h"
 
 namespace engine {
@@ -67,8 +68,13 @@ std::vector<EFI_HII_HANDLE> TakePackageNotifications() {
   if (!HasPackageNotifications()) return {};
   // A changed package list may have new strings, under a handle that another list had.
   ForgetHiiStrings();
-  const ScopedTpl lock(TPL_NOTIFY);
-  return std::exchange(Queue().handles, {});
+  std::vector<EFI_HII_HANDLE> handles;
+  {
+    const ScopedTpl lock(TPL_NOTIFY);
+    handles = std::exchange(Queue().handles, {});
+  }
+  for (const EFI_HII_HANDLE handle : handles) CheckHeldTexts(handle);
+  return handles;
 }
 
 }  // namespace engine

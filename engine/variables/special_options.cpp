@@ -21,47 +21,11 @@
 namespace engine {
 namespace {
 
-// The strings that hold a list's option names, in the form set that was last given the list.
-// HII strings cannot be deleted: an id that rows may still show with its old name is set aside,
-// and used again once no row can show it.
-struct OptionStrings {
-  EFI_HII_HANDLE handle = nullptr;
-  std::vector<EFI_STRING_ID> ids;  // By list position.
-  std::vector<EFI_STRING_ID> set_aside;
-  std::vector<EFI_STRING_ID> spare;
-};
-
-struct OptionStringCaches {
-  OptionStrings boot;
-  OptionStrings driver;
-};
-
-OptionStrings& StringsOf(OptionListKind kind) {
-  auto& caches = Resident<OptionStringCaches>();
-  return kind == OptionListKind::Boot ? caches.boot : caches.driver;
-}
-
+// An option's name, held by setup under an id of the form set's list: rows that were built before
+// an option was renamed or deleted keep the ids of the names that they show.
 EFI_STRING_ID GetOptionStringId(OptionListKind kind, EFI_HII_HANDLE handle, size_t position) {
   if (!Links().option_lists) return kNoString;
-  const std::u16string name = Links().option_lists->OptionName(kind, position);
-  OptionStrings& strings = StringsOf(kind);
-  if (handle != strings.handle) return InternString(handle, name);
-
-  if (position >= strings.ids.size()) strings.ids.resize(position + 1, kNoString);
-  EFI_STRING_ID& id = strings.ids[position];
-  const auto held = id != kNoString ? GetHiiString(handle, id) : std::nullopt;
-  if (held == name) return id;
-  // After an edit, rows that were not rebuilt may still show the old string.
-  if (!State().value_changed) {
-    strings.spare.insert(strings.spare.end(), strings.set_aside.begin(), strings.set_aside.end());
-    strings.set_aside.clear();
-    if (held) return id = SetStringAllLanguages(handle, id, name);
-  }
-  if (held) strings.set_aside.push_back(id);
-  if (strings.spare.empty()) return id = AddStringAllLanguages(handle, name);
-  id = SetStringAllLanguages(handle, strings.spare.back(), name);
-  strings.spare.pop_back();
-  return id;
+  return InternString(handle, Links().option_lists->OptionName(kind, position));
 }
 
 void SetOptionsAndDisabled(ControlRecord& control, std::vector<Option> options,
@@ -75,9 +39,6 @@ void SetOptionsAndDisabled(ControlRecord& control, std::vector<Option> options,
 void BuildLoadOptionOptions(OptionListKind kind, ControlRecord& control, size_t current) {
   const OptionListsLink* lists = Links().option_lists.get();
   if (lists == nullptr) return;
-  // Ids of another form set would name that one's texts here.
-  if (StringsOf(kind).handle != control.handle) StringsOf(kind) = {control.handle, {}};
-
   const std::vector<ListedOption> listed = lists->Options(kind);
   std::vector<Option> options;
   std::optional<size_t> marked;

@@ -8,6 +8,7 @@
 #include "gui/core/scratch_vector.h"
 #include "gui/scene/compositor.h"
 #include "gui/scene/display_buffer.h"
+#include "platform/runtime/kept_blocks.h"
 
 namespace gui {
 
@@ -39,10 +40,15 @@ EFI_STATUS CScreenManager::Open(int width, int height) {
   dirty_ = DirtyRegion(screen_.Bounds());
   screen_layer_ = MakeRef<CLayer>();
   screen_layer_->SetSize(width, height);
+  // The pictures of the layers come and go on every frame; the screen's own came from the pool
+  // with nothing kept, as will every picture that fits no kept block.
+  platform::KeepFreedBlocks(true);
   return EFI_SUCCESS;
 }
 
 void CScreenManager::Close() {
+  // What the screen leaves behind goes back to the pool, and the boot holds nothing kept.
+  platform::KeepFreedBlocks(false);
   if (screen_layer_) screen_layer_->MarkRemoved();
   screen_layer_.reset();
   DestroyRemovedLayers();

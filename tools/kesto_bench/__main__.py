@@ -31,7 +31,7 @@ REPORT = ROOT / "build" / "bench.txt"
 BOUNDS = {
     "focus_move_blts": (20, "Down key to pixels on screen"),
     "value_change_blts": (60, "a value committed on a 60-row page"),
-    "tab_switch_blts": (150, "first frame of a tab not shown before"),
+    "tab_switch_blts": (13, "first frame of a tab not shown before"),
     "animation_frame_blts": (5, "one frame of the page slide"),
     "setup_entry_blts": (360, "Delete to a usable setup, platform form sets loaded"),
     "boot_overhead_ratio": (

@@ -384,7 +384,8 @@ def tour_raid_wizard(machine, keep):
         lambda now: ACCENT in now.crop(area(now, RAID_TAB_MARK)).getdata(), "the RAID tab"
     )
     keep("raid-wizard", machine.settled_screen(area(machine.screen(), WIZARD_PANEL)))
-    sight(machine, WIZARD_CANCEL, WHOLE, PAGE)
+    # Setup comes back on Main, whose System Time changes every second.
+    sight(machine, WIZARD_CANCEL, WHOLE, ROW_STARTS)
 
 
 def take_tour(machine, keep):

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/runtime/kept_blocks.h"
 #include "platform/runtime/library_guard.h"
 #include "platform/runtime/panic.h"
 
@@ -53,6 +54,9 @@ void PanicForWantOfMemory() {
                Utf8(Words().advice).c_str());
   std::abort();
 }
+
+// A Linux program's malloc is the system's, which keeps what it likes.
+void KeepFreedBlocks(bool /*on*/) {}
 
 void SetPanicWords(std::u16string_view out_of_memory, std::u16string_view advice) {
   Words() = {std::u16string(out_of_memory), std::u16string(advice)};

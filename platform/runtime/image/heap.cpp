@@ -1,7 +1,8 @@
 // The malloc family and operator new, on the boot-services pool.
 //
 // A pool call costs two TPL changes and a list search, and most blocks are small and short-lived.
-// Those are cut from slabs and recycled through one free list a size.
+// Those are cut from slabs and recycled through one free list a size. While a screen is up, a few
+// freed large blocks are kept for the next request that they fit (see KeptBlocks).
 
 #include "platform/runtime/image/heap.h"
 
@@ -13,6 +14,7 @@
 
 #include "base/services.h"
 #include "platform/runtime/image/interrupts.h"
+#include "platform/runtime/kept_blocks.h"
 #include "platform/runtime/panic.h"
 
 namespace platform {
@@ -37,6 +39,7 @@ struct Heap {
   Header* slabs;
   uint8_t* unused;
   size_t unused_size;
+  KeptBlocks kept;
 };
 
 constinit Heap heap{};
@@ -52,17 +55,22 @@ class Critical {
   bool were_enabled_;
 };
 
-Header* AllocateFromPool(size_t capacity) {
+Header* AllocateLarge(size_t capacity) {
   const Critical critical;
+  if (const auto kept = heap.kept.Take(capacity)) return static_cast<Header*>(kept->start);
   void* memory = nullptr;
   const size_t size = sizeof(Header) + capacity + kAlignment;
-  if (IsError(Boot().AllocatePool(EfiBootServicesData, size, &memory))) return nullptr;
+  while (IsError(Boot().AllocatePool(EfiBootServicesData, size, &memory))) {
+    // What is kept may be what the pool lacks.
+    if (heap.kept.count() == 0) return nullptr;
+    heap.kept.GiveBackAll();
+  }
   const uintptr_t aligned = (reinterpret_cast<uintptr_t>(memory) + kAlignment - 1) & -kAlignment;
   return new (reinterpret_cast<void*>(aligned)) Header{capacity, {memory}};
 }
 
 bool AddSlab() {
-  Header* block = AllocateFromPool(kSlabSize);
+  Header* block = AllocateLarge(kSlabSize);
   if (block == nullptr) return false;
   Header* slab = block + 1;
   slab->next = std::exchange(heap.slabs, slab);
@@ -87,8 +95,14 @@ Header* HeaderOf(void* block) { return static_cast<Header*>(block) - 1; }
 }  // namespace
 
 void ReleaseHeap() {
+  KeepFreedBlocks(false);
   while (heap.slabs != nullptr) std::free(std::exchange(heap.slabs, heap.slabs->next));
   heap = {};
+}
+
+void KeepFreedBlocks(bool on) {
+  const Critical critical;
+  heap.kept.SetKeeping(on);
 }
 
 }  // namespace platform
@@ -98,7 +112,7 @@ extern "C" void* malloc(size_t size) {
   if (size > kLargestBlock) return nullptr;
   const size_t capacity = (size + kAlignment - 1) & -kAlignment;
   Header* header =
-      capacity <= kLargestSmallBlock ? AllocateSmall(capacity) : AllocateFromPool(capacity);
+      capacity <= kLargestSmallBlock ? AllocateSmall(capacity) : AllocateLarge(capacity);
   return header != nullptr ? header + 1 : nullptr;
 }
 
@@ -108,7 +122,7 @@ extern "C" void free(void* block) {
   const Critical critical;
   Header* header = HeaderOf(block);
   if (header->capacity > kLargestSmallBlock) {
-    Boot().FreePool(header->pool_memory);
+    heap.kept.Keep({header, header->capacity, header->pool_memory});
   } else {
     header->next = std::exchange(heap.free_lists[header->capacity / kAlignment], header);
   }

@@ -66,6 +66,19 @@ TEST_F(StringCacheTest, ReadsAListWholeOnceAndAnswersAsThePlatformDoes) {
   for (EFI_STRING_ID id = 0; id <= 61; ++id) EXPECT_EQ(GetHiiString(list, id), direct[id]) << id;
 }
 
+TEST_F(StringCacheTest, WritingTextsIntoAListDoesNotReadItWhole) {
+  const EFI_HII_HANDLE list = firmware.hii().Add(
+      {}, {host::StringPackage("en-US", {{1, u"a"}}), host::StringPackage("de-DE", {{1, u"b"}})});
+  const HiiStringCache cache;
+  const size_t exports = firmware.calls().Count(host::Call::ExportPackageLists);
+  for (int text = 0; text < 40; ++text) {
+    const std::u16string written(text + 1, u'w');
+    const EFI_STRING_ID id = AddStringAllLanguages(list, written);
+    EXPECT_EQ(firmware.hii().String(list, id, "de-DE"), written);
+  }
+  EXPECT_EQ(firmware.calls().Count(host::Call::ExportPackageLists), exports);
+}
+
 TEST_F(StringCacheTest, ReadsTextsAgainOnceCodeThatMayHaveWrittenThemHasRun) {
   const ControlRecord mode = Question(Q::Mode);
   const EngineVariable block = Question(Q::Limit).variable;

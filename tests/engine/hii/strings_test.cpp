@@ -91,6 +91,47 @@ TEST_F(HiiStringsTest, WritesOnlyTheLanguagesWhoseTextChanges) {
   EXPECT_EQ(firmware.hii().String(two, 1, "fr-FR"), u"");
 }
 
+TEST_F(HiiStringsTest, InternsIntoAnotherListWithoutWritingIt) {
+  // The list's highest id is taken already, so the text needs the next one down.
+  EFI_HII_HANDLE list =
+      firmware.hii().Add(kListGuid, {host::StringPackage("fr-FR", {{1, u"F"}, {0xFFFE, u"Haut"}}),
+                                     host::StringPackage("de-DE", {{1, u"D"}, {0xFFFE, u"Oben"}})});
+  LanguageList();  // which names the languages in the driver's own list
+  const auto writes = [&] {
+    return firmware.calls().Count(host::Call::NewString) +
+           firmware.calls().Count(host::Call::SetString);
+  };
+  const size_t before = writes();
+  const EFI_STRING_ID id = InternString(list, u"Titel");
+  ASSERT_NE(id, kNoString);
+  EXPECT_NE(id, 0xFFFE);
+  EXPECT_EQ(writes(), before);
+  for (const char* language : {"fr-FR", "de-DE", "en-US"}) {
+    EXPECT_EQ(GetHiiString(list, id, language), u"Titel") << language;
+  }
+  EXPECT_EQ(GetHiiString(list, 0xFFFE, "de-DE"), u"Oben");
+  EXPECT_EQ(InternString(list, u"Titel"), id);
+  const EFI_STRING_ID other = InternString(list, u"Hilfe");
+  EXPECT_NE(other, id);
+  EXPECT_EQ(GetHiiString(list, other), u"Hilfe");
+  EXPECT_EQ(writes(), before);
+
+  // Once the list's packages have changed, an id that it has taken is its own text again.
+  for (const char* language : {"fr-FR", "de-DE"}) {
+    firmware.hii().Find(list)->StringsIn(language)->texts[id] = u"Eigen";
+  }
+  CheckHeldTexts(list);
+  EXPECT_EQ(GetHiiString(list, id, "de-DE"), u"Eigen");
+  EXPECT_EQ(GetHiiString(list, other), u"Hilfe");
+  const EFI_STRING_ID again = InternString(list, u"Titel");
+  EXPECT_NE(again, id);
+  EXPECT_EQ(GetHiiString(list, again, "de-DE"), u"Titel");
+
+  // The driver's own list has the text in every language, for everyone else to read.
+  const EFI_STRING_ID own = InternString(OwnStrings(), u"Eigener Text");
+  EXPECT_EQ(firmware.hii().String(State().hii_handle, own, "de-DE"), u"Eigener Text");
+}
+
 TEST_F(HiiStringsTest, ReadsEachOwnTextFromTheDatabaseOnce) {
   const auto reads = [&] { return firmware.calls().Count(host::Call::GetString); };
   const EFI_STRING_ID id = Raw(StringId::Disabled);
