@@ -1,5 +1,7 @@
 #include "frontend/bridge/refresh.h"
 
+#include <vector>
+
 #include "engine/browser/callbacks.h"
 #include "engine/ifr/conditions.h"
 #include "engine/storage/question_storage.h"
@@ -75,12 +77,17 @@ void RefreshCurrentEnginePage() {
 
 void RefreshAllPages() {
   UpdateCurrentPageRows();
+  // What lies over the page without being shown (a panel under the pointer, an open list) is
+  // brought up to date with it: after a language switch it would read on in the old language.
+  std::vector<LayoutNode*> pages;
   for (const gui::CLayer& layer : gui::GetRootView().GetLayer().Children()) {
     const gui::CWidget* widget = gui::WidgetOf(&layer);
     if (widget == nullptr || widget->GetCallbackContext() == nullptr) continue;
-    RefreshPageValues(*static_cast<LayoutNode*>(widget->GetCallbackContext()));
+    pages.push_back(static_cast<LayoutNode*>(widget->GetCallbackContext()));
+    RefreshPageValues(*pages.back());
   }
   if (MainPage() != nullptr) ApplyNodeChanges(*MainPage());
+  for (LayoutNode* page : pages) ApplyNodeChanges(*page);
   ApplyToCurrentPage();
 }
 

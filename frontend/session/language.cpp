@@ -6,6 +6,7 @@
 #include "engine/variables/variable_cache.h"
 #include "frontend/bridge/refresh.h"
 #include "frontend/session/setup_session.h"
+#include "frontend/tree/shown_page.h"
 #include "generated/string_ids.h"
 #include "gui/input/on_screen_keyboard.h"
 #include "platform/runtime/panic.h"
@@ -24,6 +25,8 @@ bool SwitchTo(const std::string& code) {
   if (code.empty() || code == engine::CurrentLanguage()) return false;
   engine::SetCurrentLanguage(code);
   PrepareStopWords();
+  // A hint under the pointer was written in the old language; the next hover shows the new one.
+  HideTooltip();
   return true;
 }
 

@@ -139,6 +139,26 @@ TEST_F(AdvancedFrame, TheLanguageButtonTranslatesEverythingAndADiscardTakesItBac
   EXPECT_TRUE(Shows("Hardware Monitor"));
 }
 
+TEST_F(AdvancedFrame, APanelUnderThePointerFollowsALanguageSwitch) {
+  ASSERT_TRUE(EnterSetup() && FocusRow("System Language"));
+  // The pointer rests on the FAQ button while the keys choose Deutsch.
+  machine.MovePointer(945, 746);
+  ASSERT_TRUE(Shows("Search for more answers"));
+  machine.Press({kEnter, SCAN_DOWN, SCAN_DOWN, SCAN_DOWN, SCAN_DOWN, SCAN_DOWN, kEnter});
+  ASSERT_TRUE(Shows("Systemsprache"));
+  EXPECT_TRUE(Shows("Weitere Antworten finden Sie auf der FAQ-Seite."));
+  EXPECT_FALSE(Shows("Search for more answers"));
+
+  // A hint written before the switch does not stay in the old language.
+  machine.MovePointer(60, 78);
+  const gui::CLayer& hint = gui::GetRootView().GetTooltip().GetLayer();
+  ASSERT_TRUE(hint.GetVisible());
+  machine.Press({kEnter, SCAN_DOWN, kEnter});
+  ASSERT_TRUE(Shows("Idioma del sistema"));
+  const std::u16string& hint_text = gui::GetRootView().GetTooltip().GetTextView().GetText();
+  EXPECT_FALSE(hint.GetVisible() && hint_text == u"Wählen Sie Ihre Sprache");
+}
+
 TEST_F(AdvancedFrame, SwitchesSpeakTheLanguageOfThePages) {
   const auto sides = [](const std::string& prompt) {
     const frontend::LayoutNode* row = FindRow(prompt);

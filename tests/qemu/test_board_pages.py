@@ -47,8 +47,12 @@ def test_the_dashboard_lives_and_its_pages_come_and_go(power_on, state, keep_pic
     back = sight(machine, "esc", DASHBOARD_FAN_CHART, keep_picture, "dashboard_turbo")
     assert differs(dashboard, back, DASHBOARD_FAN_CHART)
 
-    sight(machine, CLOCK, DATE_TIME_AT_REST, keep_picture, "date_time")
-    # The dialog changes by itself every second, closed or not.
+    # The pointer leaves the box too, so it is the dim page that shows the dialog open. The
+    # dialog changes by itself every second, open or closed.
+    machine.click(*CLOCK)
+    machine.wait_for_screen(lambda now: not uncovered(now), "the date and time dialog")
+    picture = machine.settled_screen(DATE_TIME_AT_REST, still_seconds=1)
+    keep_picture("board_pages_date_time", picture)
     machine.press("esc")
     machine.wait_for_screen(uncovered, "the dialog to close")
     keep_picture("board_pages_date_time_closed", machine.settled_screen(DIALOG, still_seconds=1))

@@ -117,6 +117,19 @@ def sight(machine, key_or_place, changes, rests):
     return machine.settled_screen(area(before, rests), still_seconds=1)
 
 
+def opened(machine, key_or_place, rests):
+    """Presses a key or clicks a place that opens a dialog, waits until the dialog dims the page,
+    and gives the picture once the box has come to rest. The pointer leaving a place changes the
+    screen too, so a change alone does not show that the dialog is there."""
+    picture = machine.screen()
+    if isinstance(key_or_place, tuple):
+        machine.click(*place(picture, key_or_place))
+    else:
+        machine.press(key_or_place)
+    machine.wait_for_screen(lambda now: not uncovered(now), "the dialog to open")
+    return machine.settled_screen(area(picture, rests), still_seconds=1)
+
+
 def closed(machine, key, rests):
     """Presses a key that closes a dialog, waits until the page shows uncovered, and gives the
     picture at rest. A dialog that follows the clock changes by itself, closed or not."""
@@ -329,7 +342,7 @@ def tour_easy_mode(machine, keep):
     """The dashboard, its dialogs and the fan page, a capture, and the tuning wizard."""
     machine.move(*place(machine.screen(), RESTING_PLACE))
     keep("dashboard", sight(machine, "f7", WHOLE, DASHBOARD_AT_REST))
-    keep("date-time", sight(machine, CLOCK, DIALOG, DATE_TIME_AT_REST))
+    keep("date-time", opened(machine, CLOCK, DATE_TIME_AT_REST))
     closed(machine, "esc", DASHBOARD_AT_REST)
     keep("boot-menu", sight(machine, "f8", DIALOG, DIALOG))
     sight(machine, "esc", DIALOG, DASHBOARD_AT_REST)
