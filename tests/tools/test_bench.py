@@ -18,11 +18,11 @@ def test_each_figure_over_its_bound_or_missing_is_named():
     medians = {name: bound for name, (bound, _) in BOUNDS.items()}
     assert over_bounds(medians) == []
 
-    medians["value_change_blts"] = 60.5
+    medians["value_change_blts"] = 5.75
     medians["reentry_growth_kib"] = 0.25
     del medians["flash_mib"]
     assert over_bounds(medians) == [
-        "value_change_blts 60.5 > 60",
+        "value_change_blts 5.75 > 5.5",
         "reentry_growth_kib 0.25 > 0",
         "flash_mib not measured",
     ]

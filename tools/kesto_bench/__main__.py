@@ -29,19 +29,19 @@ from kesto_machine.variables import write_variable
 REPORT = ROOT / "build" / "bench.txt"
 # The most that each figure may reach, and the row of README.md's "Measured" table that shows it.
 BOUNDS = {
-    "focus_move_blts": (2, "Down key to pixels on screen"),
-    "value_change_blts": (60, "a value committed on a 60-row page"),
-    "tab_switch_blts": (13, "first frame of a tab not shown before"),
-    "animation_frame_blts": (5, "one frame of the page slide"),
-    "setup_entry_blts": (360, "Delete to a usable setup, platform form sets loaded"),
+    "focus_move_blts": (1.8, "Down key to pixels on screen"),
+    "value_change_blts": (5.5, "a value committed on a 60-row page"),
+    "tab_switch_blts": (11, "first frame of a tab not shown before"),
+    "animation_frame_blts": (4, "one frame of the page slide"),
+    "setup_entry_blts": (350, "Delete to a usable setup, platform form sets loaded"),
     "boot_overhead_ratio": (
         0.10,
         "driver entry and boot flow at time-out 0, over the platform's start-up",
     ),
-    "scale_ratio": (12, "setup entry and a page, 2,000 questions over 200"),
-    "peak_pool_mib": (64, "peak pool in a tour of all pages"),
+    "scale_ratio": (3.5, "setup entry and a page, 2,000 questions over 200"),
+    "peak_pool_mib": (40, "peak pool in a tour of all pages"),
     "reentry_growth_kib": (0, "pool growth, 2nd to 50th setup entry"),
-    "flash_mib": (2.5, "driver, blob, fonts and pictures, LZMA-packed"),
+    "flash_mib": (1.7, "driver, blob, fonts and pictures, LZMA-packed"),
 }
 MIB = 1024 * 1024
 # Each instruction takes 8 ns of the machine's time: about as fast as the emulated processor runs,
