@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "platform/codecs/deflate.h"
 #include "platform/codecs/lzma.h"
@@ -100,7 +102,8 @@ struct PngFormat {
   uint32_t side = 9;
 };
 
-Bytes PngFile(PngFormat format) {
+// A file written by libpng: `describe` gives the header (and a palette) and returns the rows.
+Bytes WrittenPng(const std::function<std::vector<png_bytep>(png_structp, png_infop)>& describe) {
   Bytes file;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -111,20 +114,26 @@ Bytes PngFile(PngFormat format) {
         bytes.insert(bytes.end(), data, data + size);
       },
       [](png_structp) {});
-  png_set_IHDR(png, info, format.side, format.side, format.depth, format.colour_type,
-               format.interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (format.colour_type == PNG_COLOR_TYPE_PALETTE) {
-    const png_color palette[] = {{0xFF, 0, 0}, {0, 0, 0xFF}};
-    const png_byte alphas[] = {0x80};
-    png_set_PLTE(png, info, palette, 2);
-    png_set_tRNS(png, info, alphas, 1, nullptr);
-  }
-  format.row.resize(size_t{format.side} * 8);
-  std::vector<png_bytep> rows(format.side, format.row.data());
+  std::vector<png_bytep> rows = describe(png, info);
   png_set_rows(png, info, rows.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
   return file;
+}
+
+Bytes PngFile(PngFormat format) {
+  return WrittenPng([&](png_structp png, png_infop info) {
+    png_set_IHDR(png, info, format.side, format.side, format.depth, format.colour_type,
+                 format.interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (format.colour_type == PNG_COLOR_TYPE_PALETTE) {
+      const png_color palette[] = {{0xFF, 0, 0}, {0, 0, 0xFF}};
+      const png_byte alphas[] = {0x80};
+      png_set_PLTE(png, info, palette, 2);
+      png_set_tRNS(png, info, alphas, 1, nullptr);
+    }
+    format.row.resize(size_t{format.side} * 8);
+    return std::vector<png_bytep>(format.side, format.row.data());
+  });
 }
 
 const PngFormat kFormats[] = {
@@ -150,26 +159,15 @@ TEST(Png, DecodesEveryColourTypeToPremultipliedPixels) {
 
 // Eight-bit red, green, blue and alpha, a row after another.
 Bytes RgbaPng(uint32_t width, uint32_t height, const Bytes& rgba) {
-  Bytes file;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_set_write_fn(
-      png, &file,
-      [](png_structp self, png_bytep data, size_t size) {
-        auto& bytes = *static_cast<Bytes*>(png_get_io_ptr(self));
-        bytes.insert(bytes.end(), data, data + size);
-      },
-      [](png_structp) {});
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  std::vector<png_bytep> rows;
-  for (uint32_t y = 0; y < height; ++y) {
-    rows.push_back(const_cast<png_bytep>(&rgba[size_t{y} * width * 4]));
-  }
-  png_set_rows(png, info, rows.data());
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return file;
+  return WrittenPng([&](png_structp png, png_infop info) {
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_bytep> rows;
+    for (uint32_t y = 0; y < height; ++y) {
+      rows.push_back(const_cast<png_bytep>(&rgba[size_t{y} * width * 4]));
+    }
+    return rows;
+  });
 }
 
 TEST(Png, RunsOfOpaquePixelsComeOutAsEachPixelAlone) {
