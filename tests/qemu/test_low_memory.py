@@ -14,12 +14,13 @@ from kesto_machine.tour import (
     DIALOG,
     FOCUS_FILL,
     PAGE,
-    QUESTIONS,
     ROW_STARTS,
     TAB_STRIP,
     area,
+    closed,
     enter_setup,
     next_tab,
+    opened,
     sight,
 )
 from kesto_machine.variables import STORED, write_variable
@@ -105,8 +106,10 @@ def setup_takes(power_on, walk):
 
 
 def open_review(machine):
-    sight(machine, "f10", QUESTIONS, QUESTIONS)
-    sight(machine, "esc", QUESTIONS, QUESTIONS)
+    # Main's System Time changes every second: the review is known by the page it dims, and the
+    # page after it by its rows' edges.
+    opened(machine, "f10", DIALOG)
+    closed(machine, "esc", ROW_STARTS)
 
 
 def two_tabs_on(machine):
