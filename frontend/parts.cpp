@@ -334,15 +334,19 @@ Layout TopBar(const Caption& title, std::function<void()> on_clock) {
 }
 
 Layout BottomBar(std::initializer_list<Layout> buttons) {
-  constexpr int kButtonsLeft = 380;
+  // The version line is the same in every language, and needs some 250 pixels. The buttons have
+  // the rest: the longest translations of the dashboard's four need almost all of it, and a button
+  // that the row cannot place beside the others would go to a second line, out of sight.
+  constexpr int kVersionWidth = 264;
+  constexpr int kButtonsLeft = kPadding + kVersionWidth;
   return Group()
       .At(0, kBottomBarTop)
       .Size(gui::kReferenceWidth, kBottomBarHeight + 1)
       .Background(kPanel)
       .Holding({
           Hairline(gui::kReferenceWidth),
-          Small().At(kPadding, 12).Width(kButtonsLeft - kPadding).Text(StringId::VersionLine),
-          Row()
+          Small().At(kPadding, 12).Width(kVersionWidth).Text(StringId::VersionLine),
+          Row(PartNode::BottomBarButtons)
               .At(kButtonsLeft, 6)
               .Size(gui::kReferenceWidth - kButtonsLeft, kToolButtonHeight)
               .Set({PropertyId::RowMode, gui::RowMode::ArrowsFromEnd})

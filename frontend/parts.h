@@ -95,6 +95,9 @@ Layout WithTooltip(Layout button, StringId hint);
 
 // ---- Full-screen pages ----
 
+// Nodes of these pieces that can be looked for on a page.
+enum class PartNode { BottomBarButtons };
+
 // The root: opaque, in the backdrop's colour.
 Layout Screen(NodeId id = {});
 // The logo (unless the owner has switched it off), a title and the clock; theme::kTopBarHeight

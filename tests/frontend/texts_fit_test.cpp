@@ -1,5 +1,5 @@
 // Every text of the fixed screens fits its box in every language: a longer translation must not be
-// cut off at a box's edge or run into its neighbour.
+// cut off at a box's edge or run into its neighbour, nor push a button out of sight.
 
 #include <gtest/gtest.h>
 
@@ -7,31 +7,45 @@
 #include <string>
 #include <vector>
 
+#include "board/variables/languages.h"
+#include "board/variables/variable_overlay.h"
 #include "engine/model/form_set_database.h"
+#include "frontend/actions/exit_actions.h"
+#include "frontend/boot_pages/front_page.h"
+#include "frontend/boot_pages/front_page_order.h"
 #include "frontend/bridge/engine_pages.h"
 #include "frontend/bridge/page_records.h"
 #include "frontend/bridge/page_view.h"
 #include "frontend/bridge/row_layouts.h"
+#include "frontend/parts.h"
 #include "frontend/tree/layout_node.h"
+#include "frontend/tree/shown_page.h"
 #include "gui/scene/layer.h"
 #include "gui/scene/root_view.h"
 #include "gui/text/text_view.h"
 #include "gui/widgets/option_list.h"
+#include "gui/widgets/titled_button.h"
 #include "gui/widgets/widget.h"
+#include "platform/firmware/variables.h"
+#include "tests/frontend/board_pages_fixture.h"
 #include "tests/support/setup_fixture.h"
 #include "uefi/simple_text_input_ex.h"
 
 namespace {
 
+using frontend::FrontPageNode;
+using frontend::NodeId;
+
 struct Language {
   const char* name;  // As the language list shows it.
   const char* code;
+  const char* tag;  // As the platform's variables name it.
 };
 
 // A line may reach a pixel or two into the layer's rounding.
 constexpr int kSlack = 2;
 
-class TextsFit : public tests::SetupTest, public testing::WithParamInterface<Language> {
+class TextsFit : public BoardPagesTest, public testing::WithParamInterface<Language> {
  protected:
   // "screen: text" for each shown text that is wider or taller than its layer, or that reaches
   // past a side of what clips it. Lists scroll up and down, so their top and bottom do not count.
@@ -109,6 +123,45 @@ class TextsFit : public tests::SetupTest, public testing::WithParamInterface<Lan
     }
   }
 
+  // Where the texts of the layer and its descendants end, those of `skipped` left aside.
+  static int TextsEnd(const gui::CLayer& layer, const gui::CLayer& skipped) {
+    if (&layer == &skipped || !layer.GetVisible()) return 0;
+    int end = 0;
+    if (auto* text = gui::ViewOf<gui::CTextView>(&layer);
+        text != nullptr && !text->GetText().empty()) {
+      const gui::TextBox& box = text->GetTextBox();
+      end = layer.GetAbsoluteX() + std::min(layer.GetWidth(), box.GetWidestLine(box.CountLines()));
+    }
+    for (const gui::CLayer& child : layer.Children()) end = std::max(end, TextsEnd(child, skipped));
+    return end;
+  }
+
+  // A bottom bar shows each of its buttons whole, clear of the version line before them: one
+  // that the bar has no room for would be out of the pointer's reach.
+  void CollectHiddenButtons(const frontend::LayoutNode& page, const std::string& screen) {
+    const frontend::LayoutNode* row = page.FindNodeById(frontend::PartNode::BottomBarButtons);
+    if (row == nullptr || row->layer() == nullptr || !row->layer()->GetVisible()) return;
+    const platform::Rect bar = row->layer()->GetBounds();
+    const int free_from = std::max(bar.left, TextsEnd(*row->parent()->layer(), *row->layer()));
+    for (const Ref<frontend::LayoutNode>& button : row->children()) {
+      const gui::CLayer* layer = button->layer();
+      if (layer == nullptr || !layer->GetVisible()) continue;
+      const platform::Rect place = layer->GetBounds();
+      if (place.left < free_from || place.right > bar.right || place.top < bar.top ||
+          place.bottom > bar.bottom) {
+        const auto* titled = button->type == frontend::LayoutType::IconButton
+                                 ? button->WidgetAs<gui::CTitledButton>()
+                                 : nullptr;
+        cut_.push_back(screen + ": bottom bar button \"" +
+                       (titled != nullptr ? tests::Utf8(titled->GetText()) : "") + "\" at " +
+                       std::to_string(place.left) + "," + std::to_string(place.top) + "-" +
+                       std::to_string(place.right) + "," + std::to_string(place.bottom) +
+                       " outside " + std::to_string(free_from) + "," + std::to_string(bar.top) +
+                       "-" + std::to_string(bar.right) + "," + std::to_string(bar.bottom));
+      }
+    }
+  }
+
   void Look(const std::string& screen) {
     machine.RunFor(800);
     CollectCut(gui::GetRootView().GetLayer(), screen, cut_);
@@ -116,8 +169,9 @@ class TextsFit : public tests::SetupTest, public testing::WithParamInterface<Lan
     for (const gui::CLayer& layer : gui::GetRootView().GetLayer().Children()) {
       const gui::CWidget* widget = gui::WidgetOf(&layer);
       if (widget != nullptr && widget->GetCallbackContext() != nullptr) {
-        CollectCutRows(*static_cast<const frontend::LayoutNode*>(widget->GetCallbackContext()),
-                       screen);
+        const auto& page = *static_cast<const frontend::LayoutNode*>(widget->GetCallbackContext());
+        CollectCutRows(page, screen);
+        if (&page == frontend::ShownPage()) CollectHiddenButtons(page, screen);
       }
     }
   }
@@ -160,6 +214,27 @@ class TextsFit : public tests::SetupTest, public testing::WithParamInterface<Lan
     Look("tuning wizard");
   }
 
+  // A discard leads to the front page, in the language that setup was entered in; from there to
+  // the two boot pages.
+  void WalkTheBootPages() {
+    const std::string tag = GetParam().tag;
+    machine.variables().Set(board::kChosenLanguage, platform::kStoredVariable,
+                            ElementBytes(std::span(tag.c_str(), tag.size() + 1)));
+    ASSERT_TRUE(EnterSetup());
+    ASSERT_EQ(board::CurrentLanguage(), tag);
+    frontend::ExitActionDiscardToFrontPage();
+    machine.Press(host::kEnter);
+    ASSERT_EQ(frontend::ShownPage()->id, FrontPageNode::Page);
+    Look("front page");
+    Click(NodeId(FrontPageNode::Tile)[static_cast<size_t>(frontend::FrontPageButton::BootOrder)]);
+    ASSERT_EQ(frontend::ShownPage()->id, FrontPageNode::BootOrderPage);
+    Look("boot order");
+    Click(FrontPageNode::BootOrderBack);
+    Click(NodeId(FrontPageNode::Tile)[static_cast<size_t>(frontend::FrontPageButton::BootNow)]);
+    ASSERT_EQ(frontend::ShownPage()->id, FrontPageNode::BootNowPage);
+    Look("boot now");
+  }
+
   std::vector<std::string> cut_;
 };
 
@@ -175,12 +250,24 @@ TEST_P(TextsFit, OnEveryFixedScreenOfALowDisplay) {
   EXPECT_TRUE(cut_.empty()) << testing::PrintToString(cut_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TextsFit,
-                         testing::Values(Language{"English", "en"}, Language{"Deutsch", "de"},
-                                         Language{"Русский", "ru"}, Language{"日本語", "ja"},
-                                         Language{"Français", "fr"}, Language{"Español", "es"},
-                                         Language{"한국어", "ko"}, Language{"繁體中文", "zht"},
-                                         Language{"简体中文", "zhs"}),
-                         [](const auto& info) { return std::string(info.param.code); });
+TEST_P(TextsFit, OnTheFrontPageAndTheBootPages) {
+  WalkTheBootPages();
+  EXPECT_TRUE(cut_.empty()) << testing::PrintToString(cut_);
+}
+
+TEST_P(TextsFit, OnTheFrontPageAndTheBootPagesOfALowDisplay) {
+  machine.display().SetModes({{1024, 600}});
+  WalkTheBootPages();
+  EXPECT_TRUE(cut_.empty()) << testing::PrintToString(cut_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, TextsFit,
+    testing::Values(Language{"English", "en", "en-US"}, Language{"Deutsch", "de", "de-DE"},
+                    Language{"Русский", "ru", "ru-RU"}, Language{"日本語", "ja", "ja-JP"},
+                    Language{"Français", "fr", "fr-FR"}, Language{"Español", "es", "es-ES"},
+                    Language{"한국어", "ko", "ko-KR"}, Language{"繁體中文", "zht", "zh-cht"},
+                    Language{"简体中文", "zhs", "chs"}),
+    [](const auto& info) { return std::string(info.param.code); });
 
 }  // namespace
