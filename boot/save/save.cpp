@@ -14,6 +14,7 @@
 #include "engine/model/control_state.h"
 #include "engine/model/form_set_database.h"
 #include "engine/state.h"
+#include "engine/variables/defaults.h"
 #include "engine/variables/engine_variables.h"
 #include "engine/variables/entry_copy.h"
 #include "engine/variables/question_value.h"
@@ -109,7 +110,10 @@ EFI_STATUS SaveOrderVariable(EngineVariable variable, engine::CacheEntry& value)
 
 EFI_STATUS SaveVariable(EngineVariable variable, engine::CacheEntry& value, SaveReport& report) {
   if (engine::IsOrderVariable(variable)) return SaveOrderVariable(variable, value);
-  return SavePlainVariable(variable, value, report);
+  TRY(SavePlainVariable(variable, value, report));
+  // The language was written when it was chosen; once saved, a discard no longer takes it back.
+  if (variable == EngineVariable::PlatformLang) engine::KeepStoredLanguage(value);
+  return EFI_SUCCESS;
 }
 
 SaveReport SaveEveryVariable() {

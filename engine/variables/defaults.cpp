@@ -132,6 +132,10 @@ EFI_STATUS InitDefaultCaches() {
 
 ByteSpan StoredLanguageAtEntry() { return Resident<EntryLanguage>().stored; }
 
+void KeepStoredLanguage(ByteSpan language) {
+  if (!language.empty()) Resident<EntryLanguage>().stored = Copy(language);
+}
+
 void AddPageDefaultsToCaches(const PageRecord& page, size_t first_new) {
   AddFormDefaults(page);
   if (WorkingCache() == nullptr) return;

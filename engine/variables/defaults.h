@@ -16,9 +16,12 @@ EFI_STATUS InitDefaultCaches();
 // The first three of those steps.
 void BuildDefaultCaches();
 
-// The language variable as InitDefaultCaches found it. A change of language is stored at once, so
-// a discard has to write this back.
+// The language variable as InitDefaultCaches found it, or as the last save stored it. A change of
+// language is stored at once, so a discard has to write this back.
 ByteSpan StoredLanguageAtEntry();
+
+// A save has stored `language`: from now on a discard returns to it.
+void KeepStoredLanguage(ByteSpan language);
 
 // Adds the defaults of a page that appeared while setup runs. Variables from index `first_new` on
 // also get them as their answers when their driver has no stored value to give.

@@ -135,9 +135,10 @@ boot::SaveOutcome SaveForExit() {
   ApplyDashboardChoices();
   const boot::SaveOutcome settings = boot::SaveSetupVariables();
   if (settings == boot::SaveOutcome::Failed) return settings;
-  // The settings are stored by now, so a reset that they call for outlasts a discard; but a lost
-  // button order must not pass for a good save.
+  // The settings are stored by now, so the language and a reset that they call for outlast a
+  // discard; but a lost button order must not pass for a good save.
   engine::State().values_saved = true;
+  KeepSessionLanguage();
   if (const EFI_STATUS status = WriteFrontPageOrder(); IsError(status)) {
     ShowMessageBoxIdText(StringId::SaveFailed,
                          platform::WideSPrint(engine::GetEngineString(StringId::SaveFailedMessage),

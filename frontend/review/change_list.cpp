@@ -12,6 +12,7 @@
 #include "engine/model/form_set_database.h"
 #include "engine/model/options.h"
 #include "engine/model/special_conditions.h"
+#include "engine/variables/defaults.h"
 #include "engine/variables/entry_copy.h"
 #include "engine/variables/question_value.h"
 #include "engine/variables/variable_cache.h"
@@ -300,6 +301,43 @@ void AddBootOrderChanges(std::vector<Change>& changes) {
   }
 }
 
+// The prompt of the question that chooses the language, as the pages show it; the frame's own
+// button chooses it too, on a board whose forms have no such question.
+std::u16string LanguagePrompt() {
+  for (const Ref<engine::PageRecord>& page : engine::AllPages()) {
+    if (!page->InUse()) continue;
+    for (const ControlRecord& control : page->controls) {
+      if (control.variable == engine::EngineVariable::PlatformLang && control.HasStorage()) {
+        return TrimLeadingSpaces(GetPromptText(control));
+      }
+    }
+  }
+  return engine::GetEngineString(StringId::LanguagePlace);
+}
+
+// Each language is named in its own words, as the list that chooses it names it.
+std::u16string LanguageName(const std::string& code) {
+  for (const engine::LanguageEntry& language : engine::LanguageList()) {
+    if (language.code == code) return language.display_name;
+  }
+  return platform::ToWide(code);
+}
+
+// A chosen language is stored at once, and its question is a template that the list of
+// languages fills in, so no page holds it as a setting: it is compared with the language that a
+// discard returns to.
+void AddLanguageChange(std::vector<Change>& changes) {
+  constexpr engine::EngineVariable kLanguage = engine::EngineVariable::PlatformLang;
+  const std::string before = platform::AsciiField(engine::StoredLanguageAtEntry());
+  const std::string after =
+      platform::AsciiField(engine::GetCachedVariableCopy(kLanguage).value_or(Bytes()));
+  if (after.empty() || before == after) return;
+  std::u16string line = platform::WideSPrint(u"%s [%s]->[%s]", LanguagePrompt(),
+                                             LanguageName(before), LanguageName(after))
+                            .substr(0, kLongestLine);
+  changes.push_back({std::move(line), kLanguage, true});
+}
+
 }  // namespace
 
 std::vector<Change> FindChanges() {
@@ -308,6 +346,7 @@ std::vector<Change> FindChanges() {
   for (size_t index = 0; index < candidates.size(); ++index) {
     if (!IsListedElsewhere(candidates, index, changes)) changes.push_back(candidates[index].change);
   }
+  AddLanguageChange(changes);
   AddBootOrderChanges(changes);
   return changes;
 }

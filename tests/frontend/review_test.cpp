@@ -395,9 +395,10 @@ TEST_F(Review, AMovedBootOptionIsListedByEachPlaceThatChanged) {
   machine.Press(kEnter);
   ASSERT_TRUE(machine.RunUntilReset());
   const std::vector<std::u16string> log = EventLog();
-  ASSERT_EQ(log.size(), 3U);
-  EXPECT_TRUE(Moves(tests::Utf8(log[1]), "Startoption 1", kStick, kDisk));
-  EXPECT_TRUE(Moves(tests::Utf8(log[2]), "Startoption 3", kDisk, kStick));
+  ASSERT_EQ(log.size(), 4U);
+  EXPECT_EQ(log[1], u"Systemsprache [English]->[Deutsch]");
+  EXPECT_TRUE(Moves(tests::Utf8(log[2]), "Startoption 1", kStick, kDisk));
+  EXPECT_TRUE(Moves(tests::Utf8(log[3]), "Startoption 3", kDisk, kStick));
 
   // Stored, the order is no longer a change, also after a save that stays in setup.
   ASSERT_TRUE(EnterSetup());
@@ -459,6 +460,99 @@ TEST_F(Review, AFormSetRemovedDuringSetupMovesNoChangeOntoAnother) {
   EXPECT_TRUE(Shows("Attempt Name []->[disk1]"));
   EXPECT_FALSE(Shows("Connection Timeout [")) << "the driver's own value";
   EXPECT_FALSE(Shows("MTU ["));
+}
+
+struct LanguageChoice {
+  const char* prompt;  // As the page shows it, in the language chosen before.
+  const char* language;
+};
+
+struct LanguageChanges {
+  const char* name;
+  std::vector<LanguageChoice> choices;
+  const char* line;  // Nothing when the review has no line of it.
+};
+
+class LanguageReview : public Review, public testing::WithParamInterface<LanguageChanges> {};
+
+// The language is stored as soon as it is chosen, and a discard takes it back: the review tells it
+// as a change that the save keeps, in the words of the pages, and the log holds it.
+TEST_P(LanguageReview, AChosenLanguageIsListedUnlessItIsBack) {
+  const LanguageChanges& changes = GetParam();
+  ASSERT_TRUE(EnterSetup() && GoToTab("Main"));
+  for (const LanguageChoice& choice : changes.choices) {
+    ASSERT_TRUE(Choose(choice.prompt, choice.language));
+  }
+  machine.Press(SCAN_F10);
+  if (changes.line == nullptr) {
+    EXPECT_TRUE(Shows(kNoChanges));
+    return;
+  }
+  EXPECT_EQ(LinesOf(changes.line), std::vector<std::string>{changes.line});
+  EXPECT_EQ(VisibleTexts().size(), 5U) << "title, question, one line, Ok and Cancel";
+  machine.Press(kEnter);
+  ASSERT_TRUE(machine.RunUntilReset());
+  const std::vector<std::u16string> log = EventLog();
+  ASSERT_EQ(log.size(), 2U);
+  EXPECT_EQ(tests::Utf8(log[1]), changes.line);
+}
+
+const LanguageChanges kLanguageChanges[] = {
+    {"Chosen", {{"System Language", "Deutsch"}}, "Systemsprache [English]->[Deutsch]"},
+    {"ChosenTwice",
+     {{"System Language", "Deutsch"}, {"Systemsprache", "Español"}},
+     "Idioma del sistema [English]->[Español]"},
+    {"ChosenBack", {{"System Language", "Deutsch"}, {"Systemsprache", "English"}}, nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(Language, LanguageReview, testing::ValuesIn(kLanguageChanges),
+                         [](const auto& test) { return test.param.name; });
+
+// Saved, the language is what a discard returns to, and no longer a change.
+TEST_F(Review, ASavedLanguageIsNoChangeAndADiscardKeepsIt) {
+  constexpr char kNoChangesInGerman[] = "Sie haben keine BIOS-Einstellungen geändert.";
+  const auto stored = [&] {
+    return platform::AsciiField(machine.variables().Get({u"PlatformLang", kGlobalVariableGuid}));
+  };
+  ASSERT_TRUE(EnterSetup() && GoToTab("Main") && Choose("System Language", "Deutsch"));
+  ASSERT_TRUE(GoToTab("Beenden") && Activate("Änderungen speichern"));
+  ASSERT_TRUE(Shows("Konfiguration speichern?"));
+  machine.Press(kEnter);
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows(kNoChangesInGerman));
+  machine.Press(SCAN_ESC);
+
+  ASSERT_TRUE(Activate("Änderungen verwerfen") && Shows("Vorherige Werte laden?"));
+  machine.Press(kEnter);
+  EXPECT_EQ(stored(), "de-DE");
+  ASSERT_TRUE(GoToTab("Übersicht"));
+  EXPECT_EQ(ValueOf("Systemsprache"), "Deutsch");
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows(kNoChangesInGerman));
+}
+
+// A save that a driver partly refused has stored the language all the same; leaving setup without
+// saving afterwards keeps both the stored language and the pages in it.
+TEST_F(Review, ALanguageStoredByAPartlyRefusedSaveOutlastsADiscard) {
+  tests::CardDriver card;
+  card.route_status = EFI_UNSUPPORTED;
+  ASSERT_TRUE(EnterSetup());
+  ASSERT_TRUE(GoToTab("Advanced") && Activate("Card Settings") && Fill("MTU", "9000"));
+  ASSERT_TRUE(GoToTab("Main") && Choose("System Language", "Deutsch"));
+  machine.Press(SCAN_F10);
+  ASSERT_TRUE(Shows("Systemsprache [English]->[Deutsch]"));
+  machine.Press(kEnter);
+  ASSERT_TRUE(Shows("Speichern fehlgeschlagen"));
+  machine.Press(kEnter);
+  machine.Press(SCAN_F10);
+  EXPECT_EQ(LinesOf("Systemsprache"), std::vector<std::string>()) << "stored";
+  EXPECT_TRUE(Shows("MTU [1500]->[9000]")) << "refused";
+  machine.Press(SCAN_ESC);
+  machine.Press(SCAN_ESC);
+  ASSERT_TRUE(Shows("Ohne Speichern beenden?"));
+  machine.Press(kEnter);
+  EXPECT_TRUE(machine.RunUntil([] { return Shows("Wählen Sie eine Kachel"); })) << "the Start page";
+  EXPECT_EQ(platform::AsciiField(machine.variables().Get({u"PlatformLang", kGlobalVariableGuid})),
+            "de-DE");
 }
 
 }  // namespace

@@ -1,9 +1,21 @@
 """Power-on, Delete, a change, F10, the review and the reset, with only the product on board."""
 
+import re
+
 from kesto_machine import FIRMWARE
 from kesto_machine.hardware import SHORT_SCREEN
 from kesto_machine.machine import differs
-from kesto_machine.tour import BOARD_SIGHTS, area, take_tour
+from kesto_machine.tour import (
+    BOARD_SIGHTS,
+    PAGE,
+    ROW_STARTS,
+    area,
+    closed,
+    enter_setup,
+    press,
+    question,
+    take_tour,
+)
 from kesto_machine.variables import read_variable
 
 FIRST_ROW = (16, 146, 796, 194)
@@ -24,3 +36,35 @@ def test_a_change_is_reviewed_logged_and_shown_again_after_the_reset(power_on, s
     assert not differs(sights["changed"], sights["after-reset"], row)
     line = "Fast Boot [Enabled]->[Disabled]"
     assert line.encode("utf-16-le") in read_variable(state.variables, "BiosEventLog")
+
+
+# The board's languages in the order of their list: English, Français, 繁體中文, 简体中文, 日本語,
+# Deutsch.
+DOWN_TO_DEUTSCH = 5
+
+
+def choose_language(machine, key, times):
+    """Opens the list of System Language, the first row of Main, and moves to another language."""
+    press(machine, "ret", PAGE)
+    for _ in range(times):
+        press(machine, key, PAGE)
+    return press(machine, "ret", PAGE)
+
+
+def test_a_chosen_language_is_reviewed_until_it_is_chosen_back(power_on, keep_picture):
+    machine = power_on()
+    _, main = enter_setup(machine)
+    german = choose_language(machine, "down", DOWN_TO_DEUTSCH)
+    keep_picture("language_main_german", german)
+    machine.press("f10")
+    machine.wait_for(re.escape("review: Systemsprache [English]->[Deutsch]"))
+    keep_picture("language_review", question(machine, german))
+    assert re.findall(r"review: (.*)", machine.log) == ["Systemsprache [English]->[Deutsch]"]
+
+    closed(machine, "esc", ROW_STARTS)
+    english = choose_language(machine, "up", DOWN_TO_DEUTSCH)
+    keep_picture("language_main_english", english)
+    seen = len(machine.log)
+    machine.press("f10")
+    keep_picture("language_review_none", question(machine, english))
+    assert "review: " not in machine.log[seen:]
