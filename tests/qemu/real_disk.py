@@ -37,6 +37,7 @@ PARTITION_STARTS = (1 << 20, 64 << 20)
 LOADERS = ("systemd-boot", "grub")
 SERIAL_CONSOLE = "ttyS1"
 REPORT_END = "report: end"
+KERNEL_PANIC = "Kernel panic"
 # A kernel started by software emulation on a busy host may take minutes.
 KERNEL_PATIENCE_SECONDS = 600
 
@@ -64,7 +65,9 @@ poweroff -f
 
 
 def kernel_options(loader):
-    return f"quiet console={SERIAL_CONSOLE} kesto.loader={loader}"
+    # Software emulation on a busy host can deliver the first timer interrupts too late for the
+    # kernel's check of the interrupt controller, which then panics: no_timer_check skips it.
+    return f"quiet no_timer_check console={SERIAL_CONSOLE} kesto.loader={loader}"
 
 
 def loader_files(loader, unpacked):
@@ -163,11 +166,14 @@ class RealDisk:
 
     def wait_for_report(self, machine):
         """The report, once the kernel has powered the machine off."""
-        machine.wait_until(
-            lambda: REPORT_END in self.serial_log.read_text(errors="replace"),
-            "the kernel's report",
-            KERNEL_PATIENCE_SECONDS,
-        )
+
+        def reported():
+            text = self.serial_log.read_text(errors="replace")
+            if KERNEL_PANIC in text:
+                raise MachineError(f"the kernel panicked: {text[text.index(KERNEL_PANIC):][:200]}")
+            return REPORT_END in text
+
+        machine.wait_until(reported, "the kernel's report", KERNEL_PATIENCE_SECONDS)
         deadline = time.monotonic() + KERNEL_PATIENCE_SECONDS * host_slowness()
         while machine.is_running:
             if time.monotonic() > deadline:
