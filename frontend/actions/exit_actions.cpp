@@ -68,8 +68,9 @@ void ResetWithoutSaving() {
   Quit();
 }
 
+// A save that a driver partly refused has stored the rest, the language with it.
 void SaveValues() {
-  if (!boot::SaveAllSetupVariables()) return;
+  if (boot::SaveSetupVariables() == boot::SaveOutcome::Failed) return;
   KeepSessionLanguage();
   engine::State().values_saved = true;
 }
