@@ -89,14 +89,13 @@ void LoadOptimizedDefaults() {
   RefreshAllPages();
 }
 
+// The user's defaults store no setting, the language neither: a discard still takes it back.
 void SaveUserDefaults() {
   if (const EFI_STATUS status = engine::SaveUserDefaults(); IsError(status)) {
     ShowMessageBoxIdText(
         StringId::SaveFailed,
         platform::WideSPrint(engine::GetEngineString(StringId::SaveFailedMessage),
                              engine::GetEngineString(StringId::SaveUserDefaults), status));
-  } else {
-    KeepSessionLanguage();
   }
 }
 

@@ -530,9 +530,24 @@ TEST_F(Review, ASavedLanguageIsNoChangeAndADiscardKeepsIt) {
   EXPECT_TRUE(Shows(kNoChangesInGerman));
 }
 
+class LanguageTest : public Review {
+ protected:
+  // Esc and Ok of "Exit Without Saving": the pages' language, as the Start page shows it.
+  bool LeaveToTheStartPageIn(const char* notice) {
+    machine.Press(SCAN_ESC);
+    if (!Shows("Ohne Speichern beenden?") && !Shows("Quit without saving?")) return false;
+    machine.Press(kEnter);
+    return machine.RunUntil([&] { return Shows(notice); });
+  }
+
+  std::string StoredLanguage() {
+    return platform::AsciiField(machine.variables().Get({u"PlatformLang", kGlobalVariableGuid}));
+  }
+};
+
 enum class SaveRoad : uint8_t { Review, ExitPage };
 
-class LanguageSave : public Review, public testing::WithParamInterface<SaveRoad> {
+class LanguageSave : public LanguageTest, public testing::WithParamInterface<SaveRoad> {
  protected:
   // Saves in German, through the review's Ok or the Exit page's "Save Changes".
   bool SaveInGerman() {
@@ -545,18 +560,6 @@ class LanguageSave : public Review, public testing::WithParamInterface<SaveRoad>
     }
     machine.Press(kEnter);
     return true;
-  }
-
-  // Esc and Ok of "Exit Without Saving": the pages' language, as the Start page shows it.
-  bool LeaveToTheStartPageIn(const char* notice) {
-    machine.Press(SCAN_ESC);
-    if (!Shows("Ohne Speichern beenden?") && !Shows("Quit without saving?")) return false;
-    machine.Press(kEnter);
-    return machine.RunUntil([&] { return Shows(notice); });
-  }
-
-  std::string StoredLanguage() {
-    return platform::AsciiField(machine.variables().Get({u"PlatformLang", kGlobalVariableGuid}));
   }
 };
 
@@ -588,6 +591,20 @@ TEST_P(LanguageSave, AFailedSaveLeavesTheLanguageToADiscard) {
   ASSERT_TRUE(Shows("Speichern fehlgeschlagen"));
   machine.Press(kEnter);
   machine.calls().Restore(host::Call::SetVariable);
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows("Systemsprache [English]->[Deutsch]"));
+  machine.Press(SCAN_ESC);
+  EXPECT_TRUE(LeaveToTheStartPageIn("Choose a tile"));
+  EXPECT_EQ(StoredLanguage(), "en-US");
+}
+
+// Defaults of the user's own store no setting: the language is still a change, and a discard
+// takes it back, the pages with it.
+TEST_F(LanguageTest, UserDefaultsLeaveTheLanguageToADiscard) {
+  ASSERT_TRUE(EnterSetup() && GoToTab("Main") && Choose("System Language", "Deutsch"));
+  ASSERT_TRUE(GoToTab("Beenden") && Activate("Als eigene Standardwerte speichern"));
+  ASSERT_TRUE(Shows("Konfiguration speichern?"));
+  machine.Press(kEnter);
   machine.Press(SCAN_F10);
   EXPECT_TRUE(Shows("Systemsprache [English]->[Deutsch]"));
   machine.Press(SCAN_ESC);
