@@ -462,8 +462,13 @@ TEST_F(Review, AFormSetRemovedDuringSetupMovesNoChangeOntoAnother) {
   EXPECT_FALSE(Shows("MTU ["));
 }
 
+// The frame's language button, at the left of the bar under the title; the page's own row of the
+// language shows the same name.
+constexpr int kLanguageButtonX = 60;
+constexpr int kLanguageButtonY = 78;
+
 struct LanguageChoice {
-  const char* prompt;  // As the page shows it, in the language chosen before.
+  const char* prompt;  // As the page shows it, in the language chosen before; none for the button.
   const char* language;
 };
 
@@ -481,7 +486,12 @@ TEST_P(LanguageReview, AChosenLanguageIsListedUnlessItIsBack) {
   const LanguageChanges& changes = GetParam();
   ASSERT_TRUE(EnterSetup() && GoToTab("Main"));
   for (const LanguageChoice& choice : changes.choices) {
-    ASSERT_TRUE(Choose(choice.prompt, choice.language));
+    if (choice.prompt == nullptr) {
+      machine.Click(kLanguageButtonX, kLanguageButtonY);
+      ASSERT_TRUE(ClickText(choice.language));
+    } else {
+      ASSERT_TRUE(Choose(choice.prompt, choice.language));
+    }
   }
   machine.Press(SCAN_F10);
   if (changes.line == nullptr) {
@@ -503,6 +513,12 @@ const LanguageChanges kLanguageChanges[] = {
      {{"System Language", "Deutsch"}, {"Systemsprache", "Español"}},
      "Idioma del sistema [English]->[Español]"},
     {"ChosenBack", {{"System Language", "Deutsch"}, {"Systemsprache", "English"}}, nullptr},
+    {"ByTheButtonThenTheQuestion",
+     {{nullptr, "Deutsch"}, {"Systemsprache", "Français"}},
+     "Langue du système [English]->[Français]"},
+    {"ChosenBackByTheButton",
+     {{"System Language", "Deutsch"}, {nullptr, "English"}},
+     nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Language, LanguageReview, testing::ValuesIn(kLanguageChanges),
                          [](const auto& test) { return test.param.name; });
