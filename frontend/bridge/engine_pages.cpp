@@ -165,17 +165,6 @@ void SwitchTo(const PageRecord& page) {
   EnterCurrentPage();
 }
 
-// The page once its form set is open: its driver may build the forms anew as they open.
-Ref<PageRecord> OpenedPage(const Ref<PageRecord>& page) {
-  const EFI_HII_HANDLE handle = page->handle;
-  const uint16_t form_id = page->form_id;
-  if (!engine::OpenFormSet(handle) || page->InUse()) return page;
-  for (const Ref<PageRecord>& each : engine::AllPages()) {
-    if (each->handle == handle && each->form_id == form_id) return each;
-  }
-  return nullptr;
-}
-
 Ref<PageRecord> ShowablePage(PageIndex index) {
   const Ref<PageRecord> page = FindPageRecordByPageId(index);
   if (!Pages().holder || !page) return nullptr;
@@ -205,6 +194,16 @@ Ref<PageRecord> FavouritesPageToShow(const Ref<PageRecord>& top) {
 }
 
 }  // namespace
+
+Ref<PageRecord> OpenedPage(const Ref<PageRecord>& page) {
+  const EFI_HII_HANDLE handle = page->handle;
+  const uint16_t form_id = page->form_id;
+  if (!engine::OpenFormSet(handle) || page->InUse()) return page;
+  for (const Ref<PageRecord>& each : engine::AllPages()) {
+    if (each->handle == handle && each->form_id == form_id) return each;
+  }
+  return nullptr;
+}
 
 Layout EnginePageHolder(int width, int height) {
   Layout holder = Group()

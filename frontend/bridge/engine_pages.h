@@ -23,6 +23,13 @@ Layout EngineHelpLine();
 // page is given the focus for a moment, so it carries its strip's focus mark.
 Layout EngineTab(engine::PageIndex page, Layout button);
 
+// ---- Opening ----
+
+// The page once its driver has heard that its forms open, which it does the first time that one
+// of them is shown or looked into; anything that shows another driver's questions asks here. The
+// driver may build its forms anew as they open: null when this one is gone then.
+Ref<engine::PageRecord> OpenedPage(const Ref<engine::PageRecord>& page);
+
 // ---- Switching ----
 
 // Nothing happens for a page that cannot be shown. The frame need not be the shown page.

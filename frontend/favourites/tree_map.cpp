@@ -6,6 +6,7 @@
 #include "engine/model/special_conditions.h"
 #include "frontend/bridge/answers.h"
 #include "frontend/bridge/control_row.h"
+#include "frontend/bridge/engine_pages.h"
 #include "frontend/bridge/page_records.h"
 #include "frontend/favourites/favourites_page.h"
 #include "frontend/parts.h"
@@ -88,12 +89,19 @@ class TreeBuilder {
     return item;
   }
 
-  // The page that a link unfolds into, unless it is one that the tree is inside already.
+  // The page that a link unfolds into, unless it is one that the tree is inside already. Its
+  // questions are those that the page shows, so another driver's forms open first, as they would
+  // for the page; only those that the tree unfolds into.
   Ref<PageRecord> Target(const ControlRecord& control) const {
     if (!control.IsSubmenu()) return nullptr;
-    const Ref<PageRecord> target = FindPageRecordByPageId(control.destination_page);
-    if (!target || !IsUnfolded(*target) || !CanBeShown(*target)) return nullptr;
-    return std::find(path_.begin(), path_.end(), target->index) == path_.end() ? target : nullptr;
+    const Ref<PageRecord> linked = FindPageRecordByPageId(control.destination_page);
+    if (!linked || !IsUnfolded(*linked) || IsInside(linked->index)) return nullptr;
+    const Ref<PageRecord> target = OpenedPage(linked);
+    return target && CanBeShown(*target) && !IsInside(target->index) ? target : nullptr;
+  }
+
+  bool IsInside(engine::PageIndex page) const {
+    return std::find(path_.begin(), path_.end(), page) != path_.end();
   }
 
   int width_;

@@ -1,11 +1,23 @@
+#include "base/services.h"
+#include "engine/model/form_set_database.h"
 #include "frontend/bridge/engine_pages.h"
 #include "frontend/bridge/page_records.h"
 #include "frontend/favourites/favourites_list.h"
 #include "frontend/favourites/favourites_page.h"
+#include "frontend/favourites/tree_map.h"
 #include "frontend/tree/shown_page.h"
+#include "generated/forms/port_link.h"
+#include "generated/forms/port_link_package.h"
+#include "generated/forms/port_settings.h"
+#include "generated/forms/port_settings_found_package.h"
+#include "generated/forms/port_settings_package.h"
 #include "gui/input/focus_chain.h"
 #include "gui/scene/layer.h"
+#include "platform/firmware/device_path.h"
 #include "tests/frontend/board_pages_fixture.h"
+#include "uefi/hii_config_access.h"
+#include "uefi/hii_config_routing.h"
+#include "uefi/hii_database.h"
 
 namespace {
 
@@ -16,6 +28,72 @@ using host::kEnter;
 
 constexpr size_t kDefaultCount = 16;
 
+namespace port = forms::port_settings;
+
+// A port's driver that looks for the link as its forms open, and publishes them again with the
+// speed it found: the rows of its page are known only once it has heard FORM_OPEN. It publishes a
+// second form set too, whose form leads into the port's.
+class PortDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
+ public:
+  PortDriver()
+      : EFI_HII_CONFIG_ACCESS_PROTOCOL{Extract, Route, Answer}, store_(sizeof(port::Port)) {
+    path_ =
+        AppendDevicePathNode(path_, {DeviceNodeKind::HardwareVendor, BytesOf(port::kFormSetGuid)});
+    installed_path_ = *InstalledProtocol::Install(nullptr, path_.get());
+    installed_access_ = *InstalledProtocol::Install<Self>(installed_path_.handle(), this);
+    Database().NewPackageList(&Database(), PackageList(port::kPackageList),
+                              installed_path_.handle(), &handle_);
+    EFI_HII_HANDLE link = nullptr;
+    Database().NewPackageList(&Database(), PackageList(forms::port_link::kPackageList),
+                              installed_path_.handle(), &link);
+  }
+  PortDriver(const PortDriver&) = delete;
+  PortDriver& operator=(const PortDriver&) = delete;
+
+  size_t form_opens = 0;
+
+ private:
+  static const EFI_HII_DATABASE_PROTOCOL& Database() {
+    return *Locate<EFI_HII_DATABASE_PROTOCOL>();
+  }
+  static const EFI_HII_PACKAGE_LIST_HEADER* PackageList(ByteSpan bytes) {
+    return reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(bytes.data());
+  }
+  static PortDriver& Of(const Self* self) {
+    return *static_cast<PortDriver*>(const_cast<Self*>(self));
+  }
+
+  static EFI_STATUS EFIAPI Extract(const Self* self, const char16_t* request,
+                                   const char16_t** progress, char16_t** results) {
+    const auto* routing = Locate<EFI_HII_CONFIG_ROUTING_PROTOCOL>();
+    const Bytes& store = Of(self).store_;
+    return routing->BlockToConfig(routing, request, store.data(), store.size(), results, progress);
+  }
+  static EFI_STATUS EFIAPI Route(const Self* self, const char16_t* config,
+                                 const char16_t** progress) {
+    const auto* routing = Locate<EFI_HII_CONFIG_ROUTING_PROTOCOL>();
+    Bytes& store = Of(self).store_;
+    size_t size = store.size();
+    return routing->ConfigToBlock(routing, config, store.data(), &size, progress);
+  }
+  static EFI_STATUS EFIAPI Answer(const Self* self, EFI_BROWSER_ACTION action, uint16_t, uint8_t,
+                                  EFI_IFR_TYPE_VALUE*, EFI_BROWSER_ACTION_REQUEST*) {
+    if (action != EFI_BROWSER_ACTION_FORM_OPEN) return EFI_UNSUPPORTED;
+    PortDriver& driver = Of(self);
+    if (driver.form_opens++ == 0) {
+      Database().UpdatePackageList(&Database(), driver.handle_,
+                                   PackageList(forms::port_settings_found::kPackageList));
+    }
+    return EFI_SUCCESS;
+  }
+
+  Bytes store_;
+  EFI_HII_HANDLE handle_ = nullptr;
+  platform::DevicePath path_;
+  InstalledProtocol installed_path_;
+  InstalledProtocol installed_access_;
+};
+
 class Favourites : public BoardPagesTest {
  protected:
   bool OpenMarklist() {
@@ -25,6 +103,13 @@ class Favourites : public BoardPagesTest {
 
   static std::string TextOf(const LayoutNode& node) {
     const std::u16string* text = node.shown_value.AsText();
+    return text != nullptr ? tests::Utf8(*text) : "";
+  }
+
+  // What a node would show, whether it is on screen or not.
+  static std::string NodeText(const LayoutNode& node) {
+    const gui::ItemValue value = node.descriptor->GetNodeValueText();
+    const std::u16string* text = value.AsText();
     return text != nullptr ? tests::Utf8(*text) : "";
   }
 
@@ -59,6 +144,23 @@ class Favourites : public BoardPagesTest {
       }
     }
     return count;
+  }
+
+  // The texts of the items that unfold from the tree's item with this text.
+  static std::optional<std::vector<std::string>> UnfoldedFrom(const LayoutNode& tree,
+                                                              const std::string& text) {
+    for (const auto& item : tree.children()) {
+      if (NodeText(*item) != text) continue;
+      std::vector<std::string> texts;
+      for (const auto& child : item->children()) texts.push_back(NodeText(*child));
+      return texts;
+    }
+    return std::nullopt;
+  }
+
+  void ShowTreeOfTab(engine::BoardForm form) {
+    gui::GuiSetFocus(Node(NodeId(MarklistNode::PageButton)[TabPage(form)]).layer());
+    machine.Press(kEnter);
   }
 
   Bytes StoredMarklist() { return machine.variables().Get(frontend::kMarklistVariable); }
@@ -243,6 +345,38 @@ TEST_F(Favourites, EveryTabHasATreeThatExpandsAndCollapses) {
   machine.Press(SCAN_ESC);
   ASSERT_TRUE(OpenMarklist());
   EXPECT_EQ(Focused(), "System Date");
+}
+
+// Another driver's form unfolds in a tree as its page shows it: the tree opens it as the page
+// would, only when it reaches it, and its driver hears that once. This board's tabs lead into no
+// driver's form, as their list of them is no part of the tree; another board's form may.
+TEST_F(Favourites, TheTreeUnfoldsAnotherDriversFormAsItsPageShowsIt) {
+  PortDriver driver;
+  ASSERT_TRUE(EnterSetup() && OpenMarklist());
+  ShowTreeOfTab(engine::BoardForm::Advanced);
+  ASSERT_NE(frontend::FindVisibleTreeMapPage(), nullptr);
+  EXPECT_FALSE(UnfoldedFrom(*frontend::FindVisibleTreeMapPage(), "Port Settings"));
+  EXPECT_EQ(driver.form_opens, 0U) << "opened by a tree that does not reach it";
+
+  const auto linking = engine::FindPageByFormSetGuid(forms::port_link::kFormSetGuid,
+                                                     Raw(forms::port_link::FormId::Main));
+  ASSERT_TRUE(linking);
+  const auto unfolded_from_link = [&] {
+    const frontend::Layout tree =
+        frontend::BuildTreeMap(*frontend::FindPageRecordByPageId(*linking), 400, 400, {});
+    return UnfoldedFrom(tree.node(), "Port Settings");
+  };
+  const std::vector<std::string> rows{"Port Enabled", "Link Speed"};
+  EXPECT_EQ(unfolded_from_link(), rows);
+  EXPECT_EQ(driver.form_opens, 1U);
+
+  machine.Press(SCAN_ESC);
+  ASSERT_TRUE(GoToTab("Advanced") && Activate("Port Link") && Activate("Port Settings"));
+  std::vector<std::string> shown = Prompts();
+  std::erase_if(shown, [](const std::string& prompt) { return prompt.find('\\') != prompt.npos; });
+  EXPECT_EQ(shown, rows) << "beside the path of the page";
+  EXPECT_EQ(unfolded_from_link(), rows);
+  EXPECT_EQ(driver.form_opens, 1U);
 }
 
 TEST_F(Favourites, TheTabKeyGoesRoundEveryPartOfThePage) {

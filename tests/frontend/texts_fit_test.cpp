@@ -9,6 +9,7 @@
 
 #include "board/variables/languages.h"
 #include "board/variables/variable_overlay.h"
+#include "engine/model/board_forms.h"
 #include "engine/model/form_set_database.h"
 #include "frontend/actions/exit_actions.h"
 #include "frontend/boot_pages/front_page.h"
@@ -17,6 +18,7 @@
 #include "frontend/bridge/page_records.h"
 #include "frontend/bridge/page_view.h"
 #include "frontend/bridge/row_layouts.h"
+#include "frontend/pages/advanced_frame.h"
 #include "frontend/parts.h"
 #include "frontend/tree/layout_node.h"
 #include "frontend/tree/shown_page.h"
@@ -214,14 +216,18 @@ class TextsFit : public BoardPagesTest, public testing::WithParamInterface<Langu
     Look("tuning wizard");
   }
 
-  // A discard leads to the front page, in the language that setup was entered in; from there to
-  // the two boot pages.
-  void WalkTheBootPages() {
+  // Setup entered in the language that the user chose before.
+  void EnterSetupInTheLanguage() {
     const std::string tag = GetParam().tag;
     machine.variables().Set(board::kChosenLanguage, platform::kStoredVariable,
                             ElementBytes(std::span(tag.c_str(), tag.size() + 1)));
     ASSERT_TRUE(EnterSetup());
     ASSERT_EQ(board::CurrentLanguage(), tag);
+  }
+
+  // A discard leads to the front page; from there to the two boot pages.
+  void WalkTheBootPages() {
+    EnterSetupInTheLanguage();
     frontend::ExitActionDiscardToFrontPage();
     machine.Press(host::kEnter);
     ASSERT_EQ(frontend::ShownPage()->id, FrontPageNode::Page);
@@ -233,6 +239,30 @@ class TextsFit : public BoardPagesTest, public testing::WithParamInterface<Langu
     Click(NodeId(FrontPageNode::Tile)[static_cast<size_t>(frontend::FrontPageButton::BootNow)]);
     ASSERT_EQ(frontend::ShownPage()->id, FrontPageNode::BootNowPage);
     Look("boot now");
+  }
+
+  // The utilities of the Tool tab, each opened from its row and left with Escape. Their rows
+  // come first, in this order, whatever the language.
+  void WalkTheToolPages() {
+    EnterSetupInTheLanguage();
+    const Ref<engine::PageRecord> tool = frontend::FindPageRecordByFormId(engine::BoardForm::Tool);
+    ASSERT_NE(tool, nullptr);
+    for (const auto& [row, screen] : std::vector<std::pair<int, std::string>>{
+             {0, "firmware update"}, {1, "secure erase"}, {2, "overclocking profile"}}) {
+      frontend::ShowEnginePage(tool->index);
+      machine.Press(SCAN_HOME);
+      for (int down = 0; down < row; ++down) machine.Press(SCAN_DOWN);
+      machine.Press(host::kEnter);
+      // The firmware update first asks for its method: the storage devices, then Next.
+      if (row == 0) {
+        Look("firmware update method");
+        machine.Press({host::kEnter, host::kEnter});
+      }
+      ASSERT_NE(frontend::ShownPage(), frontend::AdvancedFrame()) << screen;
+      Look(screen);
+      machine.Press({SCAN_ESC, host::kEnter});
+      ASSERT_EQ(frontend::ShownPage(), frontend::AdvancedFrame()) << screen;
+    }
   }
 
   std::vector<std::string> cut_;
@@ -258,6 +288,17 @@ TEST_P(TextsFit, OnTheFrontPageAndTheBootPages) {
 TEST_P(TextsFit, OnTheFrontPageAndTheBootPagesOfALowDisplay) {
   machine.display().SetModes({{1024, 600}});
   WalkTheBootPages();
+  EXPECT_TRUE(cut_.empty()) << testing::PrintToString(cut_);
+}
+
+TEST_P(TextsFit, OnTheToolPages) {
+  WalkTheToolPages();
+  EXPECT_TRUE(cut_.empty()) << testing::PrintToString(cut_);
+}
+
+TEST_P(TextsFit, OnTheToolPagesOfALowDisplay) {
+  machine.display().SetModes({{1024, 600}});
+  WalkTheToolPages();
   EXPECT_TRUE(cut_.empty()) << testing::PrintToString(cut_);
 }
 
