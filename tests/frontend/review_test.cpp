@@ -516,9 +516,7 @@ const LanguageChanges kLanguageChanges[] = {
     {"ByTheButtonThenTheQuestion",
      {{nullptr, "Deutsch"}, {"Systemsprache", "Français"}},
      "Langue du système [English]->[Français]"},
-    {"ChosenBackByTheButton",
-     {{"System Language", "Deutsch"}, {nullptr, "English"}},
-     nullptr},
+    {"ChosenBackByTheButton", {{"System Language", "Deutsch"}, {nullptr, "English"}}, nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Language, LanguageReview, testing::ValuesIn(kLanguageChanges),
                          [](const auto& test) { return test.param.name; });
