@@ -32,11 +32,16 @@ namespace port = forms::port_settings;
 
 // A port's driver that looks for the link as its forms open, and publishes them again with the
 // speed it found: the rows of its page are known only once it has heard FORM_OPEN. It publishes a
-// second form set too, whose form leads into the port's.
+// second form set too, whose form leads into the port's. Another may fail as its forms open, or
+// take them away.
 class PortDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
  public:
-  PortDriver()
-      : EFI_HII_CONFIG_ACCESS_PROTOCOL{Extract, Route, Answer}, store_(sizeof(port::Port)) {
+  enum class Opening { kFindsTheLink, kFails, kRemovesItsForms };
+
+  explicit PortDriver(Opening opening = Opening::kFindsTheLink)
+      : EFI_HII_CONFIG_ACCESS_PROTOCOL{Extract, Route, Answer},
+        opening_(opening),
+        store_(sizeof(port::Port)) {
     path_ =
         AppendDevicePathNode(path_, {DeviceNodeKind::HardwareVendor, BytesOf(port::kFormSetGuid)});
     installed_path_ = *InstalledProtocol::Install(nullptr, path_.get());
@@ -51,6 +56,7 @@ class PortDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
   PortDriver& operator=(const PortDriver&) = delete;
 
   size_t form_opens = 0;
+  size_t form_closes = 0;
 
  private:
   static const EFI_HII_DATABASE_PROTOCOL& Database() {
@@ -78,15 +84,25 @@ class PortDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
   }
   static EFI_STATUS EFIAPI Answer(const Self* self, EFI_BROWSER_ACTION action, uint16_t, uint8_t,
                                   EFI_IFR_TYPE_VALUE*, EFI_BROWSER_ACTION_REQUEST*) {
-    if (action != EFI_BROWSER_ACTION_FORM_OPEN) return EFI_UNSUPPORTED;
     PortDriver& driver = Of(self);
-    if (driver.form_opens++ == 0) {
-      Database().UpdatePackageList(&Database(), driver.handle_,
-                                   PackageList(forms::port_settings_found::kPackageList));
+    if (action == EFI_BROWSER_ACTION_FORM_CLOSE) ++driver.form_closes;
+    if (action != EFI_BROWSER_ACTION_FORM_OPEN) return EFI_UNSUPPORTED;
+    if (driver.form_opens++ != 0) return EFI_SUCCESS;
+    switch (driver.opening_) {
+      case Opening::kFindsTheLink:
+        Database().UpdatePackageList(&Database(), driver.handle_,
+                                     PackageList(forms::port_settings_found::kPackageList));
+        return EFI_SUCCESS;
+      case Opening::kFails:
+        return EFI_DEVICE_ERROR;
+      case Opening::kRemovesItsForms:
+        Database().RemovePackageList(&Database(), driver.handle_);
+        return EFI_SUCCESS;
     }
     return EFI_SUCCESS;
   }
 
+  Opening opening_;
   Bytes store_;
   EFI_HII_HANDLE handle_ = nullptr;
   platform::DevicePath path_;
@@ -156,6 +172,16 @@ class Favourites : public BoardPagesTest {
       return texts;
     }
     return std::nullopt;
+  }
+
+  // What the tree of the page that leads into the port's settings unfolds from its link.
+  static std::optional<std::vector<std::string>> UnfoldedFromPortLink() {
+    const auto linking = engine::FindPageByFormSetGuid(forms::port_link::kFormSetGuid,
+                                                       Raw(forms::port_link::FormId::Main));
+    if (!linking) return std::nullopt;
+    const frontend::Layout tree =
+        frontend::BuildTreeMap(*frontend::FindPageRecordByPageId(*linking), 400, 400, {});
+    return UnfoldedFrom(tree.node(), "Port Settings");
   }
 
   void ShowTreeOfTab(engine::BoardForm form) {
@@ -358,16 +384,8 @@ TEST_F(Favourites, TheTreeUnfoldsAnotherDriversFormAsItsPageShowsIt) {
   EXPECT_FALSE(UnfoldedFrom(*frontend::FindVisibleTreeMapPage(), "Port Settings"));
   EXPECT_EQ(driver.form_opens, 0U) << "opened by a tree that does not reach it";
 
-  const auto linking = engine::FindPageByFormSetGuid(forms::port_link::kFormSetGuid,
-                                                     Raw(forms::port_link::FormId::Main));
-  ASSERT_TRUE(linking);
-  const auto unfolded_from_link = [&] {
-    const frontend::Layout tree =
-        frontend::BuildTreeMap(*frontend::FindPageRecordByPageId(*linking), 400, 400, {});
-    return UnfoldedFrom(tree.node(), "Port Settings");
-  };
   const std::vector<std::string> rows{"Port Enabled", "Link Speed"};
-  EXPECT_EQ(unfolded_from_link(), rows);
+  EXPECT_EQ(UnfoldedFromPortLink(), rows);
   EXPECT_EQ(driver.form_opens, 1U);
 
   machine.Press(SCAN_ESC);
@@ -375,9 +393,38 @@ TEST_F(Favourites, TheTreeUnfoldsAnotherDriversFormAsItsPageShowsIt) {
   std::vector<std::string> shown = Prompts();
   std::erase_if(shown, [](const std::string& prompt) { return prompt.find('\\') != prompt.npos; });
   EXPECT_EQ(shown, rows) << "beside the path of the page";
-  EXPECT_EQ(unfolded_from_link(), rows);
+  EXPECT_EQ(UnfoldedFromPortLink(), rows);
   EXPECT_EQ(driver.form_opens, 1U);
+  ASSERT_TRUE(SaveAndReset());
+  EXPECT_EQ(driver.form_closes, 1U) << "the forms that the tree opened close with setup";
 }
+
+// A driver that fails as its forms open keeps them, one that takes them away leaves a link that
+// unfolds into nothing; either way the tree is built, and only open forms hear that they close.
+struct DriverOpening {
+  PortDriver::Opening opening;
+  std::vector<std::string> unfolded;
+  size_t closes;
+};
+
+class TreeOfAFailingDriver : public Favourites,
+                             public testing::WithParamInterface<DriverOpening> {};
+
+TEST_P(TreeOfAFailingDriver, IsBuiltAndClosesOnlyWhatIsOpen) {
+  PortDriver driver(GetParam().opening);
+  ASSERT_TRUE(EnterSetup() && OpenMarklist());
+  EXPECT_EQ(UnfoldedFromPortLink(), GetParam().unfolded);
+  EXPECT_EQ(UnfoldedFromPortLink(), GetParam().unfolded) << "built again";
+  EXPECT_EQ(driver.form_opens, 1U);
+  machine.Press(SCAN_ESC);
+  ASSERT_TRUE(SaveAndReset());
+  EXPECT_EQ(driver.form_closes, GetParam().closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Favourites, TreeOfAFailingDriver,
+    testing::Values(DriverOpening{PortDriver::Opening::kFails, {"Port Enabled"}, 1},
+                    DriverOpening{PortDriver::Opening::kRemovesItsForms, {}, 0}));
 
 TEST_F(Favourites, TheTabKeyGoesRoundEveryPartOfThePage) {
   ASSERT_TRUE(EnterSetup() && OpenMarklist());
