@@ -110,10 +110,7 @@ EFI_STATUS SaveOrderVariable(EngineVariable variable, engine::CacheEntry& value)
 
 EFI_STATUS SaveVariable(EngineVariable variable, engine::CacheEntry& value, SaveReport& report) {
   if (engine::IsOrderVariable(variable)) return SaveOrderVariable(variable, value);
-  TRY(SavePlainVariable(variable, value, report));
-  // The language was written when it was chosen; once saved, a discard no longer takes it back.
-  if (variable == EngineVariable::PlatformLang) engine::KeepStoredLanguage(value);
-  return EFI_SUCCESS;
+  return SavePlainVariable(variable, value, report);
 }
 
 SaveReport SaveEveryVariable() {
@@ -132,6 +129,12 @@ SaveReport SaveEveryVariable() {
     platform::DebugPrint(platform::DebugLevel::Error, u"refused: %s", prompt);
   }
   return report;
+}
+
+void KeepWorkingLanguage() {
+  if (const engine::VariableCache* working = engine::WorkingCache()) {
+    engine::KeepStoredLanguage(working->Get(EngineVariable::PlatformLang));
+  }
 }
 
 void AnnounceReset() {
@@ -176,6 +179,9 @@ SaveOutcome Save(const PromptDescriptor* prompt, const engine::PageRecord* shown
   platform::SignalStageGuid(kBeforeSaveStage);
   if (engine::State().reset_required) AnnounceReset();
   const SaveReport report = SaveEveryVariable();
+  // The language was written when it was chosen. Once a save has stored the rest, a discard no
+  // longer takes it back; after a failed one it still does, as it does the other changes.
+  if (!report.failure) KeepWorkingLanguage();
   engine::CallHooks(engine::HOOK_AFTER_SAVE);
   platform::SignalStageGuid(kAfterSaveStage);
 

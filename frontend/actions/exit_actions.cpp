@@ -68,8 +68,9 @@ void ResetWithoutSaving() {
   Quit();
 }
 
+// A save that a driver partly refused has stored the rest, the language with it.
 void SaveValues() {
-  if (!boot::SaveAllSetupVariables()) return;
+  if (boot::SaveSetupVariables() == boot::SaveOutcome::Failed) return;
   KeepSessionLanguage();
   engine::State().values_saved = true;
 }
@@ -88,14 +89,13 @@ void LoadOptimizedDefaults() {
   RefreshAllPages();
 }
 
+// The user's defaults store no setting, the language neither: a discard still takes it back.
 void SaveUserDefaults() {
   if (const EFI_STATUS status = engine::SaveUserDefaults(); IsError(status)) {
     ShowMessageBoxIdText(
         StringId::SaveFailed,
         platform::WideSPrint(engine::GetEngineString(StringId::SaveFailedMessage),
                              engine::GetEngineString(StringId::SaveUserDefaults), status));
-  } else {
-    KeepSessionLanguage();
   }
 }
 

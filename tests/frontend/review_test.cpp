@@ -462,8 +462,13 @@ TEST_F(Review, AFormSetRemovedDuringSetupMovesNoChangeOntoAnother) {
   EXPECT_FALSE(Shows("MTU ["));
 }
 
+// The frame's language button, at the left of the bar under the title; the page's own row of the
+// language shows the same name.
+constexpr int kLanguageButtonX = 60;
+constexpr int kLanguageButtonY = 78;
+
 struct LanguageChoice {
-  const char* prompt;  // As the page shows it, in the language chosen before.
+  const char* prompt;  // As the page shows it, in the language chosen before; none for the button.
   const char* language;
 };
 
@@ -481,7 +486,12 @@ TEST_P(LanguageReview, AChosenLanguageIsListedUnlessItIsBack) {
   const LanguageChanges& changes = GetParam();
   ASSERT_TRUE(EnterSetup() && GoToTab("Main"));
   for (const LanguageChoice& choice : changes.choices) {
-    ASSERT_TRUE(Choose(choice.prompt, choice.language));
+    if (choice.prompt == nullptr) {
+      machine.Click(kLanguageButtonX, kLanguageButtonY);
+      ASSERT_TRUE(ClickText(choice.language));
+    } else {
+      ASSERT_TRUE(Choose(choice.prompt, choice.language));
+    }
   }
   machine.Press(SCAN_F10);
   if (changes.line == nullptr) {
@@ -503,6 +513,10 @@ const LanguageChanges kLanguageChanges[] = {
      {{"System Language", "Deutsch"}, {"Systemsprache", "Español"}},
      "Idioma del sistema [English]->[Español]"},
     {"ChosenBack", {{"System Language", "Deutsch"}, {"Systemsprache", "English"}}, nullptr},
+    {"ByTheButtonThenTheQuestion",
+     {{nullptr, "Deutsch"}, {"Systemsprache", "Français"}},
+     "Langue du système [English]->[Français]"},
+    {"ChosenBackByTheButton", {{"System Language", "Deutsch"}, {nullptr, "English"}}, nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Language, LanguageReview, testing::ValuesIn(kLanguageChanges),
                          [](const auto& test) { return test.param.name; });
@@ -530,29 +544,92 @@ TEST_F(Review, ASavedLanguageIsNoChangeAndADiscardKeepsIt) {
   EXPECT_TRUE(Shows(kNoChangesInGerman));
 }
 
+class LanguageTest : public Review {
+ protected:
+  // Esc and Ok of "Exit Without Saving": the pages' language, as the Start page shows it.
+  bool LeaveToTheStartPageIn(const char* notice) {
+    machine.Press(SCAN_ESC);
+    if (!Shows("Ohne Speichern beenden?") && !Shows("Quit without saving?")) return false;
+    machine.Press(kEnter);
+    return machine.RunUntil([&] { return Shows(notice); });
+  }
+
+  std::string StoredLanguage() {
+    return platform::AsciiField(machine.variables().Get({u"PlatformLang", kGlobalVariableGuid}));
+  }
+};
+
+enum class SaveRoad : uint8_t { Review, ExitPage };
+
+class LanguageSave : public LanguageTest, public testing::WithParamInterface<SaveRoad> {
+ protected:
+  // Saves in German, through the review's Ok or the Exit page's "Save Changes".
+  bool SaveInGerman() {
+    if (GetParam() == SaveRoad::Review) {
+      machine.Press(SCAN_F10);
+      if (!Shows("Systemsprache [English]->[Deutsch]")) return false;
+    } else if (!GoToTab("Beenden") || !Activate("Änderungen speichern") ||
+               !Shows("Konfiguration speichern?")) {
+      return false;
+    }
+    machine.Press(kEnter);
+    return true;
+  }
+};
+
 // A save that a driver partly refused has stored the language all the same; leaving setup without
 // saving afterwards keeps both the stored language and the pages in it.
-TEST_F(Review, ALanguageStoredByAPartlyRefusedSaveOutlastsADiscard) {
+TEST_P(LanguageSave, ALanguageStoredByAPartlyRefusedSaveOutlastsADiscard) {
   tests::CardDriver card;
   card.route_status = EFI_UNSUPPORTED;
   ASSERT_TRUE(EnterSetup());
   ASSERT_TRUE(GoToTab("Advanced") && Activate("Card Settings") && Fill("MTU", "9000"));
   ASSERT_TRUE(GoToTab("Main") && Choose("System Language", "Deutsch"));
-  machine.Press(SCAN_F10);
-  ASSERT_TRUE(Shows("Systemsprache [English]->[Deutsch]"));
-  machine.Press(kEnter);
+  ASSERT_TRUE(SaveInGerman());
   ASSERT_TRUE(Shows("Speichern fehlgeschlagen"));
   machine.Press(kEnter);
   machine.Press(SCAN_F10);
   EXPECT_EQ(LinesOf("Systemsprache"), std::vector<std::string>()) << "stored";
   EXPECT_TRUE(Shows("MTU [1500]->[9000]")) << "refused";
   machine.Press(SCAN_ESC);
-  machine.Press(SCAN_ESC);
-  ASSERT_TRUE(Shows("Ohne Speichern beenden?"));
-  machine.Press(kEnter);
-  EXPECT_TRUE(machine.RunUntil([] { return Shows("Wählen Sie eine Kachel"); })) << "the Start page";
-  EXPECT_EQ(platform::AsciiField(machine.variables().Get({u"PlatformLang", kGlobalVariableGuid})),
-            "de-DE");
+  EXPECT_TRUE(LeaveToTheStartPageIn("Wählen Sie eine Kachel"));
+  EXPECT_EQ(StoredLanguage(), "de-DE");
 }
+
+// A save that failed stored nothing new: the language is still a change, and a discard takes it
+// back, the pages with it.
+TEST_P(LanguageSave, AFailedSaveLeavesTheLanguageToADiscard) {
+  ASSERT_TRUE(EnterSetup() && GoToTab("Main") && Choose("System Language", "Deutsch"));
+  machine.calls().FailAlways(host::Call::SetVariable, EFI_DEVICE_ERROR);
+  ASSERT_TRUE(SaveInGerman());
+  ASSERT_TRUE(Shows("Speichern fehlgeschlagen"));
+  machine.Press(kEnter);
+  machine.calls().Restore(host::Call::SetVariable);
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows("Systemsprache [English]->[Deutsch]"));
+  machine.Press(SCAN_ESC);
+  EXPECT_TRUE(LeaveToTheStartPageIn("Choose a tile"));
+  EXPECT_EQ(StoredLanguage(), "en-US");
+}
+
+// Defaults of the user's own store no setting: the language is still a change, and a discard
+// takes it back, the pages with it.
+TEST_F(LanguageTest, UserDefaultsLeaveTheLanguageToADiscard) {
+  ASSERT_TRUE(EnterSetup() && GoToTab("Main") && Choose("System Language", "Deutsch"));
+  ASSERT_TRUE(GoToTab("Beenden") && Activate("Als eigene Standardwerte speichern"));
+  ASSERT_TRUE(Shows("Konfiguration speichern?"));
+  machine.Press(kEnter);
+  machine.Press(SCAN_F10);
+  EXPECT_TRUE(Shows("Systemsprache [English]->[Deutsch]"));
+  machine.Press(SCAN_ESC);
+  EXPECT_TRUE(LeaveToTheStartPageIn("Choose a tile"));
+  EXPECT_EQ(StoredLanguage(), "en-US");
+}
+
+INSTANTIATE_TEST_SUITE_P(Language, LanguageSave,
+                         testing::Values(SaveRoad::Review, SaveRoad::ExitPage),
+                         [](const auto& test) {
+                           return test.param == SaveRoad::Review ? "Review" : "ExitPage";
+                         });
 
 }  // namespace

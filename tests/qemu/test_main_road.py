@@ -9,9 +9,11 @@ from kesto_machine.tour import (
     BOARD_SIGHTS,
     PAGE,
     ROW_STARTS,
+    answer,
     area,
     closed,
     enter_setup,
+    next_tab,
     press,
     question,
     take_tour,
@@ -68,3 +70,37 @@ def test_a_chosen_language_is_reviewed_until_it_is_chosen_back(power_on, keep_pi
     machine.press("f10")
     keep_picture("language_review_none", question(machine, english))
     assert "review: " not in machine.log[seen:]
+
+
+# From Main, the tabs Tweaker, Advanced, Monitor, Boot, Tool and Exit; on Exit, the rows below
+# "Load Optimized Defaults".
+TABS_TO_EXIT = 6
+DOWN_TO_SAVE_CHANGES = 5
+
+
+def confirm_exit_row(machine, key, times):
+    """Moves down the Exit page to a row, and answers Ok to its question."""
+    for _ in range(times):
+        press(machine, key, PAGE)
+    asked = answer(machine, "ret")
+    return asked, closed(machine, "ret", ROW_STARTS)
+
+
+def test_a_saved_language_outlasts_a_discard(power_on, state, keep_picture):
+    machine = power_on()
+    enter_setup(machine)
+    choose_language(machine, "down", DOWN_TO_DEUTSCH)
+    for _ in range(TABS_TO_EXIT):
+        next_tab(machine)
+    asked, saved = confirm_exit_row(machine, "down", DOWN_TO_SAVE_CHANGES)
+    keep_picture("language_save_question", asked)
+    asked, discarded = confirm_exit_row(machine, "down", 1)
+    keep_picture("language_discard_question", asked)
+    keep_picture("language_after_discard", discarded)
+
+    seen = len(machine.log)
+    machine.press("f10")
+    keep_picture("language_review_after_discard", question(machine, discarded))
+    assert "review: " not in machine.log[seen:]
+    machine.power_off()
+    assert read_variable(state.variables, "PlatformLang") == b"de-DE\0"
