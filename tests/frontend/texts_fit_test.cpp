@@ -265,41 +265,42 @@ class TextsFit : public BoardPagesTest, public testing::WithParamInterface<Langu
     }
   }
 
+  static constexpr bool kLowDisplay = true;
+
+  // Takes the walk, on a 1024x600 screen when low, and expects no text cut on its way.
+  template <typename Walk>
+  void ExpectAllFit(Walk walk, bool low = false) {
+    if (low) machine.display().SetModes({{1024, 600}});
+    walk();
+    EXPECT_TRUE(cut_.empty()) << testing::PrintToString(cut_);
+  }
+
   std::vector<std::string> cut_;
 };
 
 TEST_P(TextsFit, OnEveryFixedScreen) {
-  WalkTheFixedScreens();
-  EXPECT_TRUE(cut_.empty()) << testing::PrintToString(cut_);
+  ExpectAllFit([this] { WalkTheFixedScreens(); });
 }
 
 // Where the screen is lower, each text is drawn smaller, and a box shorter.
 TEST_P(TextsFit, OnEveryFixedScreenOfALowDisplay) {
-  machine.display().SetModes({{1024, 600}});
-  WalkTheFixedScreens();
-  EXPECT_TRUE(cut_.empty()) << testing::PrintToString(cut_);
+  ExpectAllFit([this] { WalkTheFixedScreens(); }, kLowDisplay);
 }
 
 TEST_P(TextsFit, OnTheFrontPageAndTheBootPages) {
-  WalkTheBootPages();
-  EXPECT_TRUE(cut_.empty()) << testing::PrintToString(cut_);
+  ExpectAllFit([this] { WalkTheBootPages(); });
 }
 
 TEST_P(TextsFit, OnTheFrontPageAndTheBootPagesOfALowDisplay) {
-  machine.display().SetModes({{1024, 600}});
-  WalkTheBootPages();
-  EXPECT_TRUE(cut_.empty()) << testing::PrintToString(cut_);
+  ExpectAllFit([this] { WalkTheBootPages(); }, kLowDisplay);
 }
 
 TEST_P(TextsFit, OnTheToolPages) {
-  WalkTheToolPages();
-  EXPECT_TRUE(cut_.empty()) << testing::PrintToString(cut_);
+  ExpectAllFit([this] { WalkTheToolPages(); });
 }
 
 TEST_P(TextsFit, OnTheToolPagesOfALowDisplay) {
-  machine.display().SetModes({{1024, 600}});
-  WalkTheToolPages();
-  EXPECT_TRUE(cut_.empty()) << testing::PrintToString(cut_);
+  ExpectAllFit([this] { WalkTheToolPages(); }, kLowDisplay);
 }
 
 INSTANTIATE_TEST_SUITE_P(
